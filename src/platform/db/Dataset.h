@@ -1,0 +1,157 @@
+#pragma once
+
+#include "Field.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class UpdateSql;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+using Bookmark = quint64; // 0 is no bookmark
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// The row set that windows and controls work on. Rows are read lazily from the
+// row source of a derived class (Query) in batches, only as far as needed.
+//
+// With cached updates on, posted and deleted rows stay in a cache until
+// applyUpdates() runs the update object's statements for each of them;
+// commitUpdates() empties the cache, cancelUpdates() restores the rows as read.
+// With cached updates off, post() and remove() write at once through the update
+// object.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(Dataset&)>;
+    using FieldHandler = std::function<void(Field&)>;
+
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // --- open / close --------------------------------------------------------
+    void open();
+    void close();
+    bool isActive() const { return state() != DatasetState::Inactive; }
+    DatasetState state() const;
+
+    // --- fields --------------------------------------------------------------
+    int fieldCount() const;
+    Field* field(int index) const;
+    // Case-insensitive. findField gives nullptr, fieldByName throws DbError
+    // ("Field 'X' not found").
+    Field* findField(const QString& name) const;
+    Field* fieldByName(const QString& name) const;
+    // Shortcut for fieldByName(name)->value().
+    QVariant value(const QString& name) const;
+
+    // --- navigation ----------------------------------------------------------
+    bool isEmpty() const; // reads at most one row
+    bool bof() const;
+    bool eof() const;
+    void first();
+    void last(); // reads every row
+    void next();
+    void prior();
+    int moveBy(int distance);
+    int recNo() const;        // 1-based; 0 when there is no current row
+    void setRecNo(int recNo); // 1-based
+    // Reads every remaining row to count them.
+    int recordCount();
+    // Rows read so far (what a lazy grid shows); deleted rows not counted.
+    int fetchedCount() const;
+    bool canFetchMore() const;
+    // Reads up to count more rows; returns how many came.
+    int fetchMore(int count);
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark bookmark) const;
+    void gotoBookmark(Bookmark bookmark); // throws DbError when the row is gone
+
+    // keyFields separated by ';'. Moves to the first matching row.
+    bool locate(const QString& keyFields, const QVariantList& values,
+                LocateOptions options = {});
+
+    // Value of a field in row `row` (0-based among fetched rows) without moving.
+    QVariant valueAt(int row, int fieldIndex) const;
+    // Moves the current row to `row` (0-based), for grids.
+    void moveToRow(int row);
+    int currentRow() const; // 0-based, -1 when none
+
+    // --- editing -------------------------------------------------------------
+    void insert(); // new row before the current one
+    void append(); // new row at the end
+    void edit();
+    void post();   // runs before-post; a throw leaves the state unchanged
+    void cancel();
+    void remove(); // delete the current row
+    bool isModified() const; // a field was set since edit/insert
+
+    // --- cached updates ------------------------------------------------------
+    bool cachedUpdates() const;
+    void setCachedUpdates(bool on);
+    UpdateSql* updateObject() const;
+    void setUpdateObject(UpdateSql* updateObject);
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const; // of the current row
+    // Runs the statements for every cached change, in the order of the changes.
+    // On failure nothing is marked: the cache stays pending and the rows stay
+    // as they are; the caller rolls back its transaction.
+    void applyUpdates();
+    void commitUpdates();
+    void cancelUpdates();
+
+    // --- events (Delphi-style: one handler each) ------------------------------
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeInsert, afterInsert; // afterInsert fills defaults of a new row
+    Handler beforeEdit, afterEdit;
+    Handler beforePost, afterPost;
+    Handler beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete;
+    Handler afterScroll;
+    FieldHandler onFieldChange;
+
+signals:
+    void stateChanged();
+    void fieldChanged(db::Field* field); // a field of the current row changed
+    void recordChanged();                // current row's values replaced (cancel, post)
+    void scrolled();                     // current row moved
+    void rowsReset();                    // opened, closed, reloaded
+    void rowsInserted(int first, int last);
+    void rowsRemoved(int first, int last);
+
+protected:
+    // The row source of a derived class.
+    struct ColumnInfo {
+        QString name;
+        FieldType type;
+        int size;
+    };
+    // Prepares the source and returns the columns; rows are then pulled one by
+    // one with fetchRow until it returns false.
+    virtual std::vector<ColumnInfo> openSource() = 0;
+    virtual bool fetchRow(QVariantList& values) = 0;
+    virtual void closeSource() = 0;
+
+private:
+    friend class Field;
+    struct Private;
+    std::unique_ptr<Private> d;
+
+    QVariant currentValue(int fieldIndex) const;
+    QVariant currentOldValue(int fieldIndex) const;
+    void setCurrentValue(int fieldIndex, const QVariant& value);
+    bool currentBlobModified(int fieldIndex) const;
+};
+
+} // namespace db
