@@ -79,8 +79,7 @@ public:
     void gotoBookmark(Bookmark bookmark); // throws DbError when the row is gone
 
     // keyFields separated by ';'. Moves to the first matching row.
-    bool locate(const QString& keyFields, const QVariantList& values,
-                LocateOptions options = {});
+    bool locate(const QString& keyFields, const QVariantList& values, LocateOptions options = {});
 
     // Value of a field in row `row` (0-based among fetched rows) without moving.
     QVariant valueAt(int row, int fieldIndex) const;
@@ -92,9 +91,9 @@ public:
     void insert(); // new row before the current one
     void append(); // new row at the end
     void edit();
-    void post();   // runs before-post; a throw leaves the state unchanged
+    void post(); // runs before-post; a throw leaves the state unchanged
     void cancel();
-    void remove(); // delete the current row
+    void remove();           // delete the current row
     bool isModified() const; // a field was set since edit/insert
 
     // --- cached updates ------------------------------------------------------

@@ -26,7 +26,11 @@ public:
     void setValue(const QVariant& v, FieldType type) { set(v, type); }
 
 private:
-    void set(const QVariant& v, FieldType t) { m_value = v; m_type = t; }
+    void set(const QVariant& v, FieldType t)
+    {
+        m_value = v;
+        m_type = t;
+    }
 
     QString m_name;
     FieldType m_type = FieldType::Unknown;
