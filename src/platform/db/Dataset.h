@@ -125,9 +125,11 @@ signals:
     void fieldChanged(db::Field* field); // a field of the current row changed
     void recordChanged();                // current row's values replaced (cancel, post)
     void scrolled();                     // current row moved
-    void rowsReset();                    // opened, closed, reloaded
+    void rowsReset();                    // opened, closed, reloaded, cached updates cancelled
+    // Rows [first, last] (0-based) were added, by reading or by insert/append;
+    // they are already in place when this is emitted.
     void rowsInserted(int first, int last);
-    void rowsRemoved(int first, int last);
+    void rowsRemoved(int first, int last); // already gone when emitted
 
 protected:
     // The row source of a derived class.
@@ -144,8 +146,17 @@ protected:
 
 private:
     friend class Field;
+    friend class UpdateSql;
     struct Private;
     std::unique_ptr<Private> d;
+
+    void checkBrowseMode();
+    void moveTo(int row);
+    void removeRowAt(int row);
+    // Changes each time the dataset opens with a new field list.
+    quint64 fieldLayout() const;
+    const QVariantList& currentValues() const;
+    const QVariantList& currentOldValues() const;
 
     QVariant currentValue(int fieldIndex) const;
     QVariant currentOldValue(int fieldIndex) const;

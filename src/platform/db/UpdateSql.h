@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,11 @@ public:
     void apply(UpdateKind kind, const ValueLookup& lookup);
     // Writes the current row of the dataset.
     void apply(Dataset& dataset, UpdateKind kind);
+    // Writes one row of the dataset given its values and its values as read, in
+    // the dataset's field order (a missing value is null). The parameter to field
+    // mapping is resolved once per statement and field list.
+    void applyRow(const Dataset& dataset, UpdateKind kind, const QVariantList& values,
+                  const QVariantList& oldValues);
 
     ~UpdateSql() override;
 

@@ -1,0 +1,922 @@
+#include "Dataset.h"
+
+#include "DbError.h"
+#include "UpdateSql.h"
+
+#include <QHash>
+#include <QPointer>
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+// Rows read per step when navigation or a grid runs past the rows read so far.
+constexpr int fetchBatch = 100;
+
+struct Row {
+    QVariantList values;
+    QVariantList old; // as read; kept only while a cached change is pending
+    Bookmark id = 0;
+    UpdateStatus status = UpdateStatus::Unmodified;
+};
+
+// A row deleted in the cache. It goes back after the row that preceded it
+// (0: at the front); only rows that stay on cancel are taken as that anchor.
+struct DeletedRow {
+    Row row;
+    Bookmark after = 0;
+};
+
+struct FieldSettings {
+    QString displayFormat;
+    QString displayLabel;
+    bool readOnly = false;
+};
+
+const QVariantList& noValues()
+{
+    static const QVariantList empty;
+    return empty;
+}
+
+QVariant nullVariant()
+{
+    return QVariant();
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = isNullValue(a);
+    const bool bn = isNullValue(b);
+    if (an || bn)
+        return an == bn;
+    return a == b;
+}
+
+bool sameValues(const QVariantList& a, const QVariantList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!sameValue(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool matches(const QVariant& value, FieldType type, const QVariant& key, LocateOptions options)
+{
+    if (isNullValue(key))
+        return isNullValue(value);
+    if (isNullValue(value))
+        return false;
+    const bool asText = options.caseInsensitive || options.partialKey || type == FieldType::Text ||
+                        type == FieldType::Unknown;
+    if (!asText) {
+        if (type == FieldType::Integer || type == FieldType::Float) {
+            bool ok = false;
+            const double k = key.toDouble(&ok);
+            if (ok)
+                return value.toDouble() == k;
+        } else if (type == FieldType::DateTime && key.typeId() == QMetaType::QDateTime) {
+            return value.toDateTime() == key.toDateTime();
+        } else if (type == FieldType::Blob) {
+            return value.toByteArray() == key.toByteArray();
+        }
+    }
+    const Qt::CaseSensitivity cs =
+        options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString text = variantToText(value);
+    const QString wanted = key.typeId() == QMetaType::QString ? key.toString() : variantToText(key);
+    if (options.partialKey)
+        return text.startsWith(wanted, cs);
+    return text.compare(wanted, cs) == 0;
+}
+
+quint64 nextLayout()
+{
+    static quint64 counter = 0;
+    return ++counter;
+}
+
+} // namespace
+
+struct Dataset::Private {
+    DatasetState state = DatasetState::Inactive;
+    std::vector<std::unique_ptr<Field>> fields;
+    QHash<QString, int> fieldIndex; // case-folded name -> index
+    QHash<QString, FieldSettings> settings;
+    quint64 layout = 0;
+
+    std::vector<Row> rows;
+    int cur = -1;
+    bool bof = true;
+    bool eof = true;
+    bool sourceOpen = false;
+    Bookmark nextId = 1;
+
+    QVariantList buffer; // the current row while editing or inserting
+    bool modified = false;
+    Bookmark returnTo = 0; // current row before an insert, for cancel
+
+    bool cached = false;
+    QPointer<UpdateSql> updateObject;
+    std::vector<Bookmark> changes; // rows with a pending change, first change first
+    std::vector<DeletedRow> deleted;
+
+    bool editing() const { return state == DatasetState::Edit || state == DatasetState::Insert; }
+
+    int indexOf(Bookmark id) const
+    {
+        if (cur >= 0 && cur < int(rows.size()) && rows[cur].id == id)
+            return cur;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].id == id)
+                return int(i);
+        }
+        return -1;
+    }
+
+    QVariantList nullRow() const
+    {
+        QVariantList values;
+        values.resize(qsizetype(fields.size()));
+        return values;
+    }
+};
+
+Dataset::Dataset(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {}
+
+Dataset::~Dataset() = default;
+
+// --- open / close -------------------------------------------------------------
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    std::vector<ColumnInfo> columns;
+    try {
+        columns = openSource();
+    } catch (...) {
+        closeSource();
+        throw;
+    }
+    d->fields.clear();
+    d->fieldIndex.clear();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ColumnInfo& c = columns[i];
+        auto field = std::make_unique<Field>(this, int(i), c.name, c.type, c.size);
+        const auto saved = d->settings.constFind(c.name.toCaseFolded());
+        if (saved != d->settings.constEnd()) {
+            field->setDisplayFormat(saved->displayFormat);
+            field->setDisplayLabel(saved->displayLabel);
+            field->setReadOnly(saved->readOnly);
+        }
+        d->fieldIndex.insert(c.name.toCaseFolded(), int(i));
+        d->fields.push_back(std::move(field));
+    }
+    d->layout = nextLayout();
+    d->rows.clear();
+    d->changes.clear();
+    d->deleted.clear();
+    d->sourceOpen = true;
+    d->state = DatasetState::Browse;
+    try {
+        fetchMore(fetchBatch);
+    } catch (...) {
+        close();
+        throw;
+    }
+    d->cur = d->rows.empty() ? -1 : 0;
+    d->bof = true;
+    d->eof = d->rows.empty();
+    emit rowsReset();
+    emit stateChanged();
+    emit scrolled();
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    if (d->sourceOpen) {
+        d->sourceOpen = false;
+        closeSource();
+    }
+    for (const auto& field : d->fields) {
+        d->settings.insert(
+            field->name().toCaseFolded(),
+            {field->displayFormat(),
+             field->displayLabel() == field->name() ? QString() : field->displayLabel(),
+             field->isReadOnly()});
+    }
+    d->fields.clear();
+    d->fieldIndex.clear();
+    d->rows.clear();
+    d->changes.clear();
+    d->deleted.clear();
+    d->buffer.clear();
+    d->modified = false;
+    d->cur = -1;
+    d->bof = d->eof = true;
+    d->state = DatasetState::Inactive;
+    emit rowsReset();
+    emit stateChanged();
+    if (afterClose)
+        afterClose(*this);
+}
+
+DatasetState Dataset::state() const
+{
+    return d->state;
+}
+
+// --- fields -----------------------------------------------------------------------
+
+int Dataset::fieldCount() const
+{
+    return int(d->fields.size());
+}
+
+Field* Dataset::field(int index) const
+{
+    if (index < 0 || index >= int(d->fields.size()))
+        throw DbError(QStringLiteral("Field index out of range: %1").arg(index));
+    return d->fields[size_t(index)].get();
+}
+
+Field* Dataset::findField(const QString& name) const
+{
+    const auto it = d->fieldIndex.constFind(name.toCaseFolded());
+    return it == d->fieldIndex.constEnd() ? nullptr : d->fields[size_t(*it)].get();
+}
+
+Field* Dataset::fieldByName(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return f;
+}
+
+QVariant Dataset::value(const QString& name) const
+{
+    return fieldByName(name)->value();
+}
+
+// --- navigation -------------------------------------------------------------------
+
+bool Dataset::isEmpty() const
+{
+    if (!isActive())
+        return true;
+    if (d->rows.empty() && d->sourceOpen)
+        const_cast<Dataset*>(this)->fetchMore(1);
+    return d->rows.empty();
+}
+
+bool Dataset::bof() const
+{
+    return d->bof;
+}
+
+bool Dataset::eof() const
+{
+    return d->eof;
+}
+
+void Dataset::first()
+{
+    checkBrowseMode();
+    if (d->rows.empty())
+        fetchMore(fetchBatch);
+    d->cur = d->rows.empty() ? -1 : 0;
+    d->bof = true;
+    d->eof = d->rows.empty();
+    emit scrolled();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::last()
+{
+    checkBrowseMode();
+    while (fetchMore(fetchBatch) > 0) {
+    }
+    d->cur = int(d->rows.size()) - 1;
+    d->eof = true;
+    d->bof = d->rows.empty();
+    emit scrolled();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::next()
+{
+    checkBrowseMode();
+    if (d->cur + 1 < int(d->rows.size()) || fetchMore(fetchBatch) > 0) {
+        ++d->cur;
+        d->bof = false;
+        d->eof = false;
+        emit scrolled();
+        if (afterScroll)
+            afterScroll(*this);
+    } else {
+        d->eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    checkBrowseMode();
+    if (d->cur > 0) {
+        --d->cur;
+        d->bof = false;
+        d->eof = false;
+        emit scrolled();
+        if (afterScroll)
+            afterScroll(*this);
+    } else {
+        d->bof = true;
+    }
+}
+
+int Dataset::moveBy(int distance)
+{
+    int moved = 0;
+    while (distance > 0) {
+        next();
+        if (d->eof)
+            break;
+        ++moved;
+        --distance;
+    }
+    while (distance < 0) {
+        prior();
+        if (d->bof)
+            break;
+        --moved;
+        ++distance;
+    }
+    return moved;
+}
+
+int Dataset::recNo() const
+{
+    return d->cur + 1;
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    while (recNo > int(d->rows.size()) && fetchMore(fetchBatch) > 0) {
+    }
+    if (recNo < 1 || recNo > int(d->rows.size()))
+        return;
+    moveTo(recNo - 1);
+}
+
+int Dataset::recordCount()
+{
+    while (fetchMore(fetchBatch) > 0) {
+    }
+    return int(d->rows.size());
+}
+
+int Dataset::fetchedCount() const
+{
+    return int(d->rows.size());
+}
+
+bool Dataset::canFetchMore() const
+{
+    return d->sourceOpen;
+}
+
+int Dataset::fetchMore(int count)
+{
+    if (!d->sourceOpen || count <= 0)
+        return 0;
+    const int first = int(d->rows.size());
+    const qsizetype width = qsizetype(d->fields.size());
+    int fetched = 0;
+    try {
+        while (fetched < count) {
+            QVariantList values;
+            values.reserve(width);
+            if (!fetchRow(values)) {
+                d->sourceOpen = false;
+                closeSource();
+                break;
+            }
+            if (values.size() != width)
+                values.resize(width);
+            d->rows.push_back(Row{std::move(values), {}, d->nextId++, UpdateStatus::Unmodified});
+            ++fetched;
+        }
+    } catch (...) {
+        if (fetched > 0)
+            emit rowsInserted(first, first + fetched - 1);
+        throw;
+    }
+    if (fetched > 0)
+        emit rowsInserted(first, first + fetched - 1);
+    return fetched;
+}
+
+Bookmark Dataset::bookmark() const
+{
+    if (d->cur < 0 || d->cur >= int(d->rows.size()))
+        return 0;
+    return d->rows[size_t(d->cur)].id;
+}
+
+bool Dataset::bookmarkValid(Bookmark bookmark) const
+{
+    return bookmark != 0 && d->indexOf(bookmark) >= 0;
+}
+
+void Dataset::gotoBookmark(Bookmark bookmark)
+{
+    checkBrowseMode();
+    const int row = bookmark == 0 ? -1 : d->indexOf(bookmark);
+    if (row < 0)
+        throw DbError(QStringLiteral("Record not found"));
+    moveTo(row);
+}
+
+bool Dataset::locate(const QString& keyFields, const QVariantList& values, LocateOptions options)
+{
+    checkBrowseMode();
+    std::vector<Field*> keys;
+    for (const QString& name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        keys.push_back(fieldByName(name.trimmed()));
+    if (keys.empty() || qsizetype(keys.size()) != values.size())
+        throw DbError(QStringLiteral("Locate needs one value per key field"));
+    for (int row = 0;; ++row) {
+        if (row >= int(d->rows.size()) && fetchMore(fetchBatch) == 0)
+            return false;
+        const QVariantList& rowValues = d->rows[size_t(row)].values;
+        bool all = true;
+        for (size_t k = 0; k < keys.size() && all; ++k) {
+            all = matches(rowValues[keys[k]->index()], keys[k]->type(), values[qsizetype(k)],
+                          options);
+        }
+        if (all) {
+            moveTo(row);
+            return true;
+        }
+    }
+}
+
+QVariant Dataset::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(d->rows.size()) || fieldIndex < 0 ||
+        fieldIndex >= int(d->fields.size()))
+        return QVariant();
+    if (row == d->cur && d->editing())
+        return d->buffer[fieldIndex];
+    return d->rows[size_t(row)].values[fieldIndex];
+}
+
+void Dataset::moveToRow(int row)
+{
+    if (row < 0 || row >= int(d->rows.size()) || row == d->cur)
+        return;
+    const Bookmark target = d->rows[size_t(row)].id;
+    checkBrowseMode();
+    const int now = d->indexOf(target);
+    if (now >= 0)
+        moveTo(now);
+}
+
+int Dataset::currentRow() const
+{
+    return d->cur;
+}
+
+void Dataset::moveTo(int row)
+{
+    d->cur = row;
+    d->bof = false;
+    d->eof = false;
+    emit scrolled();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// Leaving a row while editing keeps a changed row and drops an untouched one.
+void Dataset::checkBrowseMode()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!d->editing())
+        return;
+    if (d->modified)
+        post();
+    else
+        cancel();
+}
+
+// --- editing ------------------------------------------------------------------------
+
+void Dataset::insert()
+{
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    const int row = d->cur < 0 ? 0 : d->cur;
+    d->returnTo = bookmark();
+    d->rows.insert(d->rows.begin() + row,
+                   Row{d->nullRow(), {}, d->nextId++, UpdateStatus::Unmodified});
+    d->cur = row;
+    d->bof = d->eof = false;
+    d->buffer = d->nullRow();
+    d->modified = false;
+    d->state = DatasetState::Insert;
+    emit rowsInserted(row, row);
+    emit stateChanged();
+    emit scrolled();
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void Dataset::append()
+{
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    while (fetchMore(fetchBatch) > 0) {
+    }
+    const int row = int(d->rows.size());
+    d->returnTo = bookmark();
+    d->rows.push_back(Row{d->nullRow(), {}, d->nextId++, UpdateStatus::Unmodified});
+    d->cur = row;
+    d->bof = d->eof = false;
+    d->buffer = d->nullRow();
+    d->modified = false;
+    d->state = DatasetState::Insert;
+    emit rowsInserted(row, row);
+    emit stateChanged();
+    emit scrolled();
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void Dataset::edit()
+{
+    if (d->editing())
+        return;
+    if (!isActive())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    d->buffer = d->rows[size_t(d->cur)].values;
+    d->modified = false;
+    d->state = DatasetState::Edit;
+    emit stateChanged();
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Dataset::post()
+{
+    if (!d->editing())
+        throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    if (beforePost)
+        beforePost(*this);
+    Row& row = d->rows[size_t(d->cur)];
+    if (d->state == DatasetState::Edit) {
+        if (sameValues(d->buffer, row.values)) {
+            // Nothing changed: the row stays as it is.
+        } else if (d->cached) {
+            if (row.status == UpdateStatus::Unmodified) {
+                row.old = row.values;
+                row.status = UpdateStatus::Modified;
+                d->changes.push_back(row.id);
+            }
+            row.values = d->buffer;
+        } else {
+            if (d->updateObject)
+                d->updateObject->applyRow(*this, UpdateKind::Modify, d->buffer, row.values);
+            row.values = d->buffer;
+        }
+    } else if (d->cached) {
+        row.values = d->buffer;
+        row.status = UpdateStatus::Inserted;
+        d->changes.push_back(row.id);
+    } else {
+        if (d->updateObject)
+            d->updateObject->applyRow(*this, UpdateKind::Insert, d->buffer, noValues());
+        row.values = d->buffer;
+    }
+    d->buffer.clear();
+    d->modified = false;
+    d->state = DatasetState::Browse;
+    emit stateChanged();
+    emit recordChanged();
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Dataset::cancel()
+{
+    if (!d->editing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool inserting = d->state == DatasetState::Insert;
+    d->buffer.clear();
+    d->modified = false;
+    d->state = DatasetState::Browse;
+    if (inserting) {
+        removeRowAt(d->cur);
+        const int back = d->returnTo ? d->indexOf(d->returnTo) : -1;
+        if (back >= 0)
+            d->cur = back;
+        d->bof = d->eof = d->rows.empty();
+    }
+    emit stateChanged();
+    if (inserting)
+        emit scrolled();
+    emit recordChanged();
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void Dataset::remove()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (d->state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (d->state == DatasetState::Edit)
+        cancel();
+    if (isEmpty())
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (beforeDelete)
+        beforeDelete(*this);
+    Row& row = d->rows[size_t(d->cur)];
+    if (d->cached) {
+        if (row.status == UpdateStatus::Inserted) {
+            // Never written: nothing to delete in the database.
+            d->changes.erase(std::find(d->changes.begin(), d->changes.end(), row.id));
+        } else {
+            if (row.status == UpdateStatus::Unmodified) {
+                row.old = row.values;
+                d->changes.push_back(row.id);
+            }
+            row.status = UpdateStatus::Deleted;
+            Bookmark after = 0;
+            for (int i = d->cur - 1; i >= 0; --i) {
+                if (d->rows[size_t(i)].status != UpdateStatus::Inserted) {
+                    after = d->rows[size_t(i)].id;
+                    break;
+                }
+            }
+            d->deleted.push_back(DeletedRow{std::move(row), after});
+        }
+    } else if (d->updateObject) {
+        d->updateObject->applyRow(*this, UpdateKind::Delete, row.values, row.values);
+    }
+    removeRowAt(d->cur);
+    if (d->cur >= int(d->rows.size()) && d->sourceOpen) {
+        fetchMore(fetchBatch);
+        d->cur = std::min(d->cur, int(d->rows.size()) - 1);
+    }
+    d->bof = d->eof = d->rows.empty();
+    if (afterDelete)
+        afterDelete(*this);
+    emit scrolled();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::removeRowAt(int row)
+{
+    d->rows.erase(d->rows.begin() + row);
+    if (d->cur >= int(d->rows.size()))
+        d->cur = int(d->rows.size()) - 1;
+    emit rowsRemoved(row, row);
+}
+
+bool Dataset::isModified() const
+{
+    return d->modified;
+}
+
+// --- cached updates ---------------------------------------------------------------
+
+bool Dataset::cachedUpdates() const
+{
+    return d->cached;
+}
+
+void Dataset::setCachedUpdates(bool on)
+{
+    if (on == d->cached)
+        return;
+    if (!on && isActive())
+        cancelUpdates();
+    d->cached = on;
+}
+
+UpdateSql* Dataset::updateObject() const
+{
+    return d->updateObject;
+}
+
+void Dataset::setUpdateObject(UpdateSql* updateObject)
+{
+    d->updateObject = updateObject;
+}
+
+bool Dataset::updatesPending() const
+{
+    return !d->changes.empty();
+}
+
+UpdateStatus Dataset::updateStatus() const
+{
+    if (d->state == DatasetState::Insert)
+        return UpdateStatus::Inserted;
+    if (d->cur < 0)
+        return UpdateStatus::Unmodified;
+    return d->rows[size_t(d->cur)].status;
+}
+
+void Dataset::applyUpdates()
+{
+    checkBrowseMode();
+    if (d->changes.empty())
+        return;
+    if (!d->updateObject)
+        throw DbError(QStringLiteral("Cannot apply cached updates without an update object"));
+    QHash<Bookmark, int> changedRows;
+    for (size_t i = 0; i < d->rows.size(); ++i) {
+        if (d->rows[i].status != UpdateStatus::Unmodified)
+            changedRows.insert(d->rows[i].id, int(i));
+    }
+    QHash<Bookmark, int> deletedRows;
+    for (size_t i = 0; i < d->deleted.size(); ++i)
+        deletedRows.insert(d->deleted[i].row.id, int(i));
+    for (Bookmark id : d->changes) {
+        const auto visible = changedRows.constFind(id);
+        if (visible != changedRows.constEnd()) {
+            const Row& row = d->rows[size_t(*visible)];
+            if (row.status == UpdateStatus::Inserted)
+                d->updateObject->applyRow(*this, UpdateKind::Insert, row.values, noValues());
+            else
+                d->updateObject->applyRow(*this, UpdateKind::Modify, row.values, row.old);
+            continue;
+        }
+        const auto gone = deletedRows.constFind(id);
+        if (gone != deletedRows.constEnd()) {
+            const Row& row = d->deleted[size_t(*gone)].row;
+            d->updateObject->applyRow(*this, UpdateKind::Delete, row.values, row.old);
+        }
+    }
+}
+
+void Dataset::commitUpdates()
+{
+    if (d->changes.empty())
+        return;
+    for (Row& row : d->rows) {
+        if (row.status != UpdateStatus::Unmodified) {
+            row.status = UpdateStatus::Unmodified;
+            row.old.clear();
+        }
+    }
+    d->changes.clear();
+    d->deleted.clear();
+}
+
+void Dataset::cancelUpdates()
+{
+    if (d->editing())
+        cancel();
+    if (d->changes.empty())
+        return;
+    const Bookmark current = bookmark();
+    const int currentIndex = d->cur;
+    for (size_t i = d->rows.size(); i-- > 0;) {
+        Row& row = d->rows[i];
+        if (row.status == UpdateStatus::Inserted) {
+            d->rows.erase(d->rows.begin() + qsizetype(i));
+        } else if (row.status == UpdateStatus::Modified) {
+            row.values = std::move(row.old);
+            row.old.clear();
+            row.status = UpdateStatus::Unmodified;
+        }
+    }
+    // Undo the deletions last to first, so each anchor is back in place.
+    for (auto it = d->deleted.rbegin(); it != d->deleted.rend(); ++it) {
+        Row row = std::move(it->row);
+        row.values = std::move(row.old);
+        row.old.clear();
+        row.status = UpdateStatus::Unmodified;
+        int at = 0;
+        if (it->after != 0) {
+            const int anchor = d->indexOf(it->after);
+            at = anchor >= 0 ? anchor + 1 : int(d->rows.size());
+        }
+        d->rows.insert(d->rows.begin() + at, std::move(row));
+    }
+    d->changes.clear();
+    d->deleted.clear();
+    const int back = current ? d->indexOf(current) : -1;
+    if (back >= 0)
+        d->cur = back;
+    else
+        d->cur = d->rows.empty() ? -1 : std::clamp(currentIndex, 0, int(d->rows.size()) - 1);
+    d->bof = d->eof = d->rows.empty();
+    emit rowsReset();
+    emit scrolled();
+    emit recordChanged();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// --- field access ---------------------------------------------------------------------
+
+QVariant Dataset::currentValue(int fieldIndex) const
+{
+    if (d->editing())
+        return d->buffer[fieldIndex];
+    if (d->cur < 0)
+        return QVariant();
+    return d->rows[size_t(d->cur)].values[fieldIndex];
+}
+
+QVariant Dataset::currentOldValue(int fieldIndex) const
+{
+    const QVariantList& old = currentOldValues();
+    return fieldIndex < old.size() ? old[fieldIndex] : nullVariant();
+}
+
+void Dataset::setCurrentValue(int fieldIndex, const QVariant& value)
+{
+    if (!d->editing())
+        throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
+    d->buffer[fieldIndex] = value;
+    d->modified = true;
+    Field* f = d->fields[size_t(fieldIndex)].get();
+    emit fieldChanged(f);
+    if (onFieldChange)
+        onFieldChange(*f);
+}
+
+bool Dataset::currentBlobModified(int fieldIndex) const
+{
+    if (d->cur < 0)
+        return false;
+    return !sameValue(currentValue(fieldIndex), currentOldValue(fieldIndex));
+}
+
+quint64 Dataset::fieldLayout() const
+{
+    return d->layout;
+}
+
+const QVariantList& Dataset::currentValues() const
+{
+    if (d->editing())
+        return d->buffer;
+    if (d->cur < 0)
+        return noValues();
+    return d->rows[size_t(d->cur)].values;
+}
+
+const QVariantList& Dataset::currentOldValues() const
+{
+    if (d->state == DatasetState::Insert || d->cur < 0)
+        return noValues();
+    const Row& row = d->rows[size_t(d->cur)];
+    if (row.status == UpdateStatus::Inserted)
+        return noValues();
+    return row.old.isEmpty() ? row.values : row.old;
+}
+
+} // namespace db
