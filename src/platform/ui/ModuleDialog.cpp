@@ -1,0 +1,24 @@
+#include "ModuleDialog.h"
+
+#include "ErrorRouter.h"
+
+namespace ui {
+
+ModuleDialog::ModuleDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+int ModuleDialog::showModal()
+{
+    return ErrorRouter::execModal(*this);
+}
+
+bool ModuleDialog::event(QEvent* event)
+{
+    try {
+        return QDialog::event(event);
+    } catch (...) {
+        ErrorRouter::reportCurrent();
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,22 @@
+#include "WaitCursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace ui {
+
+WaitCursor::WaitCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_active = true;
+    }
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (m_active)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace ui
