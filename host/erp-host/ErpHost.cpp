@@ -1,0 +1,139 @@
+#include "ErpHost.h"
+
+#include "WindowCapture.h"
+#include "module/ModuleExports.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/erpdb/DemoData.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QWidget>
+#include <stdexcept>
+
+namespace {
+
+const QString hostAlias = QStringLiteral("ErpHost");
+
+// Closes the host's own connection however the run ends.
+class NativeDatabase {
+public:
+    explicit NativeDatabase(db::NativeHandle handle) : m_handle(handle) {}
+    ~NativeDatabase() { erpdb::ErpConnection::closeNative(m_handle); }
+    NativeDatabase(const NativeDatabase&) = delete;
+    NativeDatabase& operator=(const NativeDatabase&) = delete;
+    db::NativeHandle handle() const { return m_handle; }
+
+private:
+    db::NativeHandle m_handle;
+};
+
+bool anyWindowVisible()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ErpHost::run()
+{
+    NativeDatabase database(openDatabase());
+    erpdb::ErpConnection::registerDriver();
+    prepareSession(database.handle());
+    runModule(database.handle());
+}
+
+db::NativeHandle ErpHost::openDatabase()
+{
+    const QString file = m_options.database;
+    if (QFileInfo::exists(file))
+        return erpdb::ErpConnection::openNative(file);
+    if (!m_options.defaultDatabase)
+        throw std::runtime_error("the database file does not exist");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+    try {
+        erpdb::ErpSchema::create(handle);
+        erpdb::DemoData::fill(handle);
+    } catch (...) {
+        erpdb::ErpConnection::closeNative(handle);
+        throw;
+    }
+    return handle;
+}
+
+void ErpHost::prepareSession(db::NativeHandle handle)
+{
+    db::Connection connection(hostAlias, QStringLiteral("ERPDB"));
+    connection.attach(handle);
+    db::TempQuery statement(hostAlias);
+
+    statement->setSql(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_USUARIO(:login); END;"));
+    statement->paramByName(QStringLiteral("login")).setText(m_options.user);
+    statement->execSql();
+
+    statement->setSql(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:empresa); END;"));
+    statement->paramByName(QStringLiteral("empresa")).setFloat(m_options.company);
+    statement->execSql();
+
+    // Rows an earlier run may have left behind would join this session's.
+    statement->setSql(QStringLiteral("delete from kavro.kavro_session where name like '*BDE*%'"));
+    statement->execSql();
+
+    const QList<QPair<QString, QString>> parameters{
+        {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.company)},
+        {QStringLiteral("SERVER NAME"), QFileInfo(m_options.database).absoluteFilePath()},
+        {QStringLiteral("USER NAME"), m_options.user},
+    };
+    statement->setSql(QStringLiteral("insert into kavro.kavro_session (name, c_value, n_value) "
+                                     "values (:name, :value, :position)"));
+    int position = 0;
+    for (const auto& [name, value] : parameters) {
+        statement->paramByName(QStringLiteral("name")).setText(QStringLiteral("*BDE*") + name);
+        statement->paramByName(QStringLiteral("value")).setText(value);
+        statement->paramByName(QStringLiteral("position")).setFloat(++position);
+        statement->execSql();
+    }
+    connection.detach();
+}
+
+void ErpHost::runModule(db::NativeHandle handle)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("../lib/libParametroPCP.so"));
+    QLibrary library(QDir::cleanPath(path));
+    if (!library.load())
+        throw std::runtime_error(
+            ("cannot load the module: " + library.errorString()).toStdString());
+    const auto dbSync = reinterpret_cast<DBSyncFunction>(library.resolve("DBSync"));
+    const auto exF =
+        reinterpret_cast<ExFParametroPCPFunction>(library.resolve("Ex_F_ParametroPCP"));
+    const auto libExit = reinterpret_cast<LibExitFunction>(library.resolve("LibExit"));
+    if (!dbSync || !exF || !libExit)
+        throw std::runtime_error("the module lacks one of its entry points");
+
+    WindowCapture capture(m_options.screenshot, m_options.verbose);
+    if (!m_options.screenshot.isEmpty() || m_options.verbose)
+        capture.start();
+    try {
+        dbSync(0, reinterpret_cast<std::intptr_t>(handle), 0);
+        exF(0, m_options.modal ? 1 : 0);
+        if (!m_options.modal && anyWindowVisible())
+            QApplication::exec();
+    } catch (...) {
+        libExit();
+        throw;
+    }
+    libExit();
+    if (!capture.error().isEmpty())
+        throw std::runtime_error(capture.error().toStdString());
+}

@@ -1,0 +1,108 @@
+#include "WindowCapture.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTableView>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+// Polls every 50 ms; a window is captured after it has been up for 400 ms, so
+// that its grid has laid out and read its first rows.
+constexpr int pollMs = 50;
+constexpr int settleTicks = 8;
+
+void printLine(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+WindowCapture::WindowCapture(const QString& screenshotFile, bool verbose, QObject* parent)
+    : QObject(parent), m_file(screenshotFile), m_verbose(verbose)
+{
+    m_timer.setInterval(pollMs);
+    connect(&m_timer, &QTimer::timeout, this, &WindowCapture::poll);
+}
+
+void WindowCapture::start()
+{
+    m_timer.start();
+}
+
+QWidget* WindowCapture::windowOnTop()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if ((*it)->isVisible())
+            return *it;
+    }
+    return nullptr;
+}
+
+void WindowCapture::poll()
+{
+    QWidget* top = windowOnTop();
+    if (!top || !top->isVisible()) {
+        m_window = nullptr;
+        m_shownTicks = 0;
+        return;
+    }
+    if (top != m_window) {
+        m_window = top;
+        m_shownTicks = 0;
+        return;
+    }
+    if (++m_shownTicks < settleTicks)
+        return;
+    m_timer.stop();
+    capture(top);
+}
+
+void WindowCapture::capture(QWidget* window)
+{
+    if (m_verbose)
+        describe(window);
+    if (!m_file.isEmpty()) {
+        const QPixmap picture = window->grab();
+        if (picture.isNull() || !picture.save(m_file, "PNG"))
+            m_error = QStringLiteral("could not write the screenshot");
+        else if (m_verbose)
+            printLine(QStringLiteral("screenshot: ") + m_file);
+    }
+    m_captured = true;
+    window->close();
+}
+
+void WindowCapture::describe(QWidget* window)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        printLine(QStringLiteral("message: ") + box->text());
+        return;
+    }
+    printLine(QStringLiteral("window: ") + window->windowTitle());
+    for (QTableView* grid : window->findChildren<QTableView*>()) {
+        const QAbstractItemModel* model = grid->model();
+        if (!model)
+            continue;
+        QStringList titles;
+        for (int c = 0; c < model->columnCount(); ++c)
+            titles.append(model->headerData(c, Qt::Horizontal).toString());
+        printLine(QStringLiteral("columns: ") + titles.join(QLatin1Char('\t')));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells.append(model->index(r, c).data().toString());
+            printLine(QStringLiteral("row: ") + cells.join(QLatin1Char('\t')));
+        }
+    }
+}

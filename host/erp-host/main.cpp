@@ -1,0 +1,34 @@
+#include "ErpHost.h"
+#include "HostOptions.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("erp-host"));
+
+    HostOptions options;
+    QString error;
+    if (!options.parse(app, error)) {
+        std::fprintf(stderr, "erp-host: %s\n%s", error.toUtf8().constData(),
+                     "Try 'erp-host --help'.\n");
+        return 2;
+    }
+    if (options.helpRequested) {
+        std::fputs(HostOptions::helpText().toUtf8().constData(), stdout);
+        return 0;
+    }
+    try {
+        ErpHost(options).run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erp-host: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "erp-host: unexpected failure\n");
+        return 1;
+    }
+    return 0;
+}
