@@ -1,0 +1,112 @@
+#include "SqlTokenizer.h"
+
+namespace erpdb {
+
+namespace {
+
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+} // namespace
+
+QList<SqlToken> SqlTokenizer::tokenize(const QString& sql)
+{
+    QList<SqlToken> tokens;
+    const int n = sql.size();
+    int i = 0;
+    auto push = [&](SqlToken::Kind kind, int start, int end) {
+        tokens.append(SqlToken{kind, sql.mid(start, end - start)});
+    };
+    while (i < n) {
+        const int start = i;
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            while (i < n && sql[i].isSpace())
+                ++i;
+            push(SqlToken::Space, start, i);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            push(SqlToken::Comment, start, i);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const int close = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+            push(SqlToken::Comment, start, i);
+        } else if (c == u'\'' || c == u'"') {
+            ++i;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(c == u'\'' ? SqlToken::String : SqlToken::Quoted, start, i);
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+            while (i < n && (sql[i].isDigit() || sql[i] == u'.'))
+                ++i;
+            if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (sql[j] == u'+' || sql[j] == u'-'))
+                    ++j;
+                if (j < n && sql[j].isDigit()) {
+                    i = j;
+                    while (i < n && sql[i].isDigit())
+                        ++i;
+                }
+            }
+            push(SqlToken::Number, start, i);
+        } else if (c == u':' && i + 1 < n && isWordChar(sql[i + 1])) {
+            ++i;
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            push(SqlToken::Param, start, i);
+        } else if (isWordStart(c)) {
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            push(SqlToken::Word, start, i);
+        } else {
+            static const QStringList pairs = {QStringLiteral("||"), QStringLiteral("<>"),
+                                              QStringLiteral("!="), QStringLiteral("<="),
+                                              QStringLiteral(">="), QStringLiteral(":=")};
+            int len = 1;
+            for (const QString& p : pairs) {
+                if (QStringView(sql).mid(i, 2) == p) {
+                    len = 2;
+                    break;
+                }
+            }
+            i += len;
+            push(SqlToken::Symbol, start, i);
+        }
+    }
+    return tokens;
+}
+
+QString SqlTokenizer::join(const QList<SqlToken>& tokens)
+{
+    QString out;
+    for (const SqlToken& t : tokens)
+        out += t.text;
+    return out;
+}
+
+int SqlTokenizer::skipBlank(const QList<SqlToken>& tokens, int from)
+{
+    while (from < tokens.size() && tokens[from].isBlank())
+        ++from;
+    return from;
+}
+
+} // namespace erpdb

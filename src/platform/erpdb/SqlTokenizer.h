@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace erpdb {
+
+// One lexical piece of an Oracle statement. Joining the texts of all tokens
+// gives back the statement unchanged.
+struct SqlToken {
+    enum Kind { Space, Comment, Word, Quoted, String, Number, Param, Symbol };
+
+    Kind kind = Space;
+    QString text;
+
+    bool isBlank() const { return kind == Space || kind == Comment; }
+    // Case-insensitive test of an unquoted word.
+    bool isWord(QStringView upper) const
+    {
+        return kind == Word && text.compare(upper, Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(QStringView symbol) const { return kind == Symbol && text == symbol; }
+};
+
+// Splits statement text into tokens, respecting '...' literals (with ''),
+// "..." quoted identifiers, -- and /* */ comments and :NAME parameters.
+class SqlTokenizer {
+public:
+    static QList<SqlToken> tokenize(const QString& sql);
+    static QString join(const QList<SqlToken>& tokens);
+    // Index of the next token at or after `from` that is not blank; size() when none.
+    static int skipBlank(const QList<SqlToken>& tokens, int from);
+};
+
+} // namespace erpdb

@@ -1,0 +1,211 @@
+#include "SqliteSession.h"
+
+#include "BlockStatement.h"
+#include "ErpConnection.h"
+#include "OraErrors.h"
+#include "SqliteStatement.h"
+#include "platform/db/DbError.h"
+
+#include <sqlite3.h>
+
+namespace erpdb {
+
+namespace {
+
+// Distinct statement texts kept before the cache starts over, and idle
+// statements kept per text.
+constexpr int maxShapes = 512;
+constexpr size_t maxIdlePerText = 4;
+
+} // namespace
+
+SqliteSession::SqliteSession(sqlite3* db, bool owned, OracleDialect dialect)
+    : m_db(db), m_owned(owned), m_dialect(std::move(dialect))
+{
+}
+
+SqliteSession::~SqliteSession()
+{
+    close();
+}
+
+void SqliteSession::retireAll()
+{
+    for (const std::shared_ptr<Shape>& shape : std::as_const(m_shapes)) {
+        for (sqlite3_stmt* stmt : shape->idle)
+            sqlite3_finalize(stmt);
+        shape->idle.clear();
+        shape->retired = true;
+    }
+    m_shapes.clear();
+}
+
+void SqliteSession::close()
+{
+    if (!m_db)
+        return;
+    retireAll();
+    if (m_owned)
+        ErpConnection::closeNative(m_db);
+    m_db = nullptr;
+}
+
+std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql)
+{
+    if (!m_db)
+        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+    if (OracleDialect::isBlock(sql))
+        return std::make_unique<BlockStatement>(shared_from_this(), sql);
+    return std::make_unique<SqliteStatement>(shared_from_this(), acquire(sql));
+}
+
+db::FieldType SqliteSession::typeFromDeclaration(const char* declared)
+{
+    if (!declared)
+        return db::FieldType::Unknown;
+    const QByteArray type = QByteArray(declared).toUpper();
+    if (type.contains("DATE") || type.contains("TIME"))
+        return db::FieldType::DateTime;
+    if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"))
+        return db::FieldType::Text;
+    if (type.contains("BLOB") || type.contains("RAW"))
+        return db::FieldType::Blob;
+    if (type.contains("NUM") || type.contains("INT") || type.contains("REAL") ||
+        type.contains("FLOA") || type.contains("DOUB") || type.contains("DEC"))
+        return db::FieldType::Float;
+    return db::FieldType::Unknown;
+}
+
+std::shared_ptr<SqliteSession::Shape> SqliteSession::shapeFor(const QString& sql)
+{
+    if (auto found = m_shapes.constFind(sql); found != m_shapes.constEnd())
+        return *found;
+    auto shape = std::make_shared<Shape>();
+    shape->original = sql;
+    shape->translation = m_dialect.translate(sql);
+    return shape;
+}
+
+SqliteSession::Lease SqliteSession::acquire(const QString& sql)
+{
+    if (!m_db)
+        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+    std::shared_ptr<Shape> shape = shapeFor(sql);
+    if (!shape->idle.empty()) {
+        sqlite3_stmt* stmt = shape->idle.back();
+        shape->idle.pop_back();
+        return Lease{shape, stmt};
+    }
+
+    const QByteArray text = shape->translation.sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const unsigned flags = shape->translation.cacheable ? SQLITE_PREPARE_PERSISTENT : 0;
+    if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), flags, &stmt, nullptr) !=
+            SQLITE_OK ||
+        !stmt) {
+        sqlite3_finalize(stmt);
+        if (!stmt && sqlite3_errcode(m_db) == SQLITE_OK)
+            throw db::DbError(QStringLiteral("ORA-00900: invalid SQL statement"));
+        OraErrors::raise(m_db, shape->translation.cacheable ? sql : QString());
+    }
+
+    if (shape->columnNames.isEmpty() && shape->parameterNames.isEmpty() &&
+        shape->declaredTypes.empty()) {
+        const int params = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= params; ++i) {
+            const char* raw = sqlite3_bind_parameter_name(stmt, i);
+            const QString name = raw ? QString::fromUtf8(raw + 1) : QString();
+            int at = -1;
+            for (int k = 0; k < shape->parameterNames.size(); ++k) {
+                if (shape->parameterNames[k].compare(name, Qt::CaseInsensitive) == 0)
+                    at = k;
+            }
+            if (at < 0) {
+                shape->parameterNames << name;
+                shape->bindSlots.emplace_back();
+                at = int(shape->parameterNames.size()) - 1;
+            }
+            shape->bindSlots[at].push_back(i);
+        }
+        const int columns = sqlite3_column_count(stmt);
+        for (int i = 0; i < columns; ++i) {
+            shape->columnNames << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            db::FieldType type = typeFromDeclaration(sqlite3_column_decltype(stmt, i));
+            if (type == db::FieldType::Unknown) {
+                for (const ColumnOrigin& origin : std::as_const(shape->translation.origins)) {
+                    if (origin.column.compare(shape->columnNames.last(), Qt::CaseInsensitive) == 0)
+                        type = declaredType(origin.table, origin.sourceColumn);
+                }
+            }
+            shape->declaredTypes.push_back(type);
+        }
+    }
+    if (shape->translation.cacheable && !m_shapes.contains(sql)) {
+        if (m_shapes.size() >= maxShapes)
+            retireAll();
+        m_shapes.insert(sql, shape);
+    }
+    return Lease{shape, stmt};
+}
+
+void SqliteSession::release(const std::shared_ptr<Shape>& shape, sqlite3_stmt* stmt)
+{
+    if (!m_db || shape->retired || !shape->translation.cacheable ||
+        shape->idle.size() >= maxIdlePerText) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    shape->idle.push_back(stmt);
+}
+
+db::FieldType SqliteSession::declaredType(const QString& table, const QString& column)
+{
+    const QString key = table.toUpper() + u'|' + column.toUpper();
+    if (auto found = m_columnTypes.constFind(key); found != m_columnTypes.constEnd())
+        return *found;
+    // Both names come from the statement text, never from a value.
+    const QByteArray probe = QStringLiteral("SELECT %1 FROM %2").arg(column, table).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    db::FieldType type = db::FieldType::Unknown;
+    if (sqlite3_prepare_v2(m_db, probe.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
+        type = typeFromDeclaration(sqlite3_column_decltype(stmt, 0));
+    sqlite3_finalize(stmt);
+    m_columnTypes.insert(key, type);
+    return type;
+}
+
+void SqliteSession::exec(const char* sql)
+{
+    if (!m_db)
+        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        OraErrors::raise(m_db, QString::fromLatin1(sql));
+}
+
+bool SqliteSession::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void SqliteSession::startTransaction()
+{
+    if (inTransaction())
+        throw db::DbError(QStringLiteral("ORA-20000: a transaction is already active"));
+    exec("BEGIN IMMEDIATE");
+}
+
+void SqliteSession::commit()
+{
+    if (inTransaction())
+        exec("COMMIT");
+}
+
+void SqliteSession::rollback()
+{
+    if (inTransaction())
+        exec("ROLLBACK");
+}
+
+} // namespace erpdb

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "OracleDialect.h"
+#include "platform/db/Driver.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace erpdb {
+
+// One SQLite connection as the driver uses it: the translation of each
+// statement text and its idle prepared statements, kept for reuse, and the
+// transaction commands. Statements share it, so it outlives the driver while
+// one of them is still in use.
+class SqliteSession : public std::enable_shared_from_this<SqliteSession> {
+public:
+    // What every prepared statement of one text has in common.
+    struct Shape {
+        QString original;
+        Translation translation;
+        QStringList parameterNames;              // unique, without the colon
+        std::vector<std::vector<int>> bindSlots; // SQLite indexes of each name
+        QStringList columnNames;
+        std::vector<db::FieldType> declaredTypes; // Unknown: decide from the rows
+        std::vector<sqlite3_stmt*> idle;
+        bool retired = false;
+    };
+
+    struct Lease {
+        std::shared_ptr<Shape> shape;
+        sqlite3_stmt* stmt = nullptr;
+    };
+
+    // `owned`: the session closes the connection when it closes.
+    SqliteSession(sqlite3* db, bool owned, OracleDialect dialect = OracleDialect());
+    ~SqliteSession();
+    SqliteSession(const SqliteSession&) = delete;
+    SqliteSession& operator=(const SqliteSession&) = delete;
+
+    sqlite3* db() const { return m_db; }
+    const OracleDialect& dialect() const { return m_dialect; }
+    // Finalizes the idle statements; closes the connection when owned.
+    // Statements still in use finalize themselves when released.
+    void close();
+
+    // A block or a translated statement, from the cache when one is idle.
+    std::unique_ptr<db::DriverStatement> prepare(const QString& sql);
+    Lease acquire(const QString& sql);
+    void release(const std::shared_ptr<Shape>& shape, sqlite3_stmt* stmt);
+
+    // Declared type of a table's column ("SCHEMA.TABLE"), Unknown when none.
+    db::FieldType declaredType(const QString& table, const QString& column);
+    static db::FieldType typeFromDeclaration(const char* declared);
+
+    bool inTransaction() const;
+    void startTransaction();
+    void commit();
+    void rollback();
+
+private:
+    std::shared_ptr<Shape> shapeFor(const QString& sql);
+    void exec(const char* sql);
+    void retireAll();
+
+    sqlite3* m_db;
+    bool m_owned;
+    OracleDialect m_dialect;
+    QHash<QString, std::shared_ptr<Shape>> m_shapes;
+    QHash<QString, db::FieldType> m_columnTypes;
+};
+
+} // namespace erpdb

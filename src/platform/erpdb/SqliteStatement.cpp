@@ -1,0 +1,251 @@
+#include "SqliteStatement.h"
+
+#include "OraErrors.h"
+#include "platform/db/DbError.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace erpdb {
+
+SqliteStatement::SqliteStatement(std::shared_ptr<SqliteSession> session, SqliteSession::Lease lease)
+    : m_session(std::move(session)), m_lease(std::move(lease))
+{
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    m_session->release(m_lease.shape, m_lease.stmt);
+}
+
+int SqliteStatement::parameterCount() const
+{
+    return int(m_lease.shape->parameterNames.size());
+}
+
+QString SqliteStatement::parameterName(int index) const
+{
+    return m_lease.shape->parameterNames.value(index);
+}
+
+void SqliteStatement::bind(int index, const QVariant& value, db::FieldType type)
+{
+    if (index < 0 || index >= parameterCount())
+        throw db::DbError(QStringLiteral("ORA-01036: illegal variable name/number"));
+    sqlite3_stmt* stmt = m_lease.stmt;
+    if (m_state != State::Ready) {
+        sqlite3_reset(stmt);
+        m_state = State::Ready;
+    }
+
+    if (type == db::FieldType::Unknown) {
+        switch (value.typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            type = db::FieldType::DateTime;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            type = db::FieldType::Float;
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            type = db::FieldType::Integer;
+            break;
+        case QMetaType::QByteArray:
+            type = db::FieldType::Blob;
+            break;
+        default:
+            type = db::FieldType::Text;
+        }
+    }
+
+    for (int slot : m_lease.shape->bindSlots[index]) {
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(stmt, slot);
+            continue;
+        }
+        switch (type) {
+        case db::FieldType::DateTime: {
+            if (value.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(stmt, slot, value.toDouble());
+                break;
+            }
+            const QDateTime dt = value.toDateTime();
+            if (dt.isValid())
+                sqlite3_bind_double(stmt, slot, db::toDayCount(dt));
+            else
+                sqlite3_bind_null(stmt, slot);
+            break;
+        }
+        case db::FieldType::Float:
+        case db::FieldType::Integer: {
+            bool ok = false;
+            if (type == db::FieldType::Integer && value.typeId() != QMetaType::Double) {
+                const qint64 v = value.toLongLong(&ok);
+                if (ok) {
+                    sqlite3_bind_int64(stmt, slot, v);
+                    break;
+                }
+            }
+            const double v = value.toDouble(&ok);
+            if (ok) {
+                sqlite3_bind_double(stmt, slot, v);
+                break;
+            }
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty())
+                sqlite3_bind_null(stmt, slot);
+            else
+                sqlite3_bind_text16(stmt, slot, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        case db::FieldType::Blob: {
+            const QByteArray bytes = value.toByteArray();
+            if (bytes.isEmpty())
+                sqlite3_bind_null(stmt, slot);
+            else
+                sqlite3_bind_blob(stmt, slot, bytes.constData(), int(bytes.size()),
+                                  SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // Oracle stores an empty text as null.
+            const QString s = value.toString();
+            if (s.isEmpty())
+                sqlite3_bind_null(stmt, slot);
+            else
+                sqlite3_bind_text16(stmt, slot, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+void SqliteStatement::fail()
+{
+    sqlite3* db = m_session->db();
+    const QString message = OraErrors::translate(
+        QString::fromUtf8(sqlite3_errmsg(db)),
+        m_lease.shape->translation.cacheable ? m_lease.shape->original : QString(), db);
+    sqlite3_reset(m_lease.stmt);
+    m_state = State::Done;
+    throw db::DbError(message);
+}
+
+void SqliteStatement::execute()
+{
+    if (m_state != State::Ready)
+        sqlite3_reset(m_lease.stmt);
+    m_types.clear();
+    m_changes = 0;
+    const int rc = sqlite3_step(m_lease.stmt);
+    if (rc == SQLITE_ROW) {
+        m_state = State::Pending;
+    } else if (rc == SQLITE_DONE) {
+        m_state = State::Done;
+        if (!sqlite3_stmt_readonly(m_lease.stmt))
+            m_changes = sqlite3_changes64(m_session->db());
+    } else {
+        fail();
+    }
+}
+
+bool SqliteStatement::next()
+{
+    switch (m_state) {
+    case State::Pending:
+        m_state = State::OnRow;
+        return true;
+    case State::OnRow: {
+        const int rc = sqlite3_step(m_lease.stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            m_state = State::Done;
+            return false;
+        }
+        fail();
+    }
+    default:
+        return false;
+    }
+}
+
+int SqliteStatement::columnCount() const
+{
+    return int(m_lease.shape->columnNames.size());
+}
+
+QString SqliteStatement::columnName(int index) const
+{
+    return m_lease.shape->columnNames.value(index);
+}
+
+db::FieldType SqliteStatement::columnType(int index) const
+{
+    if (index < 0 || index >= columnCount())
+        return db::FieldType::Unknown;
+    if (!m_types.empty() && m_types[index] != db::FieldType::Unknown)
+        return m_types[index];
+    db::FieldType type = m_lease.shape->declaredTypes[index];
+    if (type == db::FieldType::Unknown) {
+        // An expression: the first row tells; no row, text.
+        type = db::FieldType::Text;
+        if (m_state == State::Pending || m_state == State::OnRow) {
+            switch (sqlite3_column_type(m_lease.stmt, index)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                type = db::FieldType::Float;
+                break;
+            case SQLITE_BLOB:
+                type = db::FieldType::Blob;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (m_state != State::Ready) {
+        if (m_types.empty())
+            m_types.resize(columnCount(), db::FieldType::Unknown);
+        m_types[index] = type;
+    }
+    return type;
+}
+
+QVariant SqliteStatement::value(int index) const
+{
+    sqlite3_stmt* stmt = m_lease.stmt;
+    if (m_state != State::OnRow || index < 0 || index >= columnCount())
+        return QVariant();
+    const int storage = sqlite3_column_type(stmt, index);
+    if (storage == SQLITE_NULL)
+        return QVariant();
+    switch (columnType(index)) {
+    case db::FieldType::Float:
+    case db::FieldType::Integer:
+        return sqlite3_column_double(stmt, index);
+    case db::FieldType::DateTime:
+        return db::fromDayCount(sqlite3_column_double(stmt, index));
+    case db::FieldType::Blob:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, index)),
+                          sqlite3_column_bytes(stmt, index));
+    default:
+        if (storage == SQLITE_FLOAT)
+            return QString::number(sqlite3_column_double(stmt, index), 'g', 15);
+        if (storage == SQLITE_INTEGER)
+            return QString::number(sqlite3_column_int64(stmt, index));
+        const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(stmt, index));
+        return QString::fromUtf16(data, sqlite3_column_bytes16(stmt, index) / 2);
+    }
+}
+
+qint64 SqliteStatement::rowsAffected() const
+{
+    return m_changes;
+}
+
+} // namespace erpdb

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "SqliteSession.h"
+#include "platform/db/Driver.h"
+
+#include <memory>
+#include <vector>
+
+namespace erpdb {
+
+// A prepared SQLite statement lent by the session's cache; it goes back to
+// the cache when destroyed.
+class SqliteStatement : public db::DriverStatement {
+public:
+    SqliteStatement(std::shared_ptr<SqliteSession> session, SqliteSession::Lease lease);
+    ~SqliteStatement() override;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    int parameterCount() const override;
+    QString parameterName(int index) const override;
+    void bind(int index, const QVariant& value, db::FieldType type) override;
+
+    void execute() override;
+    bool next() override;
+
+    int columnCount() const override;
+    QString columnName(int index) const override;
+    db::FieldType columnType(int index) const override;
+    QVariant value(int index) const override;
+
+    qint64 rowsAffected() const override;
+
+    // The SQLite statement, for tests of the cache.
+    const void* handle() const { return m_lease.stmt; }
+
+private:
+    enum class State { Ready, Pending, OnRow, Done };
+
+    [[noreturn]] void fail();
+
+    std::shared_ptr<SqliteSession> m_session;
+    SqliteSession::Lease m_lease;
+    State m_state = State::Ready;
+    qint64 m_changes = 0;
+    mutable std::vector<db::FieldType> m_types;
+};
+
+} // namespace erpdb
