@@ -1,0 +1,752 @@
+#include "StoredCode.h"
+
+#include "platform/db/DbError.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace erpdb {
+
+namespace {
+
+[[noreturn]] void raise(const QString& message)
+{
+    throw db::DbError(message);
+}
+
+// A prepared statement of the stored code, on the caller's own connection.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, sqlite3_value* value)
+    {
+        check(sqlite3_bind_value(m_stmt, index, value));
+        return *this;
+    }
+    Statement& bind(int index, double value)
+    {
+        check(sqlite3_bind_double(m_stmt, index, value));
+        return *this;
+    }
+    Statement& bind(int index, qint64 value)
+    {
+        check(sqlite3_bind_int64(m_stmt, index, value));
+        return *this;
+    }
+    Statement& bind(int index, const QString& value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        check(sqlite3_bind_text(m_stmt, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT));
+        return *this;
+    }
+
+    // True while a row is available.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        fail();
+    }
+    void run()
+    {
+        while (step()) {
+        }
+    }
+
+    sqlite3_value* value(int column) const { return sqlite3_column_value(m_stmt, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)));
+    }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    [[noreturn]] void fail() { raise(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+void exec(sqlite3* db, const QString& sql)
+{
+    Statement(db, sql).run();
+}
+
+// A SAVEPOINT that rolls back unless released, so a routine is all or nothing.
+class Savepoint {
+public:
+    Savepoint(sqlite3* db, const char* name) : m_db(db), m_name(QString::fromLatin1(name))
+    {
+        exec(m_db, QStringLiteral("SAVEPOINT ") + m_name);
+    }
+    ~Savepoint()
+    {
+        if (m_open) {
+            const QByteArray sql =
+                QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+            sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    void release()
+    {
+        exec(m_db, QStringLiteral("RELEASE ") + m_name);
+        m_open = false;
+    }
+
+private:
+    sqlite3* m_db;
+    QString m_name;
+    bool m_open = true;
+};
+
+// --- values -----------------------------------------------------------------
+
+bool isNull(sqlite3_value* value)
+{
+    return sqlite3_value_type(value) == SQLITE_NULL;
+}
+
+QString textOf(sqlite3_value* value)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)));
+}
+
+// Oracle's implicit conversion to NUMBER: numbers as they are, texts that read
+// as numbers (decimal point or comma), anything else ORA-01722.
+double numberOf(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    default: {
+        QString text = textOf(value).trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            raise(QStringLiteral("ORA-01722: invalid number"));
+        return number;
+    }
+    }
+}
+
+QString integerText(double number)
+{
+    return QString::number(static_cast<qint64>(std::llround(number)));
+}
+
+double settingNumber(sqlite3* db, const char* name, double fallback)
+{
+    Statement stmt(db, QStringLiteral("SELECT VALUE FROM main.ERPDB_SETTING WHERE NAME = ?"));
+    stmt.bind(1, QString::fromLatin1(name));
+    if (!stmt.step() || stmt.isNull(0))
+        return fallback;
+    return stmt.real(0);
+}
+
+// The server clock as a day count from 30/12/1899, moved by CLOCK_OFFSET_DAYS
+// like SYSDATE.
+double now(sqlite3* db)
+{
+    const QDateTime local = QDateTime::currentDateTime();
+    const double days =
+        QDate(1899, 12, 30).daysTo(local.date()) + local.time().msecsSinceStartOfDay() / 86400000.0;
+    return days + settingNumber(db, "CLOCK_OFFSET_DAYS", 0.0);
+}
+
+QDate dateOf(double dayCount)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dayCount)));
+}
+
+qint64 nextValue(sqlite3* db, const char* sequence)
+{
+    Statement stmt(db, QStringLiteral("UPDATE main.ERPDB_SEQUENCE SET LAST_VALUE = LAST_VALUE + "
+                                      "INCREMENT_BY WHERE NAME = ? RETURNING LAST_VALUE"));
+    stmt.bind(1, QString::fromLatin1(sequence));
+    if (!stmt.step())
+        raise(QStringLiteral("ORA-02289: sequence does not exist"));
+    const qint64 value = stmt.int64(0);
+    stmt.run();
+    return value;
+}
+
+// --- per-connection state ---------------------------------------------------
+
+struct PendingInconsistency {
+    struct ValueDeleter {
+        void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+    };
+    std::unique_ptr<sqlite3_value, ValueDeleter> values[6];
+};
+
+// What is not a table: the accounting inconsistencies of the error just raised
+// survive the rollback of the failed statement, as PL/SQL package state would.
+struct ConnectionState {
+    std::vector<PendingInconsistency> pendingInconsistencies;
+};
+
+ConnectionState& stateOf(sqlite3_context* ctx)
+{
+    return **static_cast<std::shared_ptr<ConnectionState>*>(sqlite3_user_data(ctx));
+}
+
+// --- session table ----------------------------------------------------------
+
+void sessionSet(sqlite3* db, const char* name, const QString& value)
+{
+    Statement stmt(db, QStringLiteral("INSERT OR REPLACE INTO temp.ERPDB_SESSION (NAME, VALUE) "
+                                      "VALUES (?, ?)"));
+    stmt.bind(1, QString::fromLatin1(name)).bind(2, value).run();
+}
+
+void sessionSetNumber(sqlite3* db, const char* name, sqlite3_value* value)
+{
+    Statement stmt(db, QStringLiteral("INSERT OR REPLACE INTO temp.ERPDB_SESSION (NAME, VALUE) "
+                                      "VALUES (?, ?)"));
+    stmt.bind(1, QString::fromLatin1(name));
+    if (isNull(value)) {
+        stmt.bind(2, value);
+    } else {
+        const double number = numberOf(value);
+        if (std::floor(number) == number)
+            stmt.bind(2, static_cast<qint64>(number));
+        else
+            stmt.bind(2, number);
+    }
+    stmt.run();
+}
+
+void sessionResult(sqlite3_context* ctx, const char* name)
+{
+    Statement stmt(sqlite3_context_db_handle(ctx),
+                   QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = ?"));
+    stmt.bind(1, QString::fromLatin1(name));
+    if (stmt.step())
+        sqlite3_result_value(ctx, stmt.value(0));
+    else
+        sqlite3_result_null(ctx);
+}
+
+// --- routines ---------------------------------------------------------------
+
+using Body = void (*)(sqlite3_context*, sqlite3_value**);
+
+template <Body body> void call(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    try {
+        sqlite3_result_null(ctx);
+        body(ctx, argv);
+    } catch (const db::DbError& error) {
+        sqlite3_result_error(ctx, error.message().toUtf8().constData(), -1);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(ctx, error.what(), -1);
+    }
+}
+
+sqlite3* dbOf(sqlite3_context* ctx)
+{
+    return sqlite3_context_db_handle(ctx);
+}
+
+void setNlsParameters(sqlite3_context* ctx, sqlite3_value**)
+{
+    sqlite3* db = dbOf(ctx);
+    sessionSet(db, "NLS_LANGUAGE", QStringLiteral("BRAZILIAN PORTUGUESE"));
+    sessionSet(db, "NLS_DATE_FORMAT", QStringLiteral("DD/MM/YYYY HH24:MI:SS"));
+    sessionSet(db, "NLS_NUMERIC_CHARACTERS", QStringLiteral(",."));
+}
+
+void setEmpresa(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    sessionSetNumber(dbOf(ctx), "EMPRESA", argv[0]);
+}
+
+void getEmpresa(sqlite3_context* ctx, sqlite3_value**)
+{
+    sessionResult(ctx, "EMPRESA");
+}
+
+void getUsuario(sqlite3_context* ctx, sqlite3_value**)
+{
+    sessionResult(ctx, "USUARIO");
+}
+
+void getNoInsert(sqlite3_context* ctx, sqlite3_value**)
+{
+    sessionResult(ctx, "NO_INSERT");
+}
+
+void getNoUpdate(sqlite3_context* ctx, sqlite3_value**)
+{
+    sessionResult(ctx, "NO_UPDATE");
+}
+
+void getNoDelete(sqlite3_context* ctx, sqlite3_value**)
+{
+    sessionResult(ctx, "NO_DELETE");
+}
+
+void setUsuario(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    sqlite3* db = dbOf(ctx);
+    const QString login = isNull(argv[0]) ? QString() : textOf(argv[0]).trimmed().toUpper();
+    Statement stmt(db, QStringLiteral("SELECT NO_INSERT, NO_UPDATE, NO_DELETE "
+                                      "FROM KAVRO.USUARIO_PERMISSAO WHERE USERNAME = ?"));
+    stmt.bind(1, login);
+    if (login.isEmpty() || !stmt.step())
+        raise(QStringLiteral("ORA-20010: Usuário %1 não cadastrado nas permissões do sistema!")
+                  .arg(login));
+    sessionSet(db, "USUARIO", login);
+    sessionSetNumber(db, "NO_INSERT", stmt.value(0));
+    sessionSetNumber(db, "NO_UPDATE", stmt.value(1));
+    sessionSetNumber(db, "NO_DELETE", stmt.value(2));
+}
+
+void setPermissoes(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    sqlite3* db = dbOf(ctx);
+    sessionSetNumber(db, "NO_INSERT", argv[0]);
+    sessionSetNumber(db, "NO_UPDATE", argv[1]);
+    sessionSetNumber(db, "NO_DELETE", argv[2]);
+}
+
+// The last quoted identifier of an Oracle message: ("KAVRO"."T"."COL") -> COL.
+QString lastQuoted(const QString& text)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    QString last;
+    auto it = quoted.globalMatch(text);
+    while (it.hasNext())
+        last = it.next().captured(1);
+    return last;
+}
+
+QString constraintName(const QString& text)
+{
+    static const QRegularExpression name(QStringLiteral(R"(\(([^()]+)\))"));
+    const QRegularExpressionMatch m = name.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString userMessage(const QString& raw)
+{
+    static const QRegularExpression ora(QStringLiteral(R"(ORA-(\d{5}):\s*)"));
+    const QRegularExpressionMatch m = ora.match(raw);
+    if (!m.hasMatch())
+        return raw;
+    const int code = m.captured(1).toInt();
+    QString detail = raw.mid(m.capturedEnd());
+    const qsizetype nextError = detail.indexOf(QStringLiteral("ORA-"));
+    if (nextError > 0)
+        detail = detail.left(nextError);
+    detail = detail.trimmed();
+
+    if (code >= 20000 && code <= 20999)
+        return detail;
+    switch (code) {
+    case 1: {
+        const QString name = constraintName(detail);
+        return name.isEmpty()
+                   ? QStringLiteral(
+                         "Registro já cadastrado! Não é permitido duplicar este registro.")
+                   : QStringLiteral("Registro já cadastrado! Não é permitido duplicar este "
+                                    "registro.\r(restrição %1)")
+                         .arg(name);
+    }
+    case 1400: {
+        const QString column = lastQuoted(detail);
+        return column.isEmpty()
+                   ? QStringLiteral("Campo obrigatório não informado!")
+                   : QStringLiteral("O campo %1 é obrigatório e não foi informado!").arg(column);
+    }
+    case 2290:
+        return QStringLiteral("Valor não permitido para o campo! Verifique os dados informados.");
+    case 2291:
+        return QStringLiteral("O código informado não está cadastrado na tabela relacionada!");
+    case 2292:
+        return QStringLiteral("Não é possível excluir o registro: existem outros registros "
+                              "vinculados a ele!");
+    case 12899: {
+        static const QRegularExpression maximum(QStringLiteral(R"(maximum:\s*(\d+))"));
+        const QString column = lastQuoted(detail);
+        const QRegularExpressionMatch s = maximum.match(detail);
+        QString text = QStringLiteral("Valor muito grande para o campo %1!").arg(column);
+        if (s.hasMatch())
+            text += QStringLiteral("\rTamanho máximo permitido: %1.").arg(s.captured(1));
+        return text;
+    }
+    case 942:
+        return QStringLiteral("Tabela ou visão inexistente no banco de dados!");
+    case 904: {
+        const QString name = lastQuoted(detail);
+        return QStringLiteral("Coluna ou identificador inválido: %1").arg(name);
+    }
+    default:
+        return raw;
+    }
+}
+
+void mensagemErro(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    if (isNull(argv[0]))
+        return;
+    const QByteArray text = userMessage(textOf(argv[0])).toUtf8();
+    sqlite3_result_text(ctx, text.constData(), text.size(), SQLITE_TRANSIENT);
+}
+
+void registraInconsistencia(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    PendingInconsistency item;
+    for (int i = 0; i < 6; ++i)
+        item.values[i].reset(sqlite3_value_dup(argv[i]));
+    stateOf(ctx).pendingInconsistencies.push_back(std::move(item));
+}
+
+void gravaInconsistencia(sqlite3_context* ctx, sqlite3_value**)
+{
+    sqlite3* db = dbOf(ctx);
+    auto& pending = stateOf(ctx).pendingInconsistencies;
+    Savepoint savepoint(db, "ERPDB_GRAVA_INCONSISTENCIA");
+    const double today = now(db);
+    for (const PendingInconsistency& item : pending) {
+        Statement stmt(db, QStringLiteral("INSERT INTO KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                          "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
+                                          "DESCRICAO_ERRO) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < 6; ++i)
+            stmt.bind(i + 1, item.values[i].get());
+        if (isNull(item.values[1].get()))
+            stmt.bind(2, today);
+        stmt.run();
+    }
+    savepoint.release();
+    pending.clear();
+}
+
+void zeraInconsistencia(sqlite3_context* ctx, sqlite3_value**)
+{
+    stateOf(ctx).pendingInconsistencies.clear();
+}
+
+void criarJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    sqlite3* db = dbOf(ctx);
+    if (isNull(argv[0]) || isNull(argv[1]))
+        raise(QStringLiteral("ORA-20030: Número do job e data da próxima execução são "
+                             "obrigatórios!"));
+    const double job = numberOf(argv[0]);
+    const double nextDate = numberOf(argv[1]);
+
+    Statement exists(db, QStringLiteral("SELECT 1 FROM main.DBA_JOBS WHERE JOB = ?"));
+    exists.bind(1, job);
+    if (exists.step())
+        raise(QStringLiteral("ORA-00001: unique constraint (SYS.I_JOB_JOB) violated"));
+
+    Statement stmt(
+        db, QStringLiteral("INSERT INTO main.DBA_JOBS (JOB, LOG_USER, PRIV_USER, SCHEMA_USER, "
+                           "NEXT_DATE, TOTAL_TIME, BROKEN, INTERVAL, FAILURES, WHAT) "
+                           "VALUES (?, ?, ?, 'KAVRO', ?, 0, 'N', ?, 0, ?)"));
+    Statement user(db,
+                   QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = 'USUARIO'"));
+    const QString login = user.step() && !user.isNull(0) ? user.text(0) : QStringLiteral("KAVRO");
+    stmt.bind(1, static_cast<qint64>(std::llround(job)))
+        .bind(2, login)
+        .bind(3, login)
+        .bind(4, nextDate)
+        .bind(5, isNull(argv[2]) ? QStringLiteral("null") : textOf(argv[2]))
+        .bind(6, argv[3])
+        .run();
+}
+
+void dropJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    sqlite3* db = dbOf(ctx);
+    const QString number = isNull(argv[0]) ? QString() : integerText(numberOf(argv[0]));
+    if (!isNull(argv[0])) {
+        Statement stmt(db, QStringLiteral("DELETE FROM main.DBA_JOBS WHERE JOB = ?"));
+        stmt.bind(1, numberOf(argv[0])).run();
+        if (sqlite3_changes(db) > 0)
+            return;
+    }
+    raise(QStringLiteral("ORA-23421: job number %1 is not a job in the job queue").arg(number));
+}
+
+// For every company with blocking on, blocks each product that moved in that
+// company at some time but not since the company's number of months before
+// today; products already blocked there stay as they are.
+void bloqueioProdutosInativos(sqlite3_context* ctx, sqlite3_value**)
+{
+    sqlite3* db = dbOf(ctx);
+    const double today = now(db);
+    Savepoint savepoint(db, "ERPDB_BLOQUEIO_PRODUTOS");
+    Statement companies(db, QStringLiteral("SELECT CODIGO_EMPRESA, QTDE_MESES_BLOQUEIO_PRODUTO, "
+                                           "ID_MOTIVO_BLOQUEIO_PRODUTO FROM KAVRO_PCP.PARAMETROS "
+                                           "WHERE BLOQUEIO_PRODUTOS_INATIVOS = 1 "
+                                           "AND QTDE_MESES_BLOQUEIO_PRODUTO IS NOT NULL"));
+    while (companies.step()) {
+        const QDate cutoff =
+            dateOf(today).addMonths(-static_cast<int>(std::llround(companies.real(1))));
+        Statement block(
+            db, QStringLiteral(
+                    "INSERT INTO KAVRO_MAT.BLOQUEIO_PRODUTO (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, "
+                    "ID_MOTIVO_BLOQUEIO_MATERIAL, DATA_BLOQUEIO) "
+                    "SELECT M.CODIGO_EMPRESA, M.SEQUENCIAL_PRODUTO, ?, ? "
+                    "FROM KAVRO_MAT.MOVIMENTO_ESTOQUE M WHERE M.CODIGO_EMPRESA = ? "
+                    "AND NOT EXISTS (SELECT 1 FROM KAVRO_MAT.BLOQUEIO_PRODUTO B "
+                    "WHERE B.CODIGO_EMPRESA = M.CODIGO_EMPRESA "
+                    "AND B.SEQUENCIAL_PRODUTO = M.SEQUENCIAL_PRODUTO) "
+                    "GROUP BY M.CODIGO_EMPRESA, M.SEQUENCIAL_PRODUTO "
+                    "HAVING MAX(M.DATA_MOVIMENTO) < ?"));
+        block.bind(1, companies.value(2))
+            .bind(2, today)
+            .bind(3, companies.value(0))
+            .bind(4, static_cast<double>(QDate(1899, 12, 30).daysTo(cutoff)))
+            .run();
+    }
+    savepoint.release();
+}
+
+void converteNumeroEmHoras(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    if (isNull(argv[0]))
+        return;
+    const qint64 total = std::llround(numberOf(argv[0]) * 86400.0);
+    const qint64 seconds = total < 0 ? -total : total;
+    const QString text = QStringLiteral("%1%2:%3:%4")
+                             .arg(total < 0 ? QStringLiteral("-") : QString())
+                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+}
+
+QStringList columnsOf(sqlite3* db, const char* table, const QStringList& except)
+{
+    Statement stmt(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'KAVRO_PCP')"));
+    stmt.bind(1, QString::fromLatin1(table));
+    QStringList columns;
+    while (stmt.step()) {
+        const QString name = stmt.text(0);
+        if (!except.contains(name, Qt::CaseInsensitive))
+            columns << name;
+    }
+    return columns;
+}
+
+// Copies every setting of a workstation, its scales and its antennas onto
+// another workstation of the same company, found by computer name. The
+// destination keeps its key, company, computer name and workstation name; its
+// own scales and antennas are replaced.
+void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    sqlite3* db = dbOf(ctx);
+    Statement origin(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA, CODIGO_EMPRESA "
+                                        "FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                        "WHERE ID_PARAMETRO_BALANCA = ?"));
+    const QString originText = isNull(argv[0]) ? QString() : textOf(argv[0]);
+    if (!isNull(argv[0]))
+        origin.bind(1, numberOf(argv[0]));
+    if (isNull(argv[0]) || !origin.step())
+        raise(QStringLiteral("ORA-20101: Estação de origem (código %1) não cadastrada!")
+                  .arg(originText));
+    const qint64 originId = origin.int64(0);
+    const qint64 company = origin.int64(1);
+
+    const QString destination = isNull(argv[1]) ? QString() : textOf(argv[1]).trimmed().toUpper();
+    if (destination.isEmpty())
+        raise(QStringLiteral("ORA-20102: Estação de destino não informada!"));
+    Statement target(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA "
+                                        "FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                        "WHERE CODIGO_EMPRESA = ? AND UPPER(ESTACAO) = ?"));
+    target.bind(1, company).bind(2, destination);
+    if (!target.step())
+        raise(QStringLiteral("ORA-20103: Estação de destino %1 não cadastrada na empresa %2!")
+                  .arg(destination)
+                  .arg(company));
+    const qint64 targetId = target.int64(0);
+    if (targetId == originId)
+        raise(QStringLiteral("ORA-20104: A estação de destino deve ser diferente da estação "
+                             "de origem!"));
+
+    Savepoint savepoint(db, "ERPDB_COPIA_BALANCA");
+    const QStringList settings =
+        columnsOf(db, "PARAMETRO_BALANCA",
+                  {QStringLiteral("ID_PARAMETRO_BALANCA"), QStringLiteral("CODIGO_EMPRESA"),
+                   QStringLiteral("ESTACAO"), QStringLiteral("NOME_ALIAS")});
+    Statement update(db, QStringLiteral("UPDATE KAVRO_PCP.PARAMETRO_BALANCA SET (%1) = "
+                                        "(SELECT %1 FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                        "WHERE ID_PARAMETRO_BALANCA = ?) "
+                                        "WHERE ID_PARAMETRO_BALANCA = ?")
+                             .arg(settings.join(QStringLiteral(", "))));
+    update.bind(1, originId).bind(2, targetId).run();
+
+    struct Child {
+        const char* table;
+        const char* key;
+        const char* sequence;
+    };
+    const Child children[] = {
+        {"PARAMETRO_BALANCA_ITEM", "ID_PARAMETRO_BALANCA_ITEM",
+         "KAVRO_PCP.SQ_PARAMETRO_BALANCA_ITEM"},
+        {"PARAMETRO_BALANCA_RFID", "ID_PARAMETRO_BALANCA_RFID",
+         "KAVRO_PCP.SQ_PARAMETRO_BALANCA_RFID"},
+    };
+    for (const Child& child : children) {
+        const QString table = QString::fromLatin1(child.table);
+        const QString key = QString::fromLatin1(child.key);
+        Statement clear(db, QStringLiteral("DELETE FROM KAVRO_PCP.%1 WHERE "
+                                           "ID_PARAMETRO_BALANCA = ?")
+                                .arg(table));
+        clear.bind(1, targetId).run();
+
+        const QStringList columns =
+            columnsOf(db, child.table, {key, QStringLiteral("ID_PARAMETRO_BALANCA")});
+        Statement rows(db, QStringLiteral("SELECT %1 FROM KAVRO_PCP.%2 "
+                                          "WHERE ID_PARAMETRO_BALANCA = ? ORDER BY %1")
+                               .arg(key, table));
+        rows.bind(1, originId);
+        std::vector<qint64> keys;
+        while (rows.step())
+            keys.push_back(rows.int64(0));
+        for (const qint64 oldKey : keys) {
+            Statement copy(db, QStringLiteral("INSERT INTO KAVRO_PCP.%1 (%2, ID_PARAMETRO_BALANCA, "
+                                              "%3) SELECT ?, ?, %3 FROM KAVRO_PCP.%1 WHERE %2 = ?")
+                                   .arg(table, key, columns.join(QStringLiteral(", "))));
+            copy.bind(1, nextValue(db, child.sequence)).bind(2, targetId).bind(3, oldKey).run();
+        }
+    }
+    savepoint.release();
+}
+
+QString sha256Hex(const QByteArray& password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(password, QCryptographicHash::Sha256).toHex());
+}
+
+void setRole(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    sqlite3* db = dbOf(ctx);
+    const QString role = isNull(argv[0]) ? QString() : textOf(argv[0]).trimmed().toUpper();
+    Statement stmt(db, QStringLiteral("SELECT PASSWORD_SHA256 FROM main.ERPDB_ROLE "
+                                      "WHERE ROLE_NAME = ?"));
+    stmt.bind(1, role);
+    if (!stmt.step())
+        raise(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
+    const QByteArray password = isNull(argv[1]) ? QByteArray() : textOf(argv[1]).toUtf8();
+    if (password.isEmpty() || sha256Hex(password) != stmt.text(0))
+        raise(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    sessionSet(db, "ROLE", role);
+}
+
+struct Routine {
+    const char* name;
+    int argumentCount;
+    void (*function)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+const Routine kRoutines[] = {
+    {"KAVRO.SET_NLS_PARAMETERS", 0, call<setNlsParameters>, false},
+    {"KAVRO.PKG_KAVRO.SET_EMPRESA", 1, call<setEmpresa>, false},
+    {"KAVRO.PKG_KAVRO.GET_EMPRESA", 0, call<getEmpresa>, false},
+    {"KAVRO.PKG_KAVRO.SET_USUARIO", 1, call<setUsuario>, false},
+    {"KAVRO.PKG_KAVRO.GET_USUARIO", 0, call<getUsuario>, false},
+    {"KAVRO.PKG_KAVRO.SET_PERMISSOES", 3, call<setPermissoes>, false},
+    {"KAVRO.PKG_KAVRO.GET_NO_INSERT", 0, call<getNoInsert>, false},
+    {"KAVRO.PKG_KAVRO.GET_NO_UPDATE", 0, call<getNoUpdate>, false},
+    {"KAVRO.PKG_KAVRO.GET_NO_DELETE", 0, call<getNoDelete>, false},
+    {"KAVRO.PKG_ERRO.MENSAGEM_ERRO", 1, call<mensagemErro>, true},
+    {"KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA", 6,
+     call<registraInconsistencia>, false},
+    {"KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, call<gravaInconsistencia>,
+     false},
+    {"KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, call<zeraInconsistencia>,
+     false},
+    {"KAVRO.PKG_NOTIFICACAO.CRIAR_JOB_NOTIFICACAO", 4, call<criarJobNotificacao>, false},
+    {"KAVRO.PKG_NOTIFICACAO.DROP_JOB_NOTIFICACAO", 1, call<dropJobNotificacao>, false},
+    {"KAVRO_VEN.PKG_PRODUTO.BLOQUEIO_PRODUTOS_INATIVOS", 0, call<bloqueioProdutosInativos>, false},
+    {"KAVRO.CONVERTE_NUMERO_EM_HORAS", 1, call<converteNumeroEmHoras>, true},
+    {"KAVRO_PCP.PKG_PARAMETRO_BALANCA.COPIARPARAMETROBALANCA", 2, call<copiarParametroBalanca>,
+     false},
+    {"ERP_SET_ROLE", 2, call<setRole>, false},
+};
+
+void releaseState(void* state)
+{
+    delete static_cast<std::shared_ptr<ConnectionState>*>(state);
+}
+
+} // namespace
+
+void StoredCode::install(sqlite3* db)
+{
+    if (sqlite3_exec(db,
+                     "CREATE TEMP TABLE IF NOT EXISTS ERPDB_SESSION "
+                     "(NAME TEXT NOT NULL PRIMARY KEY, VALUE)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        raise(QString::fromUtf8(sqlite3_errmsg(db)));
+
+    const auto state = std::make_shared<ConnectionState>();
+    for (const Routine& routine : kRoutines) {
+        const QByteArray name = sqlName(QString::fromLatin1(routine.name)).toUtf8();
+        const int flags = SQLITE_UTF8 | (routine.deterministic ? SQLITE_DETERMINISTIC : 0);
+        if (sqlite3_create_function_v2(db, name.constData(), routine.argumentCount, flags,
+                                       new std::shared_ptr<ConnectionState>(state),
+                                       routine.function, nullptr, nullptr,
+                                       releaseState) != SQLITE_OK)
+            raise(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+}
+
+bool StoredCode::isRoutine(const QString& dottedName)
+{
+    const QString wanted = dottedName.trimmed();
+    for (const Routine& routine : kRoutines) {
+        if (wanted.compare(QLatin1String(routine.name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString StoredCode::sqlName(const QString& dottedName)
+{
+    return dottedName.trimmed().toUpper().replace(QLatin1Char('.'), QStringLiteral("__"));
+}
+
+void StoredCode::setRolePassword(sqlite3* db, const QString& role, const QByteArray& password)
+{
+    Statement stmt(db, QStringLiteral("INSERT OR REPLACE INTO main.ERPDB_ROLE "
+                                      "(ROLE_NAME, PASSWORD_SHA256) VALUES (?, ?)"));
+    stmt.bind(1, role.trimmed().toUpper()).bind(2, sha256Hex(password)).run();
+}
+
+} // namespace erpdb
