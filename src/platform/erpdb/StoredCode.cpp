@@ -568,15 +568,16 @@ QStringList columnsOf(sqlite3* db, const char* table, const QStringList& except)
 void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
 {
     sqlite3* db = dbOf(ctx);
+    if (isNull(argv[0]))
+        raise(QStringLiteral("ORA-20101: Estação de origem não informada!"));
+    const double originKey = numberOf(argv[0]);
     Statement origin(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA, CODIGO_EMPRESA "
                                         "FROM KAVRO_PCP.PARAMETRO_BALANCA "
                                         "WHERE ID_PARAMETRO_BALANCA = ?"));
-    const QString originText = isNull(argv[0]) ? QString() : textOf(argv[0]);
-    if (!isNull(argv[0]))
-        origin.bind(1, numberOf(argv[0]));
-    if (isNull(argv[0]) || !origin.step())
+    origin.bind(1, originKey);
+    if (!origin.step())
         raise(QStringLiteral("ORA-20101: Estação de origem (código %1) não cadastrada!")
-                  .arg(originText));
+                  .arg(QString::number(originKey, 'g', 15)));
     const qint64 originId = origin.int64(0);
     const qint64 company = origin.int64(1);
 

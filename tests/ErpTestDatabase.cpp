@@ -1,0 +1,98 @@
+#include "ErpTestDatabase.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/erpdb/DemoData.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
+
+#include <QDateTime>
+
+namespace {
+
+void bindAll(db::Query& query, const QVariantMap& binds)
+{
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
+        db::Param& param = query.paramByName(it.key());
+        const QVariant& value = it.value();
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            param.clear();
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            param.setFloat(value.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            param.setInteger(value.toLongLong());
+            break;
+        case QMetaType::QDateTime:
+            param.setDateTime(value.toDateTime());
+            break;
+        default:
+            param.setText(value.toString());
+            break;
+        }
+    }
+}
+
+} // namespace
+
+ErpTestDatabase::ErpTestDatabase(Content content, const QString& alias)
+{
+    m_handle = erpdb::ErpConnection::openNative(QStringLiteral(":memory:"));
+    try {
+        erpdb::ErpSchema::create(m_handle);
+        if (content == Content::Demo)
+            erpdb::DemoData::fill(m_handle);
+        erpdb::ErpConnection::registerDriver();
+        m_connection = std::make_unique<db::Connection>(alias, QStringLiteral("ERPDB"));
+        m_connection->attach(m_handle);
+    } catch (...) {
+        m_connection.reset();
+        erpdb::ErpConnection::closeNative(m_handle);
+        throw;
+    }
+}
+
+ErpTestDatabase::~ErpTestDatabase()
+{
+    m_connection->detach();
+    m_connection.reset();
+    erpdb::ErpConnection::closeNative(m_handle);
+}
+
+void ErpTestDatabase::exec(const QString& sql, const QVariantMap& binds) const
+{
+    db::Query query;
+    query.setDatabaseName(m_connection->alias());
+    query.setSql(sql);
+    bindAll(query, binds);
+    query.execSql();
+}
+
+QVariant ErpTestDatabase::value(const QString& sql, const QVariantMap& binds) const
+{
+    db::Query query;
+    query.setDatabaseName(m_connection->alias());
+    query.setSql(sql);
+    bindAll(query, binds);
+    query.open();
+    const QVariant result = query.isEmpty() ? QVariant() : query.field(0)->value();
+    query.close();
+    return result;
+}
+
+QString ErpTestDatabase::error(const QString& sql, const QVariantMap& binds) const
+{
+    try {
+        exec(sql, binds);
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return QString();
+}

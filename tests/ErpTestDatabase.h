@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/db/FieldType.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+class Connection;
+}
+
+// A fresh in-memory ERP database for one test: the whole schema and stored
+// code, optionally the demo data, and a db::Connection under the alias
+// "Data_Base" adopting it. Everything is closed by the destructor. Only one
+// fixture per alias may live at a time.
+class ErpTestDatabase {
+public:
+    enum class Content { SchemaOnly, Demo };
+
+    explicit ErpTestDatabase(Content content = Content::SchemaOnly,
+                             const QString& alias = QStringLiteral("Data_Base"));
+    ~ErpTestDatabase();
+    ErpTestDatabase(const ErpTestDatabase&) = delete;
+    ErpTestDatabase& operator=(const ErpTestDatabase&) = delete;
+
+    db::NativeHandle handle() const { return m_handle; }
+    sqlite3* sqlite() const { return static_cast<sqlite3*>(m_handle); }
+    db::Connection& connection() const { return *m_connection; }
+
+    // Run one statement or block through the data layer (Oracle dialect).
+    // Binds go by parameter name; a double binds as float, an integer as
+    // integer, a QDateTime as date-time, an invalid QVariant as null, anything
+    // else as text.
+    void exec(const QString& sql, const QVariantMap& binds = {}) const;
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant value(const QString& sql, const QVariantMap& binds = {}) const;
+    // The error text a statement fails with; empty when it succeeds.
+    QString error(const QString& sql, const QVariantMap& binds = {}) const;
+
+private:
+    db::NativeHandle m_handle = nullptr;
+    std::unique_ptr<db::Connection> m_connection;
+};

@@ -1,0 +1,724 @@
+#include "ErpTestDatabase.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/erpdb/DemoData.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kSchemas[] = {"main",      "KAVRO",     "KAVRO_PCP", "KAVRO_FIS",
+                                "KAVRO_MAT", "KAVRO_VEN", "KAVRO_RH",  "KAVRO_PEC"};
+
+// The columns of the production parameter row, in the order the module writes them.
+const QStringList kCatalogue = {
+    "ID_PARAMETROS",
+    "PRODUCAO",
+    "DESOSSA",
+    "ABATE",
+    "DEVOLUCAO",
+    "EXPEDICAO",
+    "CODIGO_EMPRESA",
+    "PERCENTUAL_VARIACAO_PESO",
+    "ID_LAYOUT_EXP",
+    "LAYOUT_PALLET",
+    "HORA_INICIO_DIA",
+    "ATUALIZA_TARA_EMBALAGEM",
+    "INICIO_PRODUCAO",
+    "FINALIZA_ORDEM_AUTOMATICO",
+    "LAYOUT_PALLET_EAN",
+    "LAYOUT_PALLET_HOMOGENEO",
+    "LAYOUT_PALLET_PESO",
+    "PESO_MEDIO_PALLET",
+    "CODIGO_BARRAS_PADRAO",
+    "INFORMAR_LAYOUT_REPROCESSO",
+    "INICIO_ESTOQUE",
+    "SQL_CODIGO_BARRAS",
+    "IMPRESSAO_AUTOMATICA_PRODUCAO",
+    "IMPRESSAO_AUTOMATICA_MIUDOS",
+    "IMPRESSAO_AUTOMATICA_TENDAL",
+    "SQL_CARNE_COM_OSSO",
+    "RECEPCAO_ENTRADA",
+    "RECEPCAO_DEVOLUCAO",
+    "TARA_FIXA_DESOSSA",
+    "TARA_CARRETILHA",
+    "TARA_GANCHEIRA",
+    "DIAS_LIMITE_PRODUCAO",
+    "LIMITE_PESO_MINIMO",
+    "LIMITE_PESO_MAXIMO",
+    "UTILIZA_ESTOCAGEM_PRODUCAO",
+    "UTILIZA_ESTOCAGEM_MIUDOS",
+    "PRODUCAO_POR_LOCAL",
+    "RECEPCAO_ENTRADA_MATERIAL",
+    "UTILIZA_DATA_PRODUCAO_ITEM",
+    "PECAS_MAXIMA_GANCHEIRA",
+    "IMP_ETIQUETA_MONTAGEM_PALLET",
+    "TIPO_MOV_QUARTEIO_ENTRADA",
+    "TIPO_MOV_QUARTEIO_SAIDA",
+    "ENDERECO_ALMOX_QUARTEIO",
+    "USA_ORDEM_PRODUCAO_GENERICA",
+    "QUANTIDADE_MAX_ETIQ_MULTIPLA",
+    "LAYOUT_QUARTEIO",
+    "UTILIZA_CONTROLE_PRODUCAO",
+    "UTILIZA_MOTIVO_ESTORNO",
+    "FILTRAR_ORDEM_VENDA_LINHA",
+    "RECEPCAO_TRANSFERENCIA_EXP",
+    "DESCLASSIFICA_CARCARCA_PH",
+    "PH_MINIMO",
+    "PH_MAXIMO",
+    "LIMITE_PESO_MINIMO_QUARTEIO",
+    "UTILIZA_PALLET_INVENTARIO",
+    "UTILIZA_DATA_BASE_INVENTARIO",
+    "ESTORNO_ENTRADA",
+    "ESTORNO_SAIDA",
+    "REPROCESSAMENTO",
+    "SAIDA_BALANCO_PRODUTO",
+    "ENTRADA_BALANCO_PRODUTO",
+    "ESTORNO_EXPEDICAO",
+    "RECEPCAO_COMPRA_PRODUTOS",
+    "ID_TIPO_MOVIM_PESAGEM_PRODUTO",
+    "RELACIONA_RECEPCAO_COM_OP",
+    "PERMITE_LEITURA_PALLET_INVENT",
+    "ORDEM_PRODUCAO_QUARTEIO",
+    "DECOMPOSICAO_ENTRADA",
+    "DECOMPOSICAO_SAIDA",
+    "LAYOUT_PORCIONADO",
+    "ID_LAYOUT_PORCIONADO_FINAL",
+    "REQUISICAO_ESTORNO",
+    "INFORMAR_ENDERECO",
+    "LAYOUT_GANCHEIRA",
+    "LAYOUT_CORTE_MENOR",
+    "TP_MOV_QUARTEIO_AUTO_AJUSTE_E",
+    "TP_MOV_QUARTEIO_AUTO_AJUSTE_S",
+    "TP_MOV_DESOSSA_AJUSTE_SAIDA",
+    "TP_MOV_DESOSSA_AJUSTE_ENTRADA",
+    "EXIBIR_FATOR_FICHA",
+    "UTILIZA_BLOQ_MOT_DESCLAS_QUART",
+    "UTILIZA_BLOQ_DESTINO_PALLET_OV",
+    "INFORMA_CAMARA_ENDERECAMENTO",
+    "UTILIZA_QUEBRA_FRIO_DESOSSA",
+    "TP_MOV_EXPEDICAO_AJUSTE_SAIDA",
+    "TP_MOV_EXPEDICAO_AJUSTE_ENTDA",
+    "UTILIZA_QUEBRA_FRIO_EXPEDICAO",
+    "RECEPCAO_IMPORTACAO_PRODUTO",
+    "EXIGE_PRODUTO_MATERIA_PRIMA_OP",
+    "TIPO_MOV_ENTRADA_REMESSA",
+    "TIPO_MOV_SAIDA_REMESSA_ARMAZEM",
+    "TIPO_MOV_ESTORNO_ENT_REMESSA",
+    "TIPO_MOV_ESTORNO_SAIDA_REMESSA",
+    "IMPRIME_ETIQ_ESTOQUE_QUARTOS",
+    "RECEPCAO_CANCELAMENTO_NFE",
+    "PRODUTO_VENCIDO_INVENTARIO",
+    "DIAS_AVENCER_INVENTARIO",
+    "UTILIZA_PERMISSAO_PALLET_MISTO",
+    "CONTROLA_PRODUCAO_TERMINAL",
+    "TP_MOV_ENTRADA_BENEFICIAMENTO",
+    "TP_MOV_SAIDA_BENEFICIAMENTO",
+    "TP_MOV_EST_ENT_BENEFICIAMENTO",
+    "TP_MOV_ESTSAIDA_BENEFICIAMENTO",
+    "DATA_ABATE_MERCADO_DESTINO",
+    "UTILIZA_QUARTEIO_EXPEDICAO",
+    "RECLAS_PRODUTOS_ENTR_DESOSSA",
+    "DESMONTAR_GANCHEIRA_AUTOMATIC",
+    "IMPRIMIR_ETQ_GANCHEIRA_PALLET",
+    "LOCALIZA_MATERIA_PRIMA_DESOSSA",
+    "VALIDAR_PADRAO_ETQ_RASTREAB",
+    "PADRAO_ETQ_RASTREABILIDADE",
+    "DESMONTAR_PALLET_LER_ETQ_EXP",
+    "DESMONTAR_PALLET_COMP_PADRAO",
+    "BLOQUEIA_QUARTEIO_PESAGEM_CONF",
+    "TEMPO_OCIOSO_CTRL_PARADAS",
+    "UTILIZA_CONTROLE_PARADAS",
+    "ID_MOTIVO_ESTORNO",
+    "REPROCESSAMENTO_SAIDA",
+    "RECLASSIFICACAO",
+    "RECLASSIFICACAO_SAIDA",
+    "DATA_PRODUCAO_IGUAL_DATA_ABATE",
+    "ULTIMAS_CONFERENCIAS_CARCACAS",
+    "QUANTIDADE_PESAGENS_EXIBICAO",
+    "EXIBIR_PESO_ABATE",
+    "MASCARA_CODIGO_RASTREABILIDADE",
+    "PERMITE_INF_PAR_AD_IMP_EQ_INT",
+    "DIAS_LIMITE_PROD_RETROATIVA",
+    "CERTIFICADO_RECEPCAO_ETIQUETA",
+    "LAYOUT_FICHA_COMERCIAL",
+    "LAYOUT_FICHA_EXPORTACAO",
+    "LAYOUT_FICHA_FABRICA",
+    "LAYOUT_FICHA_PD",
+    "BLOQUEIO_PRODUTOS_INATIVOS",
+    "QTDE_MESES_BLOQUEIO_PRODUTO",
+    "ID_MOTIVO_BLOQUEIO_PRODUTO",
+    "NUMERO_JOB_BLOQUEIO_PRODUTO",
+    "HORA_BLOQUEIO_PRODUTO",
+    "DIAS_BLOQUEIO_QUARTEIO_ABATE",
+    "UTILIZA_BLOQ_QUARTEIO_DT_ABATE",
+    "LIMITE_TEMPO_ESTORNO_ETIQUETA",
+    "NAO_UTILIZA_SAIDA_ENDER",
+    "ID_LAYOUT_ETQ_PRE_PESAGEM",
+    "UTILIZA_COLETA_AMOSTRA_LOTE",
+    "APENAS_ETIQ_ALMOX_PROD_DESOSSA",
+    "QUANTIDADE_SEGUNDA_VIA",
+    "CONFIRMAR_PRODUTO_SAIDA_PROD",
+    "METODO_RENDIMENTO_PONDERADO",
+};
+
+// The list statement of the parameter window: every company's row with the
+// descriptions of its codes, 68 tables joined.
+const char* const kListStatement = R"sql(
+select /*PRG #4882*/ *
+ from(
+      select p.*,
+             e.razao_social razao_social,
+             prod.descricao descricao_producao,
+             miudo.descricao descricao_miudo,
+             desossa.descricao descricao_desossa,
+             abate.descricao descricao_abate,
+             devolucao.descricao descricao_devolucao,
+             comp.descricao descricao_compra,
+             expedicao.descricao descricao_expedicao,
+             entrada.descricao descricao_entrada,
+             saida.descricao descricao_saida,
+             transferencia_exp.descricao descricao_recepcao_transf_exp,
+             l.descricao descricao_lote,
+             l.numero_lote numero_lote,
+             le.descricao descricao_layout,
+             lp.descricao descricao_pallet,
+             decomp_entrada.descricao descricao_decomp_entrada,
+             decomp_saida.descricao descricao_decomp_saida,
+             lh.descricao descricao_pallet_misto,
+             lph.descricao descricao_pallet_homogeneo,
+             lpm.descricao descricao_pallet_peso,
+             lpo.descricao desc_layout_porcionado,
+             lpf.descricao desc_layout_porcionado_final,
+             lg.descricao desc_layout_gancheira,
+             lcm.descricao desc_layout_corte_menor,
+             pc.descricao decricao_codigo_barra,
+             pesagem_produto.descricao descricao_pesagem_produto,
+             pesagem_desossa.descricao descricao_pesagem_desossa,
+             recepcao_entrada.descricao descricao_recepcao_entrada,
+             recepcao_devolucao.descricao descricao_recepcao_devolucao,
+             recepcao_material.descricao descricao_recepcao_material,
+             recepcao_cancelamento.descricao descricao_recepcao_cancel_nfe,
+             quarteio_entrada.descricao descricao_quarteio_entrada,
+             quarteio_saida.descricao descricao_quarteio_saida,
+             ea.descricao desc_endereco_almox_quarteio,
+             industrializado.descricao descricao_industrializado,
+             lq.descricao descricao_layout_quarteio,
+             estorno_entrada.descricao descricao_estorno_entrada,
+             estorno_saida.descricao descricao_estorno_saida,
+             reprocessamento.descricao descricao_reprocesso,
+             reprocessamento_saida.descricao descricao_reprocesso_saida,
+             reclassificacao.descricao descricao_reclassif,
+             reclassificacao_saida.descricao descricao_reclassif_saida,
+             saida_balanco_produto.descricao desc_saida_balanco_produto,
+             entrada_balanco_produto.descricao desc_entrada_balanco_produto,
+             estorno_expedicao.descricao descricao_estorno_expedicao,
+             recepcao_compra.descricao descricao_recepcao_compra,
+             decomposicao_entrada.descricao desc_decomposicao_entrada,
+             decomposicao_saida.descricao desc_decomposicao_saida,
+             requisicao_estorno.descricao desc_requisicao_estorno,
+             ajuste_quarteio_automatico_e.descricao desc_tp_mov_ajuste_quarteio_e,
+             ajuste_quarteio_automatico_s.descricao desc_tp_mov_ajuste_quarteio_s,
+             ajuste_desossa_saida.descricao desc_ajuste_desossa_saida,
+             ajuste_desossa_entrada.descricao desc_ajuste_desossa_entrada,
+             ajuste_expedicao_saida.descricao desc_ajuste_expedicao_saida,
+             ajuste_expedicao_entrada.descricao desc_ajuste_expedicao_entrada,
+             importacao_produto.descricao desc_rec_importacao_produto,
+             entrada_remessa_armazem.descricao desc_entrada_remessa_armazem,
+             saida_remessa_armazem.descricao desc_saida_remessa_armazem,
+             estorno_entr_remessa_armazem.descricao desc_est_entr_remessa_armazem,
+             estorno_saida_remessa_armazem.descricao desc_est_saida_remessa_armazem,
+             tp_mov_entrada_beneficiamento.descricao desc_tp_mov_entrada_benefic,
+             tp_mov_saida_beneficiamento.descricao desc_tp_mov_saida_benefic,
+             tp_mov_est_ent_beneficiamento.descricao desc_tp_mov_est_ent_benefic,
+             tp_mov_estsaida_beneficiamento.descricao desc_tp_mov_estsaida_benefic,
+             mep.descricao descricao_motivo_estorno,
+             mbm.descricao descricao_motivo_bloqueio,
+             job_bloqueio.last_date desc_ultima_exec_bloqueio,
+             job_bloqueio.next_date desc_proxima_exec_bloqueio,
+             substr(kavro.converte_numero_em_horas(p.hora_bloqueio_produto),1,10) desc_hr_execucao_bloqueio,
+             lpp.descricao descricao_etp_pre_pesagem
+        from kavro_pcp.parametros p
+            ,kavro_fis.empresa e
+            ,kavro_mat.tipo_movimentacao prod
+            ,kavro_mat.tipo_movimentacao miudo
+            ,kavro_mat.tipo_movimentacao desossa
+            ,kavro_mat.tipo_movimentacao abate
+            ,kavro_mat.tipo_movimentacao devolucao
+            ,kavro_mat.tipo_movimentacao comp
+            ,kavro_mat.tipo_movimentacao expedicao
+            ,kavro_mat.tipo_movimentacao entrada
+            ,kavro_mat.tipo_movimentacao saida
+            ,kavro_mat.tipo_movimentacao transferencia_exp
+            ,kavro_pcp.parametro_lote l
+            ,kavro_ven.layout_exp le
+            ,kavro_ven.layout_exp lp
+            ,kavro_mat.tipo_movimentacao decomp_entrada
+            ,kavro_mat.tipo_movimentacao decomp_saida
+            ,kavro_ven.layout_exp lh
+            ,kavro_ven.layout_exp lph
+            ,kavro_ven.layout_exp lpm
+            ,kavro_ven.layout_exp lpo
+            ,kavro_ven.layout_exp lpf
+            ,kavro_ven.layout_exp lg
+            ,kavro_ven.layout_exp lcm
+            ,kavro_pcp.parametro_codigo_barras pc
+            ,kavro_mat.tipo_movimentacao pesagem_produto
+            ,kavro_mat.tipo_movimentacao pesagem_desossa
+            ,kavro_mat.tipo_movimentacao recepcao_entrada
+            ,kavro_mat.tipo_movimentacao recepcao_devolucao
+            ,kavro_mat.tipo_movimentacao recepcao_material
+            ,kavro_mat.tipo_movimentacao recepcao_cancelamento
+            ,kavro_mat.tipo_movimentacao quarteio_entrada
+            ,kavro_mat.tipo_movimentacao quarteio_saida
+            ,kavro_mat.endereco_almoxarifado ea
+            ,kavro_mat.tipo_movimentacao industrializado
+            ,kavro_ven.layout_exp lq
+            ,kavro_mat.tipo_movimentacao estorno_entrada
+            ,kavro_mat.tipo_movimentacao estorno_saida
+            ,kavro_mat.tipo_movimentacao reprocessamento
+            ,kavro_mat.tipo_movimentacao reprocessamento_saida
+            ,kavro_mat.tipo_movimentacao reclassificacao
+            ,kavro_mat.tipo_movimentacao reclassificacao_saida
+            ,kavro_mat.tipo_movimentacao saida_balanco_produto
+            ,kavro_mat.tipo_movimentacao entrada_balanco_produto
+            ,kavro_mat.tipo_movimentacao estorno_expedicao
+            ,kavro_mat.tipo_movimentacao recepcao_compra
+            ,kavro_mat.tipo_movimentacao decomposicao_entrada
+            ,kavro_mat.tipo_movimentacao decomposicao_saida
+            ,kavro_mat.tipo_movimentacao requisicao_estorno
+            ,kavro_mat.tipo_movimentacao ajuste_quarteio_automatico_e
+            ,kavro_mat.tipo_movimentacao ajuste_quarteio_automatico_s
+            ,kavro_mat.tipo_movimentacao ajuste_desossa_saida
+            ,kavro_mat.tipo_movimentacao ajuste_desossa_entrada
+            ,kavro_mat.tipo_movimentacao ajuste_expedicao_saida
+            ,kavro_mat.tipo_movimentacao ajuste_expedicao_entrada
+            ,kavro_mat.tipo_movimentacao importacao_produto
+            ,kavro_mat.tipo_movimentacao entrada_remessa_armazem
+            ,kavro_mat.tipo_movimentacao saida_remessa_armazem
+            ,kavro_mat.tipo_movimentacao estorno_entr_remessa_armazem
+            ,kavro_mat.tipo_movimentacao estorno_saida_remessa_armazem
+            ,kavro_mat.tipo_movimentacao tp_mov_entrada_beneficiamento
+            ,kavro_mat.tipo_movimentacao tp_mov_saida_beneficiamento
+            ,kavro_mat.tipo_movimentacao tp_mov_est_ent_beneficiamento
+            ,kavro_mat.tipo_movimentacao tp_mov_estsaida_beneficiamento
+            ,kavro_pcp.motivo_estorno_producao mep
+            ,kavro_mat.motivo_bloqueio_material mbm
+            ,dba_jobs job_bloqueio
+            ,kavro_ven.layout_exp lpp
+       where e.codigo_empresa = p.codigo_empresa
+         and prod.codigo_tipo_movimentacao(+) = p.producao
+         and miudo.codigo_tipo_movimentacao(+) = p.miudos
+         and desossa.codigo_tipo_movimentacao(+) = p.desossa
+         and abate.codigo_tipo_movimentacao(+) = p.abate
+         and devolucao.codigo_tipo_movimentacao(+) = p.devolucao
+         and comp.codigo_tipo_movimentacao(+) = p.compras
+         and expedicao.codigo_tipo_movimentacao(+) = p.expedicao
+         and entrada.codigo_tipo_movimentacao(+) = p.transferencia_entrada
+         and saida.codigo_tipo_movimentacao(+) = p.transferencia_saida
+         and transferencia_exp.codigo_tipo_movimentacao(+) = p.recepcao_transferencia_exp
+         and l.id_parametro_lote(+) = p.lote_producao
+         and le.id_layout_exp(+) = p.id_layout_exp
+         and lp.id_layout_exp(+) = p.layout_pallet
+         and decomp_entrada.codigo_tipo_movimentacao(+) = p.decomposicao_entrada
+         and decomp_saida.codigo_tipo_movimentacao(+) = p.decomposicao_saida
+         and lh.id_layout_exp(+) = p.layout_pallet_ean
+         and lph.id_layout_exp(+) = p.layout_pallet_homogeneo
+         and lpm.id_layout_exp(+) = p.layout_pallet_peso
+         and lpo.id_layout_exp(+) = p.layout_porcionado
+         and lpf.id_layout_exp(+) = p.id_layout_porcionado_final
+         and lg.id_layout_exp(+) = p.layout_gancheira
+         and lcm.id_layout_exp(+) = p.layout_corte_menor
+         and pc.id_parametro_codigo_barras(+) = p.codigo_barras_padrao
+         and pesagem_produto.codigo_tipo_movimentacao(+) = p.id_tipo_movim_pesagem_produto
+         and pesagem_desossa.codigo_tipo_movimentacao(+) = p.pesagem_desossa
+         and recepcao_entrada.codigo_tipo_movimentacao(+) = p.recepcao_entrada
+         and recepcao_devolucao.codigo_tipo_movimentacao(+) = p.recepcao_devolucao
+         and recepcao_material.codigo_tipo_movimentacao(+) = p.recepcao_entrada_material
+         and recepcao_cancelamento.codigo_tipo_movimentacao(+) = p.recepcao_cancelamento_nfe
+         and quarteio_entrada.codigo_tipo_movimentacao(+) = p.tipo_mov_quarteio_entrada
+         and quarteio_saida.codigo_tipo_movimentacao(+) = p.tipo_mov_quarteio_saida
+         and ea.id_endereco_almoxarifado(+) = p.endereco_almox_quarteio
+         and industrializado.codigo_tipo_movimentacao(+) = p.tipo_mov_industrializado
+         and lq.id_layout_exp(+) = p.layout_quarteio
+         and estorno_entrada.codigo_tipo_movimentacao(+) = p.estorno_entrada
+         and estorno_saida.codigo_tipo_movimentacao(+) = p.estorno_saida
+         and reprocessamento.codigo_tipo_movimentacao(+) = p.reprocessamento
+         and reprocessamento_saida.codigo_tipo_movimentacao(+) = p.reprocessamento_saida
+         and reclassificacao.codigo_tipo_movimentacao(+) = p.reclassificacao
+         and reclassificacao_saida.codigo_tipo_movimentacao(+) = p.reclassificacao_saida
+         and saida_balanco_produto.codigo_tipo_movimentacao(+) = p.saida_balanco_produto
+         and entrada_balanco_produto.codigo_tipo_movimentacao(+) = p.entrada_balanco_produto
+         and estorno_expedicao.codigo_tipo_movimentacao(+) = p.estorno_expedicao
+         and recepcao_compra.codigo_tipo_movimentacao(+) = p.recepcao_compra_produtos
+         and decomposicao_entrada.codigo_tipo_movimentacao(+) = p.decomposicao_entrada
+         and decomposicao_saida.codigo_tipo_movimentacao(+) = p.decomposicao_saida
+         and requisicao_estorno.codigo_tipo_movimentacao(+) = p.requisicao_estorno
+         and ajuste_quarteio_automatico_e.codigo_tipo_movimentacao(+) = p.tp_mov_quarteio_auto_ajuste_e
+         and ajuste_quarteio_automatico_s.codigo_tipo_movimentacao(+) = p.tp_mov_quarteio_auto_ajuste_s
+         and ajuste_desossa_saida.codigo_tipo_movimentacao(+) = p.tp_mov_desossa_ajuste_saida
+         and ajuste_desossa_entrada.codigo_tipo_movimentacao(+) = p.tp_mov_desossa_ajuste_entrada
+         and ajuste_expedicao_saida.codigo_tipo_movimentacao(+) = p.tp_mov_expedicao_ajuste_saida
+         and ajuste_expedicao_entrada.codigo_tipo_movimentacao(+) = p.tp_mov_expedicao_ajuste_entda
+         and importacao_produto.codigo_tipo_movimentacao(+) = p.recepcao_importacao_produto
+         and entrada_remessa_armazem.codigo_tipo_movimentacao(+) = p.tipo_mov_entrada_remessa
+         and saida_remessa_armazem.codigo_tipo_movimentacao(+) = p.tipo_mov_saida_remessa_armazem
+         and estorno_entr_remessa_armazem.codigo_tipo_movimentacao(+) = p.tipo_mov_estorno_ent_remessa
+         and estorno_saida_remessa_armazem.codigo_tipo_movimentacao(+) = p.tipo_mov_estorno_saida_remessa
+         and tp_mov_entrada_beneficiamento.codigo_tipo_movimentacao(+) = p.tp_mov_entrada_beneficiamento
+         and tp_mov_saida_beneficiamento.codigo_tipo_movimentacao(+) = p.tp_mov_saida_beneficiamento
+         and tp_mov_est_ent_beneficiamento.codigo_tipo_movimentacao(+) = p.tp_mov_est_ent_beneficiamento
+         and tp_mov_estsaida_beneficiamento.codigo_tipo_movimentacao(+) = p.tp_mov_estsaida_beneficiamento
+         and mep.id_motivo_estorno(+) = p.id_motivo_estorno
+         and mbm.id_motivo_bloqueio_material(+) = p.id_motivo_bloqueio_produto
+         and job_bloqueio.job(+) = p.numero_job_bloqueio_produto
+         and lpp.id_layout_exp(+) = p.id_layout_etq_pre_pesagem
+         order by p.codigo_empresa
+     )
+)sql";
+
+QStringList rows(sqlite3* db, const QString& sql)
+{
+    QStringList result;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(db));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList values;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            values << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+        result << values.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+QString one(sqlite3* db, const QString& sql)
+{
+    const QStringList result = rows(db, sql);
+    return result.isEmpty() ? QString() : result.first();
+}
+
+QString failure(sqlite3* db, const QString& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return QString();
+    const QString text = QString::fromUtf8(message);
+    sqlite3_free(message);
+    return text;
+}
+
+// Every row of every table, in key order: what a database holds.
+QString dump(sqlite3* db)
+{
+    QStringList all;
+    for (const char* schema : kSchemas) {
+        const QStringList tables =
+            rows(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                    "ORDER BY name")
+                         .arg(QLatin1String(schema)));
+        for (const QString& table : tables) {
+            all << table;
+            all << rows(db, QStringLiteral("SELECT * FROM %1.%2 ORDER BY rowid")
+                                .arg(QLatin1String(schema), table));
+        }
+    }
+    return all.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parameterColumnsInCatalogueOrder();
+    void everyVarcharHasItsLengthCheck();
+    void lengthCheckNamesTheColumn();
+    void oneParameterRowPerCompany();
+    void existsAndRefusesASecondCreate();
+    void dualAndConfigurationHaveOneRow();
+    void sequencesStartEmpty();
+    void childRowsOfAWorkstation();
+    void productView();
+    void demoCatalogues_data();
+    void demoCatalogues();
+    void demoDataIsDeterministic();
+    void listStatementOnDemoData();
+};
+
+void TestSchema::parameterColumnsInCatalogueOrder()
+{
+    ErpTestDatabase erp;
+    const QStringList columns =
+        rows(erp.sqlite(), "SELECT name FROM pragma_table_info('PARAMETROS', 'KAVRO_PCP')");
+    QCOMPARE(kCatalogue.size(), 148);
+    QCOMPARE(columns.mid(0, 148), kCatalogue);
+    QCOMPARE(columns.mid(148),
+             QStringList({"MIUDOS", "COMPRAS", "TRANSFERENCIA_ENTRADA", "TRANSFERENCIA_SAIDA",
+                          "PESAGEM_DESOSSA", "TIPO_MOV_INDUSTRIALIZADO", "LOTE_PRODUCAO"}));
+}
+
+void TestSchema::everyVarcharHasItsLengthCheck()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    int checked = 0;
+    for (const char* schema : kSchemas) {
+        const QStringList tables =
+            rows(db, QStringLiteral("SELECT name || '|' || sql FROM %1.sqlite_master "
+                                    "WHERE type = 'table'")
+                         .arg(QLatin1String(schema)));
+        for (const QString& entry : tables) {
+            const QString table = entry.section(QLatin1Char('|'), 0, 0);
+            const QString sql = entry.section(QLatin1Char('|'), 1);
+            const QStringList columns =
+                rows(db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1', "
+                                        "'%2')")
+                             .arg(table, QLatin1String(schema)));
+            for (const QString& column : columns) {
+                static const QRegularExpression varchar(QStringLiteral(R"(^VARCHAR2\((\d+)\)$)"));
+                const QString name = column.section(QLatin1Char('|'), 0, 0);
+                const auto m = varchar.match(column.section(QLatin1Char('|'), 1));
+                if (!m.hasMatch())
+                    continue;
+                const QString check = QStringLiteral("CONSTRAINT \"LEN:%1:%2\" CHECK (length(%1) "
+                                                     "<= %2)")
+                                          .arg(name, m.captured(1));
+                QVERIFY2(sql.contains(check), qPrintable(table + QLatin1Char('.') + name));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 100);
+}
+
+void TestSchema::lengthCheckNamesTheColumn()
+{
+    ErpTestDatabase erp;
+    QCOMPARE(failure(erp.sqlite(), "INSERT INTO KAVRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, "
+                                   "SITUACAO) VALUES (1, 'Ana', 'AT')"),
+             QStringLiteral("CHECK constraint failed: LEN:SITUACAO:1"));
+    QCOMPARE(failure(erp.sqlite(), "INSERT INTO KAVRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, "
+                                   "SITUACAO) VALUES (1, 'Ana', 'A')"),
+             QString());
+}
+
+void TestSchema::oneParameterRowPerCompany()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    QCOMPARE(failure(db, "INSERT INTO KAVRO_PCP.PARAMETROS (ID_PARAMETROS, CODIGO_EMPRESA) "
+                         "VALUES (1, 5)"),
+             QString());
+    QCOMPARE(failure(db, "INSERT INTO KAVRO_PCP.PARAMETROS (ID_PARAMETROS, CODIGO_EMPRESA) "
+                         "VALUES (2, 5)"),
+             QStringLiteral("UNIQUE constraint failed: PARAMETROS.CODIGO_EMPRESA"));
+    QCOMPARE(failure(db, "INSERT INTO KAVRO_PCP.PARAMETROS (ID_PARAMETROS, CODIGO_EMPRESA) "
+                         "VALUES (3, NULL)"),
+             QStringLiteral("NOT NULL constraint failed: PARAMETROS.CODIGO_EMPRESA"));
+    QCOMPARE(one(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS"), QStringLiteral("1"));
+}
+
+void TestSchema::existsAndRefusesASecondCreate()
+{
+    db::NativeHandle handle = erpdb::ErpConnection::openNative(QStringLiteral(":memory:"));
+    QVERIFY(!erpdb::ErpSchema::exists(handle));
+    erpdb::ErpSchema::create(handle);
+    QVERIFY(erpdb::ErpSchema::exists(handle));
+    auto* db = static_cast<sqlite3*>(handle);
+    const QString before = dump(db);
+    try {
+        erpdb::ErpSchema::create(handle);
+        QFAIL("a second create must fail");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("ORA-00955: name is already used by an existing object"));
+    }
+    QCOMPARE(dump(db), before);
+    erpdb::ErpConnection::closeNative(handle);
+}
+
+void TestSchema::dualAndConfigurationHaveOneRow()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    QCOMPARE(rows(db, "SELECT * FROM main.DUAL"), QStringList{"X"});
+    QVERIFY(!failure(db, "INSERT INTO main.DUAL VALUES ('Y')").isEmpty());
+    QCOMPARE(rows(db, "SELECT ID_CONFIG_KAVRO, NOME_SISTEMA FROM KAVRO.CONFIG_KAVRO"),
+             QStringList{"1|KAVRO ERP"});
+    QVERIFY(!failure(db, "INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG_KAVRO) VALUES (2)").isEmpty());
+}
+
+void TestSchema::sequencesStartEmpty()
+{
+    ErpTestDatabase erp;
+    QCOMPARE(
+        rows(erp.sqlite(), "SELECT NAME || ' ' || LAST_VALUE || ' ' || INCREMENT_BY "
+                           "FROM main.ERPDB_SEQUENCE ORDER BY NAME"),
+        QStringList(
+            {"KAVRO_PCP.SQ_PARAMETROS 0 1", "KAVRO_PCP.SQ_PARAMETROS_PRODUTO_RETORNO 0 1",
+             "KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET 0 1", "KAVRO_PCP.SQ_PARAMETRO_BALANCA 0 1",
+             "KAVRO_PCP.SQ_PARAMETRO_BALANCA_ITEM 0 1", "KAVRO_PCP.SQ_PARAMETRO_BALANCA_RFID 0 1",
+             "KAVRO_PCP.SQ_PARAMETRO_NUMERO_ETIQUETA 0 1",
+             "KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO 0 1",
+             "KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO 0 1"}));
+}
+
+void TestSchema::childRowsOfAWorkstation()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    // A scale model in use cannot go; a workstation takes its scales and antennas along.
+    QCOMPARE(failure(db, "DELETE FROM KAVRO_PCP.BALANCA WHERE ID_BALANCA = 1"),
+             QStringLiteral("FOREIGN KEY constraint failed"));
+    QCOMPARE(failure(db, "INSERT INTO KAVRO_PCP.PARAMETRO_BALANCA_ITEM (ID_PARAMETRO_BALANCA_ITEM, "
+                         "ID_PARAMETRO_BALANCA, ID_BALANCA) VALUES (90, 77, 1)"),
+             QStringLiteral("FOREIGN KEY constraint failed"));
+    QCOMPARE(failure(db, "DELETE FROM KAVRO_PCP.PARAMETRO_BALANCA WHERE ID_PARAMETRO_BALANCA = 1"),
+             QString());
+    QCOMPARE(one(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM "
+                     "WHERE ID_PARAMETRO_BALANCA = 1"),
+             QStringLiteral("0"));
+    QCOMPARE(one(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID "
+                     "WHERE ID_PARAMETRO_BALANCA = 1"),
+             QStringLiteral("0"));
+    QCOMPARE(one(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM"), QStringLiteral("2"));
+}
+
+void TestSchema::productView()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    QCOMPARE(one(erp.sqlite(), "SELECT SEQUENCIAL_PRODUTO || '|' || CODIGO_PRODUTO || '|' || "
+                               "DESCRICAO || '|' || TIPO_CLASSIFICACAO || '|' || TIPO_PECA || '|' "
+                               "|| ATIVO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = 22"),
+             QStringLiteral("22|100220|Costela Janela com Osso Resfriado Cx 20kg|CCO|2|D"));
+}
+
+void TestSchema::demoCatalogues_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("companies") << "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA"
+                               << "4";
+    QTest::newRow("movement types by operation")
+        << "SELECT group_concat(OPERACAO || COUNT, ' ') FROM (SELECT OPERACAO, COUNT(*) COUNT "
+           "FROM KAVRO_MAT.TIPO_MOVIMENTACAO GROUP BY OPERACAO)"
+        << "E22 S15";
+    QTest::newRow("entry types whose species does not bear on cost")
+        << "SELECT group_concat(T.CODIGO_TIPO_MOVIMENTACAO) FROM KAVRO_MAT.TIPO_MOVIMENTACAO T "
+           "JOIN KAVRO_MAT.ESPECIE E ON E.CODIGO_ESPECIE = T.CODIGO_ESPECIE WHERE T.OPERACAO = 'E' "
+           "AND IFNULL(E.INCIDE_VALOR_CUSTO, 0) = 0 ORDER BY 1"
+        << "104,105,109,111,115,116,117,121,122";
+    QTest::newRow("layouts per company, active and inactive")
+        << "SELECT group_concat(CODIGO_EMPRESA || ':' || ATIVO || ':' || N, ' ') FROM (SELECT "
+           "CODIGO_EMPRESA, ATIVO, COUNT(*) N FROM KAVRO_VEN.LAYOUT_EXP GROUP BY 1, 2)"
+        << "1:0:2 1:1:12 2:0:1 2:1:3 3:0:1 3:1:1";
+    QTest::newRow("blocking reasons by type and state")
+        << "SELECT group_concat(TIPO || ATIVO, ' ') FROM (SELECT DISTINCT TIPO, ATIVO FROM "
+           "KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL ORDER BY 1, 2)"
+        << "F1 I0 I1 Q0 Q1";
+    QTest::newRow("employees by state and login")
+        << "SELECT group_concat(SITUACAO || NO_LOGIN || ':' || N, ' ') FROM (SELECT SITUACAO, "
+           "USERNAME IS NULL NO_LOGIN, COUNT(*) N FROM KAVRO_RH.FUNCIONARIO GROUP BY 1, 2)"
+        << "A0:8 A1:1 I0:2 I1:1";
+    QTest::newRow("products")
+        << "SELECT COUNT(*) >= 200, COUNT(DISTINCT CODIGO_PRODUTO) = COUNT(*) "
+           "FROM KAVRO_VEN.PRODUTO"
+        << "1|1";
+    QTest::newRow("return candidates")
+        << "SELECT COUNT(*) > 10 FROM KAVRO_VEN.V_PRODUTO WHERE TIPO_CLASSIFICACAO = 'CCO' "
+           "AND ATIVO = 'D'"
+        << "1";
+    QTest::newRow("scale models by routine")
+        << "SELECT group_concat(ROTINA || N, ' ') FROM (SELECT ROTINA, COUNT(*) N FROM "
+           "KAVRO_PCP.BALANCA GROUP BY 1)"
+        << "F2 G4";
+    QTest::newRow("user permissions")
+        << "SELECT group_concat(USERNAME || NO_INSERT || NO_UPDATE || NO_DELETE, ' ') FROM "
+           "KAVRO.USUARIO_PERMISSAO WHERE USERNAME IN ('KAVRO', 'CONSULTA')"
+        << "CONSULTA111 KAVRO000";
+    QTest::newRow("parameter rows")
+        << "SELECT group_concat(CODIGO_EMPRESA || ':' || BLOQUEIO_PRODUTOS_INATIVOS || ':' || "
+           "IFNULL(NUMERO_JOB_BLOQUEIO_PRODUTO, '-'), ' ') FROM KAVRO_PCP.PARAMETROS"
+        << "1:0:- 2:1:1";
+    QTest::newRow("blocking job") << "SELECT JOB || ' ' || INTERVAL FROM main.DBA_JOBS"
+                                  << "1 trunc(SYSDATE) + 1 +  0.125";
+    QTest::newRow("workstations of company 1")
+        << "SELECT group_concat(ESTACAO, ' ') FROM KAVRO_PCP.PARAMETRO_BALANCA "
+           "WHERE CODIGO_EMPRESA = 1"
+        << "DESOSSA-ENT-01 DESOSSA-SAI-01 EXPEDICAO-01";
+    QTest::newRow("sequences follow the keys")
+        << "SELECT group_concat(LAST_VALUE, ',') FROM (SELECT LAST_VALUE FROM "
+           "main.ERPDB_SEQUENCE ORDER BY NAME)"
+        << "2,2,2,4,4,3,3,3,3";
+}
+
+void TestSchema::demoCatalogues()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    QCOMPARE(one(erp.sqlite(), sql), expected);
+}
+
+void TestSchema::demoDataIsDeterministic()
+{
+    ErpTestDatabase first(ErpTestDatabase::Content::Demo, QStringLiteral("First"));
+    ErpTestDatabase second(ErpTestDatabase::Content::Demo, QStringLiteral("Second"));
+    const QString content = dump(first.sqlite());
+    QVERIFY(content.size() > 20000);
+    // The role password is random by design; everything else is fixed.
+    const auto withoutRole = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("KAVRO_USER\\|[0-9a-f]{64}")));
+    };
+    QCOMPARE(withoutRole(dump(second.sqlite())), withoutRole(content));
+}
+
+void TestSchema::listStatementOnDemoData()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    // Company 2 holds codes that match nothing; company 9 has no company row.
+    erp.exec("UPDATE KAVRO_PCP.PARAMETROS SET PRODUCAO = 999, ID_LAYOUT_EXP = 999, "
+             "ID_MOTIVO_ESTORNO = 999 WHERE CODIGO_EMPRESA = 2");
+    erp.exec("INSERT INTO KAVRO_PCP.PARAMETROS (ID_PARAMETROS, CODIGO_EMPRESA) VALUES (9, 9)");
+
+    db::Query list;
+    list.setDatabaseName(QStringLiteral("Data_Base"));
+    list.setSql(QString::fromUtf8(kListStatement).trimmed());
+    list.open();
+    QCOMPARE(list.recordCount(), 2);
+    QCOMPARE(list.fieldCount(), 155 + 70);
+    list.first();
+    QCOMPARE(list.value("CODIGO_EMPRESA").toInt(), 1);
+    QCOMPARE(list.value("RAZAO_SOCIAL").toString(),
+             QStringLiteral("Frigorífico Vale do Taquari Ltda"));
+    QCOMPARE(list.value("DESCRICAO_PRODUCAO").toString(), QStringLiteral("Entrada de Produção"));
+    QCOMPARE(list.value("DESCRICAO_LOTE").toString(), QStringLiteral("Lote Diário de Abate"));
+    QCOMPARE(list.value("DESC_DECOMPOSICAO_ENTRADA").toString(),
+             list.value("DESCRICAO_DECOMP_ENTRADA").toString());
+    QCOMPARE(list.value("DESCRICAO_ETP_PRE_PESAGEM").toString(),
+             QStringLiteral("Etiqueta Pré-Pesagem"));
+    QVERIFY(list.value("DESC_HR_EXECUCAO_BLOQUEIO").isNull());
+    list.next();
+    QCOMPARE(list.value("CODIGO_EMPRESA").toInt(), 2);
+    QVERIFY(list.value("DESCRICAO_PRODUCAO").toString().isEmpty());
+    QVERIFY(list.value("DESCRICAO_LAYOUT").toString().isEmpty());
+    QVERIFY(list.value("DESCRICAO_MOTIVO_ESTORNO").toString().isEmpty());
+    QCOMPARE(list.value("DESCRICAO_DESOSSA").toString(),
+             QStringLiteral("Saída Matéria-Prima Desossa"));
+    QCOMPARE(list.value("DESC_HR_EXECUCAO_BLOQUEIO").toString(), QStringLiteral("03:00:00"));
+    QCOMPARE(list.value("DESC_PROXIMA_EXEC_BLOQUEIO").toDateTime(),
+             QDateTime(QDate(2024, 3, 5), QTime(3, 0)));
+    QCOMPARE(list.value("DESCRICAO_MOTIVO_BLOQUEIO").toString(),
+             QStringLiteral("Produto sem produção/movimentação"));
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"

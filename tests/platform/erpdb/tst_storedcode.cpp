@@ -1,0 +1,508 @@
+#include "ErpTestDatabase.h"
+#include "platform/erpdb/StoredCode.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QtTest>
+#include <sqlite3.h>
+
+using erpdb::StoredCode;
+
+namespace {
+
+// Outcome of one raw statement: the first column of the first row, or the
+// error text. Stored code is called by its SQL name, below the dialect.
+struct Outcome {
+    QVariant value;
+    QString error;
+};
+
+Outcome run(sqlite3* db, const QString& sql, const QVariantList& binds = {})
+{
+    Outcome outcome;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        outcome.error = QString::fromUtf8(sqlite3_errmsg(db));
+        return outcome;
+    }
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds.at(i);
+        if (!v.isValid())
+            sqlite3_bind_null(stmt, i + 1);
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(stmt, i + 1, v.toDouble());
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        else
+            sqlite3_bind_text(stmt, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(stmt, 0)) {
+        case SQLITE_INTEGER:
+            outcome.value = sqlite3_column_int64(stmt, 0);
+            break;
+        case SQLITE_FLOAT:
+            outcome.value = sqlite3_column_double(stmt, 0);
+            break;
+        case SQLITE_TEXT:
+            outcome.value =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            break;
+        default:
+            break;
+        }
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
+    }
+    if (rc != SQLITE_DONE)
+        outcome.error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return outcome;
+}
+
+QVariant value(sqlite3* db, const QString& sql, const QVariantList& binds = {})
+{
+    const Outcome outcome = run(db, sql, binds);
+    if (!outcome.error.isEmpty())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(outcome.error));
+    return outcome.value;
+}
+
+QString error(sqlite3* db, const QString& sql, const QVariantList& binds = {})
+{
+    return run(db, sql, binds).error;
+}
+
+double dayCount(const QDate& date, double fraction = 0.0)
+{
+    return QDate(1899, 12, 30).daysTo(date) + fraction;
+}
+
+// Puts the server clock on `date` at noon through CLOCK_OFFSET_DAYS.
+void setServerDate(sqlite3* db, const QDate& date)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const double today = dayCount(now.date(), now.time().msecsSinceStartOfDay() / 86400000.0);
+    value(db,
+          "INSERT OR REPLACE INTO main.ERPDB_SETTING (NAME, VALUE) "
+          "VALUES ('CLOCK_OFFSET_DAYS', ?)",
+          {dayCount(date, 0.5) - today});
+}
+
+} // namespace
+
+class TestStoredCode : public QObject {
+    Q_OBJECT
+
+private slots:
+    void routineNames_data();
+    void routineNames();
+    void companyOfTheSession();
+    void permissionFlagsSetDirectly();
+    void permissionFlagsOfALogin_data();
+    void permissionFlagsOfALogin();
+    void unknownLoginKeepsTheFlags();
+    void nlsParametersAreKeptInTheSession();
+    void errorMessage_data();
+    void errorMessage();
+    void inconsistenciesSurviveTheRollbackOfTheFailedStatement();
+    void resettingDropsPendingInconsistencies();
+    void createdJobIsListed();
+    void creatingAnExistingJobFails();
+    void droppedJobIsGone();
+    void droppingAMissingJobFails();
+    void hours_data();
+    void hours();
+    void copyOfWorkstation();
+    void copyRefused_data();
+    void copyRefused();
+    void blockingOfInactiveProducts();
+    void rolePassword();
+};
+
+void TestStoredCode::routineNames_data()
+{
+    QTest::addColumn<QString>("dotted");
+    QTest::addColumn<bool>("routine");
+    QTest::addColumn<QString>("sqlName");
+    QTest::newRow("lower case") << "kavro.pkg_kavro.get_empresa" << true
+                                << "KAVRO__PKG_KAVRO__GET_EMPRESA";
+    QTest::newRow("mixed case, blanks")
+        << " Kavro_Pcp.Pkg_Parametro_Balanca.copiarParametroBalanca " << true
+        << "KAVRO_PCP__PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA";
+    QTest::newRow("function of a schema")
+        << "KAVRO.CONVERTE_NUMERO_EM_HORAS" << true << "KAVRO__CONVERTE_NUMERO_EM_HORAS";
+    QTest::newRow("unknown routine")
+        << "KAVRO.PKG_KAVRO.NAO_EXISTE" << false << "KAVRO__PKG_KAVRO__NAO_EXISTE";
+    QTest::newRow("table, not a routine")
+        << "KAVRO_PCP.PARAMETROS" << false << "KAVRO_PCP__PARAMETROS";
+}
+
+void TestStoredCode::routineNames()
+{
+    QFETCH(QString, dotted);
+    QFETCH(bool, routine);
+    QFETCH(QString, sqlName);
+    QCOMPARE(StoredCode::isRoutine(dotted), routine);
+    QCOMPARE(StoredCode::sqlName(dotted), sqlName);
+}
+
+void TestStoredCode::companyOfTheSession()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    QVERIFY(!value(db, "SELECT KAVRO__PKG_KAVRO__GET_EMPRESA()").isValid());
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_EMPRESA(?)", {3.0});
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_EMPRESA()"), QVariant(qint64(3)));
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_EMPRESA('12')");
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_EMPRESA()"), QVariant(qint64(12)));
+    QCOMPARE(error(db, "SELECT KAVRO__PKG_KAVRO__SET_EMPRESA('doze')"),
+             QStringLiteral("ORA-01722: invalid number"));
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_EMPRESA()"), QVariant(qint64(12)));
+}
+
+void TestStoredCode::permissionFlagsSetDirectly()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    QVERIFY(!value(db, "SELECT KAVRO__PKG_KAVRO__GET_NO_INSERT()").isValid());
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_PERMISSOES(1, 0, NULL)");
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_NO_INSERT()"), QVariant(qint64(1)));
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_NO_UPDATE()"), QVariant(qint64(0)));
+    QVERIFY(!value(db, "SELECT KAVRO__PKG_KAVRO__GET_NO_DELETE()").isValid());
+}
+
+void TestStoredCode::permissionFlagsOfALogin_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("flags");
+    QTest::newRow("full rights") << "kavro"
+                                 << "0 0 0";
+    QTest::newRow("read only") << "CONSULTA"
+                               << "1 1 1";
+    QTest::newRow("no delete") << " msouza "
+                               << "0 0 1";
+}
+
+void TestStoredCode::permissionFlagsOfALogin()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, flags);
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_USUARIO(?)", {login});
+    QCOMPARE(value(db,
+                   "SELECT KAVRO__PKG_KAVRO__GET_NO_INSERT() || ' ' || "
+                   "KAVRO__PKG_KAVRO__GET_NO_UPDATE() || ' ' || KAVRO__PKG_KAVRO__GET_NO_DELETE()")
+                 .toString(),
+             flags);
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_USUARIO()").toString(),
+             login.trimmed().toUpper());
+}
+
+void TestStoredCode::unknownLoginKeepsTheFlags()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_USUARIO('CONSULTA')");
+    QCOMPARE(error(db, "SELECT KAVRO__PKG_KAVRO__SET_USUARIO('fulano')"),
+             QStringLiteral("ORA-20010: Usuário FULANO não cadastrado nas permissões do sistema!"));
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_NO_DELETE()"), QVariant(qint64(1)));
+    QCOMPARE(value(db, "SELECT KAVRO__PKG_KAVRO__GET_USUARIO()").toString(),
+             QStringLiteral("CONSULTA"));
+}
+
+void TestStoredCode::nlsParametersAreKeptInTheSession()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    value(db, "SELECT KAVRO__SET_NLS_PARAMETERS()");
+    QCOMPARE(value(db, "SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = 'NLS_DATE_FORMAT'"),
+             QVariant(QStringLiteral("DD/MM/YYYY HH24:MI:SS")));
+}
+
+void TestStoredCode::errorMessage_data()
+{
+    QTest::addColumn<QVariant>("raw");
+    QTest::addColumn<QVariant>("shown");
+    QTest::newRow("null") << QVariant() << QVariant();
+    QTest::newRow("unique")
+        << QVariant("ORA-00001: unique constraint (KAVRO_PCP.PARAMETROS.CODIGO_EMPRESA) violated")
+        << QVariant("Registro já cadastrado! Não é permitido duplicar este registro.\r"
+                    "(restrição KAVRO_PCP.PARAMETROS.CODIGO_EMPRESA)");
+    QTest::newRow("not null")
+        << QVariant("ORA-01400: cannot insert NULL into (\"KAVRO_PCP\".\"PARAMETROS\".\"CODIGO_"
+                    "EMPRESA\")")
+        << QVariant("O campo CODIGO_EMPRESA é obrigatório e não foi informado!");
+    QTest::newRow("parent missing")
+        << QVariant("ORA-02291: integrity constraint violated - parent key not found")
+        << QVariant("O código informado não está cadastrado na tabela relacionada!");
+    QTest::newRow("child found")
+        << QVariant("ORA-02292: integrity constraint violated - child record found")
+        << QVariant("Não é possível excluir o registro: existem outros registros vinculados a "
+                    "ele!");
+    QTest::newRow("too large")
+        << QVariant(
+               "ORA-12899: value too large for column \"KAVRO_RH\".\"FUNCIONARIO\".\"SITUACAO\" "
+               "(maximum: 1)")
+        << QVariant("Valor muito grande para o campo SITUACAO!\rTamanho máximo permitido: 1.");
+    QTest::newRow("no table") << QVariant("ORA-00942: table or view does not exist")
+                              << QVariant("Tabela ou visão inexistente no banco de dados!");
+    QTest::newRow("bad column") << QVariant("ORA-00904: \"P\".\"XPTO\": invalid identifier")
+                                << QVariant("Coluna ou identificador inválido: XPTO");
+    QTest::newRow("check")
+        << QVariant("ORA-02290: check constraint (CK_ANTENA_RFID_TIPO_COMUNICACAO) violated")
+        << QVariant("Valor não permitido para o campo! Verifique os dados informados.");
+    QTest::newRow("application error")
+        << QVariant("ORA-20103: Estação de destino X não cadastrada na empresa 1!\n"
+                    "ORA-06512: at line 2")
+        << QVariant("Estação de destino X não cadastrada na empresa 1!");
+    QTest::newRow("other Oracle error")
+        << QVariant("ORA-01722: invalid number") << QVariant("ORA-01722: invalid number");
+    QTest::newRow("not an Oracle error")
+        << QVariant("Falha de comunicação") << QVariant("Falha de comunicação");
+}
+
+void TestStoredCode::errorMessage()
+{
+    QFETCH(QVariant, raw);
+    QFETCH(QVariant, shown);
+    ErpTestDatabase erp;
+    QCOMPARE(value(erp.sqlite(), "SELECT KAVRO__PKG_ERRO__MENSAGEM_ERRO(?)", {raw}), shown);
+}
+
+void TestStoredCode::inconsistenciesSurviveTheRollbackOfTheFailedStatement()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    const char* registra = "SELECT KAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__REGISTRA_INCONSISTENCIA"
+                           "(?, ?, ?, ?, ?, ?)";
+    value(db, "BEGIN");
+    value(db, registra,
+          {1, dayCount(QDate(2024, 3, 5)), "NF 1020", "NFS", "1020",
+           "Conta contábil do cliente não cadastrada"});
+    value(db, registra, {1, QVariant(), "NF 1021", "NFS", "1021", "Centro de custo inativo"});
+    value(db, "ROLLBACK");
+
+    value(db, "SELECT KAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA()");
+    value(db, "SELECT KAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA()");
+    QCOMPARE(value(db, "SELECT group_concat(CODIGO_EMPRESA || '|' || CHAVE || '|' || ESPECIE || "
+                       "'|' || DOCUMENTO || '|' || DESCRICAO_ERRO, ';') "
+                       "FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"),
+             QVariant("1|NF 1020|NFS|1020|Conta contábil do cliente não cadastrada;"
+                      "1|NF 1021|NFS|1021|Centro de custo inativo"));
+    QCOMPARE(value(db, "SELECT DATA FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                       "WHERE CHAVE = 'NF 1020'"),
+             QVariant(dayCount(QDate(2024, 3, 5))));
+    // An inconsistency without a date is dated with the server clock.
+    QVERIFY(value(db, "SELECT DATA FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                      "WHERE CHAVE = 'NF 1021'")
+                .toDouble() > dayCount(QDate(2024, 1, 1)));
+}
+
+void TestStoredCode::resettingDropsPendingInconsistencies()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    value(db, "SELECT KAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__REGISTRA_INCONSISTENCIA"
+              "(2, NULL, 'OP 77', 'OP', '77', 'Lote sem custo')");
+    value(db, "SELECT KAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA()");
+    value(db, "SELECT KAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA()");
+    QCOMPARE(value(db, "SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"),
+             QVariant(qint64(0)));
+}
+
+void TestStoredCode::createdJobIsListed()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    const double nextDate = dayCount(QDate(2024, 3, 6), 0.125);
+    value(db, "SELECT KAVRO__PKG_NOTIFICACAO__CRIAR_JOB_NOTIFICACAO(?, ?, ?, ?)",
+          {7.0, nextDate, "trunc(SYSDATE) + 1 +  0.125",
+           " begin      KAVRO_VEN.PKG_PRODUTO.BLOQUEIO_PRODUTOS_INATIVOS;     COMMIT;        end;"
+           "             "});
+    QCOMPARE(value(db, "SELECT JOB || '|' || NEXT_DATE || '|' || INTERVAL || '|' || BROKEN || '|' "
+                       "|| ifnull(LAST_DATE, '-') FROM main.DBA_JOBS"),
+             QVariant("7|45357.125|trunc(SYSDATE) + 1 +  0.125|N|-"));
+    QCOMPARE(value(db, "SELECT WHAT FROM main.DBA_JOBS WHERE JOB = 7"),
+             QVariant(" begin      KAVRO_VEN.PKG_PRODUTO.BLOQUEIO_PRODUTOS_INATIVOS;     COMMIT; "
+                      "       end;             "));
+}
+
+void TestStoredCode::creatingAnExistingJobFails()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    QCOMPARE(error(db, "SELECT KAVRO__PKG_NOTIFICACAO__CRIAR_JOB_NOTIFICACAO(1, 45000, 'null', "
+                       "'begin null; end;')"),
+             QStringLiteral("ORA-00001: unique constraint (SYS.I_JOB_JOB) violated"));
+    QCOMPARE(value(db, "SELECT INTERVAL FROM main.DBA_JOBS WHERE JOB = 1"),
+             QVariant("trunc(SYSDATE) + 1 +  0.125"));
+}
+
+void TestStoredCode::droppedJobIsGone()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    value(db, "SELECT KAVRO__PKG_NOTIFICACAO__DROP_JOB_NOTIFICACAO(?)", {1.0});
+    QCOMPARE(value(db, "SELECT COUNT(*) FROM main.DBA_JOBS"), QVariant(qint64(0)));
+}
+
+void TestStoredCode::droppingAMissingJobFails()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    QCOMPARE(error(db, "SELECT KAVRO__PKG_NOTIFICACAO__DROP_JOB_NOTIFICACAO(?)", {8.0}),
+             QStringLiteral("ORA-23421: job number 8 is not a job in the job queue"));
+    QCOMPARE(value(db, "SELECT COUNT(*) FROM main.DBA_JOBS"), QVariant(qint64(1)));
+}
+
+void TestStoredCode::hours_data()
+{
+    QTest::addColumn<QVariant>("fraction");
+    QTest::addColumn<QVariant>("text");
+    QTest::newRow("03:00") << QVariant(0.125) << QVariant("03:00:00");
+    QTest::newRow("noon") << QVariant(0.5) << QVariant("12:00:00");
+    QTest::newRow("08:30") << QVariant(8.5 / 24) << QVariant("08:30:00");
+    QTest::newRow("23:59") << QVariant(23.0 / 24 + 59.0 / 1440) << QVariant("23:59:00");
+    QTest::newRow("seconds") << QVariant(1.0 / 86400 * 3661) << QVariant("01:01:01");
+    QTest::newRow("midnight") << QVariant(0.0) << QVariant("00:00:00");
+    QTest::newRow("a day and a half") << QVariant(1.5) << QVariant("36:00:00");
+    QTest::newRow("null") << QVariant() << QVariant();
+}
+
+void TestStoredCode::hours()
+{
+    QFETCH(QVariant, fraction);
+    QFETCH(QVariant, text);
+    ErpTestDatabase erp;
+    QCOMPARE(value(erp.sqlite(), "SELECT KAVRO__CONVERTE_NUMERO_EM_HORAS(?)", {fraction}), text);
+}
+
+void TestStoredCode::copyOfWorkstation()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    value(db, "SELECT KAVRO_PCP__PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA(?, ?)",
+          {1.0, " desossa-sai-01 "});
+
+    // Settings of the origin, identity of the destination.
+    QCOMPARE(value(db, "SELECT ID_PARAMETRO_BALANCA || '|' || CODIGO_EMPRESA || '|' || ESTACAO "
+                       "|| '|' || NOME_ALIAS || '|' || PORTA_LEITOR || '|' || "
+                       "UTILIZA_TERMINAL_DESOSSA || '|' || PORTA_IMPRESSORA_1 || '|' || "
+                       "ID_ANTENA_RFID || '|' || ID_BALANCA "
+                       "FROM KAVRO_PCP.PARAMETRO_BALANCA WHERE ESTACAO = 'DESOSSA-SAI-01'"),
+             QVariant("2|1|DESOSSA-SAI-01|SAÍDA DESOSSA 01|COM2|1|TSPRN|1|1"));
+    // Its own scale is replaced by copies of the origin's, under new keys.
+    QCOMPARE(value(db, "SELECT group_concat(ID_PARAMETRO_BALANCA_ITEM || ':' || ID_BALANCA || ':' "
+                       "|| DESCRICAO_BALANCA || ':' || PADRAO, ';') FROM (SELECT * FROM "
+                       "KAVRO_PCP.PARAMETRO_BALANCA_ITEM WHERE ID_PARAMETRO_BALANCA = 2 "
+                       "ORDER BY 1)"),
+             QVariant("5:1:Toledo 9091 Genérica:1;6:4:Alfa 3102C Plataforma:0"));
+    QCOMPARE(value(db, "SELECT group_concat(ID_PARAMETRO_BALANCA_RFID || ':' || ID_ANTENA_RFID || "
+                       "':' || PADRAO, ';') FROM (SELECT * FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID "
+                       "WHERE ID_PARAMETRO_BALANCA = 2 ORDER BY 1)"),
+             QVariant("4:1:1;5:2:0"));
+    // The origin keeps its own rows and the sequences moved on.
+    QCOMPARE(value(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM "
+                       "WHERE ID_PARAMETRO_BALANCA = 1"),
+             QVariant(qint64(2)));
+    QCOMPARE(value(db, "SELECT LAST_VALUE FROM main.ERPDB_SEQUENCE "
+                       "WHERE NAME = 'KAVRO_PCP.SQ_PARAMETRO_BALANCA_ITEM'"),
+             QVariant(qint64(6)));
+}
+
+void TestStoredCode::copyRefused_data()
+{
+    QTest::addColumn<QVariant>("origin");
+    QTest::addColumn<QVariant>("destination");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing origin") << QVariant(99.0) << QVariant("EXPEDICAO-01")
+                                    << "ORA-20101: Estação de origem (código 99) não cadastrada!";
+    QTest::newRow("null origin") << QVariant() << QVariant("EXPEDICAO-01")
+                                 << "ORA-20101: Estação de origem não informada!";
+    QTest::newRow("empty destination")
+        << QVariant(1.0) << QVariant("   ") << "ORA-20102: Estação de destino não informada!";
+    QTest::newRow("destination of another company")
+        << QVariant(1.0) << QVariant("QUARTEIO-01")
+        << "ORA-20103: Estação de destino QUARTEIO-01 não cadastrada na empresa 1!";
+    QTest::newRow("same workstation")
+        << QVariant(3.0) << QVariant("expedicao-01")
+        << "ORA-20104: A estação de destino deve ser diferente da estação de origem!";
+}
+
+void TestStoredCode::copyRefused()
+{
+    QFETCH(QVariant, origin);
+    QFETCH(QVariant, destination);
+    QFETCH(QString, message);
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    const QString before = value(db, "SELECT group_concat(ID_PARAMETRO_BALANCA_ITEM) "
+                                     "FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM")
+                               .toString();
+    QCOMPARE(error(db, "SELECT KAVRO_PCP__PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA(?, ?)",
+                   {origin, destination}),
+             message);
+    QCOMPARE(value(db, "SELECT group_concat(ID_PARAMETRO_BALANCA_ITEM) "
+                       "FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM")
+                 .toString(),
+             before);
+}
+
+void TestStoredCode::blockingOfInactiveProducts()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    // Company 2 blocks after 6 months: the cutoff is 15/09/2023. Products 9 to
+    // 14 last moved there before it, 15 and 16 after; company 1 does not block.
+    setServerDate(db, QDate(2024, 3, 15));
+    value(db, "SELECT KAVRO_VEN__PKG_PRODUTO__BLOQUEIO_PRODUTOS_INATIVOS()");
+    value(db, "SELECT KAVRO_VEN__PKG_PRODUTO__BLOQUEIO_PRODUTOS_INATIVOS()");
+    QCOMPARE(value(db, "SELECT group_concat(CODIGO_EMPRESA || ':' || SEQUENCIAL_PRODUTO || ':' || "
+                       "ID_MOTIVO_BLOQUEIO_MATERIAL, ';') FROM (SELECT * FROM "
+                       "KAVRO_MAT.BLOQUEIO_PRODUTO ORDER BY 1, 2)"),
+             QVariant("2:9:1;2:10:1;2:11:1;2:12:1;2:13:1;2:14:1"));
+    QCOMPARE(value(db,
+                   "SELECT MIN(DATA_BLOQUEIO) = MAX(DATA_BLOQUEIO) AND "
+                   "CAST(MIN(DATA_BLOQUEIO) AS INTEGER) = ? FROM KAVRO_MAT.BLOQUEIO_PRODUTO",
+                   {dayCount(QDate(2024, 3, 15))}),
+             QVariant(qint64(1)));
+
+    // A movement after the cutoff keeps a product free.
+    value(db, "DELETE FROM KAVRO_MAT.BLOQUEIO_PRODUTO");
+    value(db, "INSERT INTO KAVRO_MAT.MOVIMENTO_ESTOQUE VALUES (50, 2, 12, 101, ?, 10)",
+          {dayCount(QDate(2023, 9, 16))});
+    value(db, "SELECT KAVRO_VEN__PKG_PRODUTO__BLOQUEIO_PRODUTOS_INATIVOS()");
+    QCOMPARE(value(db, "SELECT group_concat(SEQUENCIAL_PRODUTO, ',') FROM (SELECT * FROM "
+                       "KAVRO_MAT.BLOQUEIO_PRODUTO ORDER BY 2)"),
+             QVariant("9,10,11,13,14"));
+}
+
+void TestStoredCode::rolePassword()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    // A fresh schema knows the role but no test knows its random password.
+    QCOMPARE(error(db, "SELECT ERP_SET_ROLE('KAVRO_USER', 'SEGREDO2024')"),
+             QStringLiteral("ORA-01979: missing or invalid password for role 'KAVRO_USER'"));
+
+    StoredCode::setRolePassword(db, QStringLiteral("kavro_user"), "SEGREDO2024");
+    QCOMPARE(value(db, "SELECT PASSWORD_SHA256 FROM main.ERPDB_ROLE WHERE ROLE_NAME = 'KAVRO_USER'")
+                 .toString(),
+             QString::fromLatin1(
+                 QCryptographicHash::hash("SEGREDO2024", QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(error(db, "SELECT ERP_SET_ROLE('kavro_user', 'SEGREDO2024')"), QString());
+    QCOMPARE(value(db, "SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = 'ROLE'"),
+             QVariant("KAVRO_USER"));
+    QCOMPARE(error(db, "SELECT ERP_SET_ROLE('KAVRO_USER', 'segredo2024')"),
+             QStringLiteral("ORA-01979: missing or invalid password for role 'KAVRO_USER'"));
+    QCOMPARE(error(db, "SELECT ERP_SET_ROLE('KAVRO_USER', NULL)"),
+             QStringLiteral("ORA-01979: missing or invalid password for role 'KAVRO_USER'"));
+    QCOMPARE(error(db, "SELECT ERP_SET_ROLE('DBA', 'SEGREDO2024')"),
+             QStringLiteral("ORA-01919: role 'DBA' does not exist"));
+}
+
+QTEST_GUILESS_MAIN(TestStoredCode)
+#include "tst_storedcode.moc"
