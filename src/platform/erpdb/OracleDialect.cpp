@@ -497,8 +497,10 @@ Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
         out.push_back(leaf(space()));
         appendJoined(out, rest, QStringLiteral("AND"));
     }
-    out.push_back(leaf(SqlToken{SqlToken::Space, QStringLiteral("\n")}));
-    out.insert(out.end(), tail.begin(), tail.end());
+    if (!tail.empty()) {
+        out.push_back(leaf(space()));
+        out.insert(out.end(), tail.begin(), tail.end());
+    }
     return out;
 }
 
@@ -572,8 +574,7 @@ void nullSafeConcat(Nodes& nodes)
         const Node& first = nodes[b];
         const bool literal = !first.group && (first.tok.kind == SqlToken::String ||
                                               first.tok.kind == SqlToken::Number);
-        const bool operand = !first.blank() && !first.isSymbol(u"||") && !literal &&
-                             !(first.isAnyWord() && e == b + 1 && first.isWord(u"NULL"));
+        const bool operand = !first.blank() && !first.isSymbol(u"||") && !literal;
         if (operand && (neighbourIsConcat(u, -1) || neighbourIsConcat(u, 1))) {
             Node g;
             g.group = true;
@@ -626,6 +627,62 @@ bool translateSetRole(const Tokens& tokens, Translation& tr)
     return true;
 }
 
+// SQLite wants AS before the alias of the table of an UPDATE or DELETE.
+void aliasWithAs(Tokens& tokens)
+{
+    int i = SqlTokenizer::skipBlank(tokens, 0);
+    if (i >= tokens.size())
+        return;
+    QStringView stop;
+    if (tokens[i].isWord(u"UPDATE")) {
+        stop = u"SET";
+    } else if (tokens[i].isWord(u"DELETE")) {
+        stop = u"WHERE";
+        i = SqlTokenizer::skipBlank(tokens, i + 1);
+        if (i >= tokens.size() || !tokens[i].isWord(u"FROM"))
+            return;
+    } else {
+        return;
+    }
+    i = SqlTokenizer::skipBlank(tokens, i + 1);
+    if (i >= tokens.size() || tokens[i].kind != SqlToken::Word)
+        return;
+    while (i + 2 < tokens.size() && tokens[i + 1].isSymbol(u".") &&
+           tokens[i + 2].kind == SqlToken::Word)
+        i += 2;
+    const int alias = SqlTokenizer::skipBlank(tokens, i + 1);
+    if (alias < tokens.size() && tokens[alias].kind == SqlToken::Word &&
+        !tokens[alias].isWord(stop) && !tokens[alias].isWord(u"AS")) {
+        tokens.insert(alias, space());
+        tokens.insert(alias, word(QStringLiteral("AS")));
+    }
+    if (stop != u"SET")
+        return;
+    // Nor does it take "alias.column" on the left of a SET assignment.
+    int depth = 0;
+    bool assignmentStart = false;
+    for (int k = alias; k < tokens.size(); ++k) {
+        const SqlToken& t = tokens[k];
+        if (t.isBlank())
+            continue;
+        if (depth == 0 && t.isWord(u"WHERE"))
+            break;
+        if (assignmentStart && t.kind == SqlToken::Word && k + 2 < tokens.size() &&
+            tokens[k + 1].isSymbol(u".") && tokens[k + 2].kind == SqlToken::Word) {
+            tokens.remove(k, 2);
+            assignmentStart = false;
+            continue;
+        }
+        assignmentStart = false;
+        if (t.isSymbol(u"("))
+            ++depth;
+        else if (t.isSymbol(u")"))
+            --depth;
+        else if (depth == 0 && (t.isWord(u"SET") || t.isSymbol(u",")))
+            assignmentStart = true;
+    }
+}
+
 } // namespace
 
 OracleDialect::OracleDialect()
@@ -647,7 +704,15 @@ Translation OracleDialect::translate(const QString& sql) const
 {
     Translation tr;
     Tokens tokens = SqlTokenizer::tokenize(sql);
-    while (!tokens.isEmpty() && (tokens.last().isBlank() || tokens.last().isSymbol(u";")))
+    for (int last = int(tokens.size()) - 1; last >= 0; --last) {
+        if (tokens[last].isSymbol(u";")) {
+            tokens.removeAt(last);
+            break;
+        }
+        if (!tokens[last].isBlank())
+            break;
+    }
+    while (!tokens.isEmpty() && tokens.last().kind == SqlToken::Space)
         tokens.removeLast();
     if (translateSetRole(tokens, tr))
         return tr;
@@ -670,9 +735,13 @@ Translation OracleDialect::translate(const QString& sql) const
             if (next < tokens.size() && !tokens[next].isWord(u"FROM")) {
                 for (int k = i + 1; k < next; ++k)
                     out.append(tokens[k]);
-                out.append(space());
+                if (next == i + 1)
+                    out.append(space());
                 out.append(word(QStringLiteral("FROM")));
+                out.append(space());
                 i = next - 1;
+                while (i + 1 < tokens.size() && tokens[i + 1].kind == SqlToken::Space)
+                    ++i;
             }
             continue;
         }
@@ -716,6 +785,7 @@ Translation OracleDialect::translate(const QString& sql) const
         out.append(word(t.text.toUpper()));
     }
 
+    aliasWithAs(out);
     int pos = 0;
     Nodes tree = buildTree(out, pos, false);
     rewriteLevel(tree, tr.origins);

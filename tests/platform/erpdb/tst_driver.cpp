@@ -1,0 +1,610 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/SqliteDriver.h"
+#include "platform/erpdb/SqliteStatement.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+namespace {
+
+// A fresh ERP database reached through the driver (in memory unless a file is given).
+class Db {
+public:
+    explicit Db(const QString& file = QStringLiteral(":memory:"))
+    {
+        m_handle = erpdb::ErpConnection::openNative(file);
+        m_driver.attach(m_handle);
+        exec("CREATE TABLE IF NOT EXISTS main.DUAL (DUMMY VARCHAR2(1))");
+        if (rows("select count(*) from dual") == QStringList{"0"})
+            exec("INSERT INTO main.DUAL VALUES ('X')");
+    }
+    ~Db()
+    {
+        m_driver.detach();
+        erpdb::ErpConnection::closeNative(m_handle);
+    }
+
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        auto stmt = m_driver.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            stmt->bind(i, values[i], db::FieldType::Unknown);
+        stmt->execute();
+    }
+
+    QStringList rows(const QString& sql, const QVariantList& values = {})
+    {
+        auto stmt = m_driver.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            stmt->bind(i, values[i], db::FieldType::Unknown);
+        stmt->execute();
+        QStringList out;
+        while (stmt->next()) {
+            QStringList row;
+            for (int c = 0; c < stmt->columnCount(); ++c) {
+                const QVariant v = stmt->value(c);
+                row << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+            }
+            out << row.join(u'|');
+        }
+        return out;
+    }
+
+    QString error(const QString& sql, const QVariantList& values = {})
+    {
+        try {
+            exec(sql, values);
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return QStringLiteral("<no error>");
+    }
+
+    erpdb::SqliteDriver& driver() { return m_driver; }
+    db::NativeHandle handle() const { return m_handle; }
+
+private:
+    db::NativeHandle m_handle = nullptr;
+    erpdb::SqliteDriver m_driver;
+};
+
+} // namespace
+
+class TstDriver : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typedRoundTrip_data();
+    void typedRoundTrip();
+    void expressionColumnTypes();
+    void emptyTextIsNull();
+    void parametersByName();
+    void errorTexts_data();
+    void errorTexts();
+    void passwordNeverInErrors();
+    void statementCacheReuse();
+    void transactions();
+    void commitInsideBlock();
+    void readerSurvivesRollback();
+    void manyOuterJoins();
+    void functions_data();
+    void functions();
+    void caseSensitiveLike();
+    void sequences();
+    void serverClockOffset();
+    void busyTimeoutWaits();
+    void openFromParametersAndQuery();
+};
+
+void TstDriver::typedRoundTrip_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("bindType");
+    QTest::addColumn<int>("readType");
+    QTest::addColumn<QVariant>("expected");
+
+    const QDateTime when(QDate(2024, 3, 5), QTime(3, 0));
+    QTest::newRow("float") << "N" << QVariant(12.5) << int(db::FieldType::Float)
+                           << int(db::FieldType::Float) << QVariant(12.5);
+    QTest::newRow("integer arrives as float")
+        << "N" << QVariant(qint64(7)) << int(db::FieldType::Integer) << int(db::FieldType::Float)
+        << QVariant(7.0);
+    QTest::newRow("date-time") << "D" << QVariant(when) << int(db::FieldType::DateTime)
+                               << int(db::FieldType::DateTime) << QVariant(when);
+    QTest::newRow("text with accents")
+        << "S" << QVariant(QStringLiteral("Descrição")) << int(db::FieldType::Text)
+        << int(db::FieldType::Text) << QVariant(QStringLiteral("Descrição"));
+    QTest::newRow("blob") << "B" << QVariant(QByteArray("\x00\x01zz", 4))
+                          << int(db::FieldType::Blob) << int(db::FieldType::Blob)
+                          << QVariant(QByteArray("\x00\x01zz", 4));
+    QTest::newRow("null float") << "N" << QVariant() << int(db::FieldType::Float)
+                                << int(db::FieldType::Float) << QVariant();
+    QTest::newRow("null date") << "D" << QVariant() << int(db::FieldType::DateTime)
+                               << int(db::FieldType::DateTime) << QVariant();
+}
+
+void TstDriver::typedRoundTrip()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(int, bindType);
+    QFETCH(int, readType);
+    QFETCH(QVariant, expected);
+
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.T (N NUMBER(10,2), D DATE, S VARCHAR2(20), B BLOB)");
+    auto insert =
+        db.driver().prepare(QStringLiteral("insert into kavro_pcp.t (%1) values (:V)").arg(column));
+    insert->bind(0, value, db::FieldType(bindType));
+    insert->execute();
+    QCOMPARE(insert->rowsAffected(), 1);
+    insert.reset();
+
+    auto select = db.driver().prepare(QStringLiteral("select %1 from kavro_pcp.t").arg(column));
+    select->execute();
+    QCOMPARE(int(select->columnType(0)), readType);
+    QVERIFY(select->next());
+    const QVariant read = select->value(0);
+    QCOMPARE(read.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QCOMPARE(read.typeId(), expected.typeId());
+        QCOMPARE(read, expected);
+    }
+    QVERIFY(!select->next());
+}
+
+void TstDriver::expressionColumnTypes()
+{
+    Db db;
+    auto stmt = db.driver().prepare(
+        QStringLiteral("select 1 + 1 a, 'x' || 'y' b, null c from dual where 1 = :ONE"));
+    stmt->bind(0, 1.0, db::FieldType::Float);
+    stmt->execute();
+    QCOMPARE(stmt->columnType(0), db::FieldType::Float);
+    QCOMPARE(stmt->columnType(1), db::FieldType::Text);
+    QCOMPARE(stmt->columnType(2), db::FieldType::Text);
+    QVERIFY(stmt->next());
+    QCOMPARE(stmt->value(0), QVariant(2.0));
+    QCOMPARE(stmt->value(1), QVariant(QStringLiteral("xy")));
+    QVERIFY(!stmt->value(2).isValid());
+
+    // No rows: expressions read as text.
+    stmt = db.driver().prepare(QStringLiteral("select 1 + 1 a from dual where 1 = 0"));
+    stmt->execute();
+    QCOMPARE(stmt->columnType(0), db::FieldType::Text);
+    QVERIFY(!stmt->next());
+}
+
+void TstDriver::emptyTextIsNull()
+{
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.T (S VARCHAR2(20))");
+    db.exec("insert into kavro_pcp.t values (:S)", {QString()});
+    db.exec("insert into kavro_pcp.t values (:S)", {QStringLiteral("")});
+    db.exec("insert into kavro_pcp.t values ('')");
+    QCOMPARE(db.rows("select count(*) from kavro_pcp.t where s is null"), QStringList{"3"});
+    // Oracle finds nothing when comparing with an empty text.
+    QCOMPARE(db.rows("select count(*) from kavro_pcp.t where s = :S", {QStringLiteral("")}),
+             QStringList{"0"});
+}
+
+void TstDriver::parametersByName()
+{
+    Db db;
+    auto stmt = db.driver().prepare(QStringLiteral(
+        "select 1 from dual where :ESTACAO = :Id or :estacao is null or :ID = :OTHER"));
+    QCOMPARE(stmt->parameterCount(), 3);
+    QCOMPARE(stmt->parameterName(0), QStringLiteral("ESTACAO"));
+    QCOMPARE(stmt->parameterName(1), QStringLiteral("Id"));
+    QCOMPARE(stmt->parameterName(2), QStringLiteral("OTHER"));
+
+    // DECODE(:X, '', col, :X): an empty text matches every row.
+    db.exec("CREATE TABLE KAVRO_PCP.B (ESTACAO VARCHAR2(20))");
+    db.exec("INSERT INTO KAVRO_PCP.B VALUES ('PC1'), ('PC2')");
+    const QString sql = QStringLiteral(
+        "select count(*) from kavro_pcp.b b where b.estacao = decode(:ESTACAO, '', b.estacao, "
+        ":ESTACAO)");
+    QCOMPARE(db.rows(sql, {QStringLiteral("PC2")}), QStringList{"1"});
+    QCOMPARE(db.rows(sql, {QStringLiteral("")}), QStringList{"2"});
+}
+
+void TstDriver::errorTexts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unique") << "insert into kavro_pcp.pai (id, nome) values (1, 'b')"
+                            << "ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated";
+    QTest::newRow("unique, schema found without being named")
+        << "insert into pai (id, nome) values (1, 'b')"
+        << "ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated";
+    QTest::newRow("not null") << "insert into kavro_pcp.filho (id) values (5)"
+                              << "ORA-01400: cannot insert NULL into "
+                                 "(\"KAVRO_PCP\".\"FILHO\".\"PAI_ID\")";
+    QTest::newRow("parent key not found")
+        << "insert into kavro_pcp.filho (id, pai_id) values (6, 99)"
+        << "ORA-02291: integrity constraint violated - parent key not found";
+    QTest::newRow("child record found")
+        << "delete kavro_pcp.pai where id = 1"
+        << "ORA-02292: integrity constraint violated - child record found";
+    QTest::newRow("value too large")
+        << "update kavro_pcp.pai set nome = 'abcdefg' where id = 1"
+        << "ORA-12899: value too large for column \"KAVRO_PCP\".\"PAI\".\"NOME\" (maximum: 5)";
+    QTest::newRow("other check") << "update kavro_pcp.pai set ativo = 7"
+                                 << "ORA-02290: check constraint (CK_PAI_ATIVO) violated";
+    QTest::newRow("no table") << "select * from kavro_pcp.nada"
+                              << "ORA-00942: table or view does not exist";
+    QTest::newRow("no column") << "select p.nada from kavro_pcp.pai p"
+                               << "ORA-00904: \"P\".\"NADA\": invalid identifier";
+    QTest::newRow("syntax") << "select from where"
+                            << "ORA-00900: invalid SQL statement";
+    QTest::newRow("raised by a trigger passes unchanged")
+        << "insert into kavro_pcp.pai (id, nome) values (666, 'x')"
+        << "ORA-20001: Código 666 bloqueado";
+}
+
+void TstDriver::errorTexts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.PAI (ID NUMBER PRIMARY KEY, NOME VARCHAR2(5) "
+            "CONSTRAINT \"LEN:NOME:5\" CHECK (length(NOME) <= 5), ATIVO NUMBER "
+            "CONSTRAINT CK_PAI_ATIVO CHECK (ATIVO IN (0, 1)))");
+    db.exec("CREATE TABLE KAVRO_PCP.FILHO (ID NUMBER PRIMARY KEY, PAI_ID NUMBER NOT NULL "
+            "REFERENCES PAI (ID))");
+    db.exec("CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON PAI WHEN NEW.ID = 666 BEGIN "
+            "SELECT RAISE(ABORT, 'ORA-20001: Código 666 bloqueado'); END");
+    db.exec("insert into kavro_pcp.pai (id, nome, ativo) values (1, 'a', 1)");
+    db.exec("insert into kavro_pcp.filho (id, pai_id) values (1, 1)");
+    QCOMPARE(db.error(sql), message);
+}
+
+void TstDriver::passwordNeverInErrors()
+{
+    Db db;
+    // The stored code refuses the role: the message names neither the password
+    // nor the statement.
+    const QString message = db.error("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO123");
+    QVERIFY(message.startsWith(QLatin1String("ORA-")));
+    QVERIFY2(!message.contains(QLatin1String("SEGREDO123")), qPrintable(message));
+}
+
+void TstDriver::statementCacheReuse()
+{
+    Db db;
+    const QString sql = QStringLiteral("select dummy from dual where dummy = :D");
+    const void* first = nullptr;
+    {
+        auto stmt = db.driver().prepare(sql);
+        first = static_cast<erpdb::SqliteStatement*>(stmt.get())->handle();
+        stmt->bind(0, QStringLiteral("X"), db::FieldType::Text);
+        stmt->execute();
+        QVERIFY(stmt->next());
+    }
+    auto again = db.driver().prepare(sql);
+    QCOMPARE(static_cast<erpdb::SqliteStatement*>(again.get())->handle(), first);
+    // Handed out again with its bindings cleared and at its start.
+    again->execute();
+    QVERIFY(!again->next());
+
+    auto second = db.driver().prepare(sql);
+    QVERIFY(static_cast<erpdb::SqliteStatement*>(second.get())->handle() != first);
+    second->bind(0, QStringLiteral("X"), db::FieldType::Text);
+    again->bind(0, QStringLiteral("Y"), db::FieldType::Text);
+    second->execute();
+    again->execute();
+    QVERIFY(second->next());
+    QCOMPARE(second->value(0), QVariant(QStringLiteral("X")));
+    QVERIFY(!again->next());
+}
+
+void TstDriver::transactions()
+{
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.T (ID NUMBER)");
+    db.exec("CREATE TABLE KAVRO_MAT.U (ID NUMBER)");
+    QVERIFY(!db.driver().inTransaction());
+    db.driver().commit();
+    db.driver().rollback();
+
+    db.driver().startTransaction();
+    QVERIFY(db.driver().inTransaction());
+    db.exec("insert into kavro_pcp.t values (1)");
+    db.exec("insert into kavro_mat.u values (1)");
+    db.driver().rollback();
+    QVERIFY(!db.driver().inTransaction());
+    QCOMPARE(db.rows("select (select count(*) from kavro_pcp.t) + (select count(*) from "
+                     "kavro_mat.u) from dual"),
+             QStringList{"0"});
+
+    db.driver().startTransaction();
+    db.exec("insert into kavro_pcp.t values (2)");
+    db.exec("insert into kavro_mat.u values (2)");
+    db.driver().commit();
+    QCOMPARE(db.rows("select t.id, u.id from kavro_pcp.t t, kavro_mat.u u"), QStringList{"2|2"});
+
+    // Outside a transaction each statement stands alone.
+    QVERIFY(!db.driver().inTransaction());
+    db.exec("insert into kavro_pcp.t values (3)");
+    db.driver().rollback();
+    QCOMPARE(db.rows("select count(*) from kavro_pcp.t"), QStringList{"2"});
+}
+
+void TstDriver::commitInsideBlock()
+{
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.T (ID NUMBER)");
+    db.driver().startTransaction();
+    db.exec("insert into kavro_pcp.t values (1)");
+    db.exec("BEGIN INSERT INTO KAVRO_PCP.T VALUES (:ID); COMMIT; END;", {2.0});
+    QVERIFY(!db.driver().inTransaction());
+    db.driver().rollback();
+    QCOMPARE(db.rows("select id from kavro_pcp.t order by id"), (QStringList{"1", "2"}));
+}
+
+void TstDriver::readerSurvivesRollback()
+{
+    // A list reads lazily while a save fails and rolls back.
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.T (ID NUMBER)");
+    db.exec("insert into kavro_pcp.t select 1 from dual union all select 2 from dual");
+    auto reader = db.driver().prepare(QStringLiteral("select id from kavro_pcp.t order by id"));
+    reader->execute();
+    QVERIFY(reader->next());
+    db.driver().startTransaction();
+    db.exec("insert into kavro_pcp.t values (3)");
+    db.driver().rollback();
+    QVERIFY(reader->next());
+    QCOMPARE(reader->value(0), QVariant(2.0));
+}
+
+void TstDriver::manyOuterJoins()
+{
+    // The shape of the parameter list: one row table, a company inner join and
+    // 66 look-ups by key written with (+): 68 tables in one join.
+    constexpr int lookups = 66;
+    Db db;
+    QStringList columns{"ID NUMBER", "CODIGO_EMPRESA NUMBER", "NUMERO_JOB NUMBER"};
+    for (int i = 1; i <= lookups; ++i)
+        columns << QStringLiteral("C%1 NUMBER").arg(i);
+    db.exec(QStringLiteral("CREATE TABLE KAVRO_PCP.PARAMETROS (%1)").arg(columns.join(", ")));
+    db.exec("CREATE TABLE KAVRO_FIS.EMPRESA (CODIGO_EMPRESA NUMBER PRIMARY KEY, RAZAO_SOCIAL "
+            "VARCHAR2(60))");
+    db.exec("CREATE TABLE main.DBA_JOBS (JOB NUMBER PRIMARY KEY, LAST_DATE DATE, NEXT_DATE "
+            "DATE)");
+    for (int i = 1; i <= lookups - 1; ++i) {
+        db.exec(QStringLiteral("CREATE TABLE KAVRO_MAT.L%1 (ID NUMBER PRIMARY KEY, DESCRICAO "
+                               "VARCHAR2(40))")
+                    .arg(i));
+        db.exec(QStringLiteral("INSERT INTO KAVRO_MAT.L%1 VALUES (%1, 'd%1')").arg(i));
+    }
+    db.exec("INSERT INTO KAVRO_FIS.EMPRESA VALUES (1, 'Frigorífico Um'), (2, 'Dois')");
+    db.exec("INSERT INTO main.DBA_JOBS VALUES (7, NULL, 45356.125)");
+    // Row 1 matches every look-up; row 2 none; row 3 has no company and is not listed.
+    QStringList all{"1", "1", "7"}, none{"2", "2", "NULL"}, orphan{"3", "9", "NULL"};
+    for (int i = 1; i <= lookups; ++i) {
+        all << QString::number(i);
+        none << QStringLiteral("NULL");
+        orphan << QString::number(i);
+    }
+    for (const QStringList& row : {all, none, orphan})
+        db.exec(QStringLiteral("INSERT INTO KAVRO_PCP.PARAMETROS VALUES (%1)").arg(row.join(", ")));
+
+    QStringList select{"      select p.*,", "             e.razao_social,"};
+    QStringList from{"        from kavro_pcp.parametros p,", "             kavro_fis.empresa e,"};
+    QStringList where{"       where e.codigo_empresa = p.codigo_empresa"};
+    for (int i = 1; i <= lookups - 1; ++i) {
+        select << QStringLiteral("             l%1.descricao descricao_%1,").arg(i);
+        from << QStringLiteral("             kavro_mat.l%1 l%1,").arg(i);
+        where << QStringLiteral("         and l%1.id(+)                    = p.c%1").arg(i);
+    }
+    select << "             job_bloqueio.last_date desc_ultima_exec,"
+           << "             job_bloqueio.next_date desc_proxima_exec";
+    from << "             dba_jobs job_bloqueio";
+    where << "         and job_bloqueio.job(+) = p.numero_job";
+    const QString sql = QStringList{"select /*PRG #4882*/ *", " from("}.join('\n') + '\n' +
+                        select.join('\n') + '\n' + from.join('\n') + '\n' + where.join('\n') +
+                        "\n         order by p.codigo_empresa\n     )";
+
+    auto stmt = db.driver().prepare(sql);
+    stmt->execute();
+    const int base = 3 + lookups + 1;
+    QCOMPARE(stmt->columnCount(), base + lookups - 1 + 2);
+    QCOMPARE(stmt->columnName(base), QStringLiteral("DESCRICAO_1"));
+    QCOMPARE(stmt->columnType(base), db::FieldType::Text);
+    QCOMPARE(stmt->columnName(base + lookups), QStringLiteral("DESC_PROXIMA_EXEC"));
+    QCOMPARE(stmt->columnType(base + lookups), db::FieldType::DateTime);
+    QCOMPARE(stmt->columnType(base + lookups - 1), db::FieldType::DateTime);
+
+    QVERIFY(stmt->next());
+    QCOMPARE(stmt->value(0), QVariant(1.0));
+    QCOMPARE(stmt->value(base - 1), QVariant(QStringLiteral("Frigorífico Um")));
+    QCOMPARE(stmt->value(base), QVariant(QStringLiteral("d1")));
+    QCOMPARE(stmt->value(base + lookups - 2), QVariant(QStringLiteral("d65")));
+    QVERIFY(!stmt->value(base + lookups - 1).isValid());
+    QCOMPARE(stmt->value(base + lookups), QVariant(QDateTime(QDate(2024, 3, 5), QTime(3, 0))));
+    QVERIFY(stmt->next());
+    QCOMPARE(stmt->value(0), QVariant(2.0));
+    for (int c = base; c < stmt->columnCount(); ++c)
+        QVERIFY(!stmt->value(c).isValid());
+    QVERIFY(!stmt->next());
+}
+
+void TstDriver::functions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("NVL") << "nvl(null, 'x')"
+                         << "x";
+    QTest::newRow("NVL keeps value") << "nvl(3, 0)"
+                                     << "3";
+    QTest::newRow("DECODE null matches null") << "decode(null, null, 'a', 'b')"
+                                              << "a";
+    QTest::newRow("DECODE default") << "decode('Z', 'A', 'Liberar', 'D', 'Desabilitar', 'Outro')"
+                                    << "Outro";
+    QTest::newRow("DECODE number") << "decode(2, 1, 'um', 2, 'dois')"
+                                   << "dois";
+    QTest::newRow("DECODE no default") << "decode(3, 1, 'um')"
+                                       << "<null>";
+    QTest::newRow("TO_CHAR 00") << "to_char(1, '00')"
+                                << " 01";
+    QTest::newRow("TRIM TO_CHAR 00") << "trim(to_char(12, '00'))"
+                                     << "12";
+    QTest::newRow("TO_CHAR grouping") << "to_char(1234.5, '9,999.99')"
+                                      << " 1,234.50";
+    QTest::newRow("TO_CHAR negative") << "to_char(-5, '999')"
+                                      << "  -5";
+    QTest::newRow("TO_CHAR plain fraction") << "to_char(0.125)"
+                                            << ".125";
+    QTest::newRow("TO_CHAR date")
+        << "to_char(to_date('05/03/2024 13:45:10', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY "
+           "HH24:MI:SS')"
+        << "05/03/2024 13:45:10";
+    QTest::newRow("TO_CHAR hour") << "to_char(45356.125, 'HH24:MI')"
+                                  << "03:00";
+    QTest::newRow("TO_DATE day") << "to_date('05/03/2024', 'DD/MM/YYYY')"
+                                 << "45356";
+    QTest::newRow("TO_NUMBER") << "to_number('12.5') + 1"
+                               << "13.5";
+    QTest::newRow("RPAD") << "rpad('ab', 5, '*')"
+                          << "ab***";
+    QTest::newRow("RPAD blanks") << "length(rpad(' ', 40))"
+                                 << "40";
+    QTest::newRow("LPAD truncates") << "lpad('abc', 2)"
+                                    << "ab";
+    QTest::newRow("TRUNC number") << "trunc(45.678, 1)"
+                                  << "45.6";
+    QTest::newRow("TRUNC negative") << "trunc(-1.5)"
+                                    << "-1";
+    QTest::newRow("TRUNC date")
+        << "trunc(to_date('05/03/2024 13:00', 'DD/MM/YYYY HH24:MI')) + 1 + 0.125"
+        << "45357.125";
+    QTest::newRow("SUBSTR 0 is 1") << "substr('abcdef', 0, 2)"
+                                   << "ab";
+    QTest::newRow("SUBSTR from end") << "substr('abcdef', -2)"
+                                     << "ef";
+    QTest::newRow("SUBSTR past end") << "substr('abc', 5)"
+                                     << "<null>";
+    QTest::newRow("SUBSTR accents") << "substr('Descrição', 7, 3)"
+                                    << "ção";
+    QTest::newRow("INSTR occurrence") << "instr('abcabc', 'b', 1, 2)"
+                                      << "5";
+    QTest::newRow("INSTR backwards") << "instr('abcabc', 'b', -1)"
+                                     << "5";
+    QTest::newRow("INSTR missing") << "instr('abc', 'z')"
+                                   << "0";
+    QTest::newRow("UPPER Unicode") << "upper('descrição')"
+                                   << "DESCRIÇÃO";
+    QTest::newRow("LOWER Unicode") << "lower('AÇÃO')"
+                                   << "ação";
+    QTest::newRow("concatenation with null") << "'(' || null || ')'"
+                                             << "()";
+}
+
+void TstDriver::functions()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    Db db;
+    QCOMPARE(db.rows(QStringLiteral("select %1 r from dual").arg(expression)),
+             QStringList{expected});
+}
+
+void TstDriver::caseSensitiveLike()
+{
+    Db db;
+    db.exec("CREATE TABLE KAVRO_VEN.P (D VARCHAR2(20))");
+    db.exec("INSERT INTO KAVRO_VEN.P VALUES ('Abc'), ('abc'), ('xABC')");
+    QCOMPARE(db.rows("select d from kavro_ven.p where d like :W || '%' order by d",
+                     {QStringLiteral("a")}),
+             QStringList{"abc"});
+    QCOMPARE(db.rows("select d from kavro_ven.p where upper(d) like '%ABC%' order by d"),
+             (QStringList{"Abc", "abc", "xABC"}));
+}
+
+void TstDriver::sequences()
+{
+    Db db;
+    db.exec("CREATE TABLE IF NOT EXISTS main.ERPDB_SEQUENCE (NAME TEXT PRIMARY KEY, LAST_VALUE "
+            "INTEGER, INCREMENT_BY INTEGER)");
+    db.exec("INSERT INTO main.ERPDB_SEQUENCE VALUES ('KAVRO_PCP.SQ_PARAMETROS', 10, 1)");
+    const QString next =
+        QStringLiteral("SELECT Kavro_Pcp.SQ_Parametros.NEXTVAL SEQUENCIAL FROM DUAL");
+    QCOMPARE(db.rows(next), QStringList{"11"});
+    QCOMPARE(db.rows(next), QStringList{"12"});
+    QCOMPARE(db.error("SELECT KAVRO_PCP.SQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL"),
+             QStringLiteral("ORA-02289: sequence does not exist"));
+}
+
+void TstDriver::serverClockOffset()
+{
+    Db db;
+    const QString diff = QStringLiteral("select round(abs(sysdate - :NOW), 2) from dual");
+    const QVariantList now{QDateTime::currentDateTime()};
+    QCOMPARE(db.rows(diff, now), QStringList{"0"});
+    db.exec("CREATE TABLE IF NOT EXISTS main.ERPDB_SETTING (NAME TEXT PRIMARY KEY, VALUE)");
+    db.exec("INSERT INTO main.ERPDB_SETTING VALUES ('CLOCK_OFFSET_DAYS', 2)");
+    QCOMPARE(db.rows(diff, now), QStringList{"2"});
+}
+
+void TstDriver::busyTimeoutWaits()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("erp.db"));
+    Db writer(file);
+    writer.exec("CREATE TABLE KAVRO_PCP.T (ID NUMBER)");
+    Db other(file);
+
+    writer.driver().startTransaction();
+    writer.exec("insert into kavro_pcp.t values (1)");
+    // The lock goes away shortly after the second connection starts waiting.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writer.driver().commit();
+    });
+    QString error;
+    try {
+        other.exec("insert into kavro_pcp.t values (2)");
+    } catch (const db::DbError& e) {
+        error = e.message();
+    }
+    release.join();
+    QCOMPARE(error, QString());
+    QCOMPARE(other.rows("select id from kavro_pcp.t order by id"), (QStringList{"1", "2"}));
+}
+
+void TstDriver::openFromParametersAndQuery()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("erp.db"));
+    {
+        Db setup(file);
+        setup.exec("CREATE TABLE KAVRO_FIS.EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL "
+                   "VARCHAR2(60))");
+        setup.exec("INSERT INTO KAVRO_FIS.EMPRESA VALUES (1, 'Frigorífico')");
+    }
+    QVERIFY(QFile::exists(file + QStringLiteral(".kavro_fis")));
+
+    erpdb::ErpConnection::registerDriver();
+    erpdb::ErpConnection::registerDriver();
+    db::Connection connection(QStringLiteral("Tst_Driver"), QStringLiteral("ERPDB"));
+    connection.setParams({QStringLiteral("SERVER NAME=") + file, QStringLiteral("USER NAME=x")});
+    db::Query query(QStringLiteral("tst_driver"),
+                    {QStringLiteral("select RAZAO_SOCIAL NOME from KAVRO_FIS.EMPRESA"),
+                     QStringLiteral("WHERE Codigo_Empresa=:empresa")});
+    query.paramByName(QStringLiteral("EMPRESA")).setFloat(1);
+    query.open();
+    QCOMPARE(query.value(QStringLiteral("nome")), QVariant(QStringLiteral("Frigorífico")));
+    query.close();
+    connection.close();
+}
+
+QTEST_GUILESS_MAIN(TstDriver)
+#include "tst_driver.moc"
