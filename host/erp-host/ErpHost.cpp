@@ -92,7 +92,6 @@ void ErpHost::prepareSession(db::NativeHandle handle)
         {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.company)},
         {QStringLiteral("SERVER NAME"), QFileInfo(m_options.database).absoluteFilePath()},
-        {QStringLiteral("USER NAME"), m_options.user},
     };
     statement->setSql(QStringLiteral("insert into kavro.kavro_session (name, c_value, n_value) "
                                      "values (:name, :value, :position)"));

@@ -7,7 +7,9 @@
 namespace {
 
 // Library start runs when the host loads the library; the host creates its
-// application object before that.
+// application object before that. Static initialisers run in link order and
+// this unit comes first, so whatever library start reaches must use
+// function-local statics or constant initialisation only.
 struct LibraryStart {
     LibraryStart()
     {

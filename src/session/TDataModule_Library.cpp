@@ -17,9 +17,11 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-const QString alias = QStringLiteral("Data_Base");
-const QString translationFile = QStringLiteral("traducaodevexpress.ini");
-const QString bdeMarker = QStringLiteral("*BDE*");
+// Library start runs before the static initialisers of this unit: constants
+// here must be constant-initialised.
+constexpr QLatin1StringView alias("Data_Base");
+constexpr QLatin1StringView translationFile("traducaodevexpress.ini");
+constexpr QLatin1StringView bdeMarker("*BDE*");
 
 // The password goes into the statement text (SET ROLE cannot take a bound
 // value), so only a plain word of letters and digits is accepted.
@@ -37,7 +39,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner, const QString& translat
     setObjectName(QStringLiteral("DataModule_Library"));
     siLangDispatcher_Main = new ui::LanguageDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
-    Database1 = new db::Connection(alias, QStringLiteral("ERPDB"), this);
+    Database1 = new db::Connection(QString(alias), QStringLiteral("ERPDB"), this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setParams(defaultParams(m_settings));
     Database1->setAfterConnect([this](db::Connection& c) { Database1AfterConnect(c); });
@@ -84,7 +86,7 @@ void TDataModule_Library::DataModuleCreate(const QString& translationFolder)
 {
     const QString folder =
         translationFolder.isEmpty() ? QCoreApplication::applicationDirPath() : translationFolder;
-    const QString path = QDir(folder).filePath(translationFile);
+    const QString path = QDir(folder).filePath(QString(translationFile));
     if (!QFileInfo::exists(path) || !cxLocalizer->loadFromFile(path))
         return;
     cxLocalizer->setLanguageIndex(1);
@@ -118,7 +120,7 @@ void TDataModule_Library::Handover(db::NativeHandle hostHandle)
 QString TDataModule_Library::collectSessionParameters()
 {
     QString text;
-    db::TempQuery query(alias);
+    db::TempQuery query{QString(alias)};
     query->setSql(QStringLiteral(
         "select * from kavro.kavro_session where name like '*BDE*%' order by n_value"));
     query->open();

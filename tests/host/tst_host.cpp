@@ -1,0 +1,187 @@
+#include "module/ModuleTestDatabase.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString listTitle = QStringLiteral("Parâmetros Módulo Produção");
+const QString clockWarning =
+    QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// More than a handful of colours: the window was drawn, not left blank.
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    }
+    return int(colours.size());
+}
+
+} // namespace
+
+// erp-host end to end, as the README's run command starts it.
+class TstHost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void cleanup()
+    {
+        const QStringList leaks = std::exchange(m_leaks, {});
+        QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QStringLiteral(", "))));
+    }
+
+    void helpListsTheOptions()
+    {
+        const Run run = host({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        for (const char* option : {"--db FILE", "--language N", "--company N", "--user LOGIN",
+                                   "--non-modal", "--screenshot FILE", "--help"})
+            QVERIFY2(run.out.contains(QLatin1String(option)), option);
+    }
+
+    void freshDemoDatabaseShowsTheParameterList()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        const Run run = host({QStringLiteral("--screenshot"), QStringLiteral("list.png"),
+                              QStringLiteral("--verbose")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString file = m_dir.filePath(QStringLiteral("demo/erp-demo.db"));
+        QVERIFY(QFile::exists(file));
+
+        QStringList expected{QStringLiteral("window: ") + listTitle,
+                             QStringLiteral("columns: Código Empresa\tRazão Social ")};
+        {
+            ModuleTestDatabase database(file);
+            for (const QString& row : database.rows(QStringLiteral(
+                     "select P.CODIGO_EMPRESA, E.RAZAO_SOCIAL from KAVRO_PCP.PARAMETROS P left "
+                     "join "
+                     "KAVRO_FIS.EMPRESA E on E.CODIGO_EMPRESA = P.CODIGO_EMPRESA order by 1")))
+                expected.append(QStringLiteral("row: ") + row);
+            // The handover took the host's parameters out of the session table.
+            QCOMPARE(database
+                         .value(QStringLiteral("select count(*) from KAVRO.KAVRO_SESSION "
+                                               "where NAME like '*BDE*%'"))
+                         .toInt(),
+                     0);
+        }
+        QVERIFY(expected.size() > 2);
+        expected.append(QStringLiteral("screenshot: list.png"));
+        QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts), expected);
+
+        const QImage shot(m_dir.filePath(QStringLiteral("list.png")));
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.width() >= 300 && shot.height() >= 200);
+        QVERIFY(colourCount(shot) > 8);
+    }
+
+    void shiftedServerClockShowsTheWarning()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("clock.db"));
+        {
+            ModuleTestDatabase database(file, true);
+            database.setClockOffset(0.2);
+        }
+        const Run run = host({QStringLiteral("--db"), file, QStringLiteral("--screenshot"),
+                              QStringLiteral("warning.png"), QStringLiteral("--verbose")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("message: ") + clockWarning,
+                              QStringLiteral("screenshot: warning.png")}));
+        const QImage shot(m_dir.filePath(QStringLiteral("warning.png")));
+        QVERIFY(!shot.isNull());
+        QVERIFY(colourCount(shot) > 8);
+    }
+
+    void failuresEndWithAnErrorStatus_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown login")
+            << QStringList{"--user", "NINGUEM"} << 1 << "erp-host: ORA-20010";
+        QTest::newRow("missing database") << QStringList{"--db", "nao-existe.db"} << 1
+                                          << "erp-host: the database file does not exist";
+        QTest::newRow("bad language")
+            << QStringList{"--language", "9"} << 2 << "erp-host: --language must be 1, 2 or 3";
+    }
+    void failuresEndWithAnErrorStatus()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        const QString file = m_dir.filePath(QStringLiteral("demo/erp-demo.db"));
+        if (!QFile::exists(file)) {
+            QDir().mkpath(m_dir.filePath(QStringLiteral("demo")));
+            ModuleTestDatabase database(file, true);
+        }
+        const Run run = host(arguments);
+        QCOMPARE(run.exitCode, status);
+        // Qt itself may warn on standard error before the host's own line.
+        QVERIFY2(run.err.split('\n')
+                         .filter(QRegularExpression('^' + QRegularExpression::escape(error)))
+                         .size() == 1,
+                 qPrintable(run.err));
+        QVERIFY(!run.out.contains(listTitle));
+    }
+
+private:
+    // Runs erp-host in the test folder with secrets in its environment and
+    // checks that none of them shows in what it prints.
+    Run host(const QStringList& arguments)
+    {
+        const QStringList secrets{
+            QStringLiteral("Pw7q2db9"), QStringLiteral("R0LESECRET0123456789ABCDEFGHI"),
+            QStringLiteral("Senha5Arquivo"), m_dir.filePath(QStringLiteral("demo/erp-demo.db"))};
+        QFile settings(m_dir.filePath(QStringLiteral("pcp.ini")));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("[Connection]\nPassword=Senha5Arquivo\n");
+        settings.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("PCP_DB_PASSWORD"), secrets[0]);
+        env.insert(QStringLiteral("PCP_ROLE_PASSWORD"), secrets[1]);
+        env.insert(QStringLiteral("ERPDB_ROLE_PASSWORD"), secrets[1]);
+        env.insert(QStringLiteral("PCP_SETTINGS"), settings.fileName());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(HOST_PROGRAM), arguments);
+        Run run;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        for (int i = 0; i < secrets.size(); ++i) {
+            if (run.out.contains(secrets[i]) || run.err.contains(secrets[i]))
+                m_leaks.append(QStringLiteral("secret %1 printed by: ").arg(i) +
+                               arguments.join(' '));
+        }
+        return run;
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_leaks;
+};
+
+QTEST_MAIN(TstHost)
+#include "tst_host.moc"
