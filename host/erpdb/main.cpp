@@ -1,0 +1,303 @@
+// erpdb: creates, queries and sets the clock of the embedded ERP database.
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/erpdb/DemoData.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
+#include "platform/erpdb/StoredCode.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  erpdb init FILE [--demo]\n"
+    "      Creates the ERP database (schema and stored-code tables) in FILE and the\n"
+    "      schema files beside it; --demo fills realistic demo data. Refuses a file\n"
+    "      that already holds the schema. The role password of KAVRO_USER is taken\n"
+    "      from the environment variable ERPDB_ROLE_PASSWORD, or is random when it\n"
+    "      is unset; only its SHA-256 is stored.\n"
+    "  erpdb query FILE SQL [:name=value ...]\n"
+    "      Runs one Oracle statement or anonymous block. A value that reads as a\n"
+    "      number is bound as a number, any other as text, an empty one as null.\n"
+    "      Rows are printed tab-separated under a header line; dates as\n"
+    "      dd/mm/yyyy hh:mm:ss; tabs, line breaks and backslashes inside values as\n"
+    "      \\t, \\n, \\r and \\\\.\n"
+    "  erpdb clock FILE DAYS\n"
+    "      Moves the server clock (SYSDATE) by DAYS days, fractions and negative\n"
+    "      values allowed; 0 puts it back on the local clock.\n"
+    "  erpdb --help\n";
+
+const char* const kSchemaFiles[] = {"kavro",     "kavro_pcp", "kavro_fis", "kavro_mat",
+                                    "kavro_ven", "kavro_rh",  "kavro_pec"};
+
+// A failure that ends the program with one line on stderr.
+struct Failure {
+    QString message;
+};
+
+void out(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+}
+
+int fail(const QString& message)
+{
+    QString line = message;
+    line.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+    std::fprintf(stderr, "erpdb: %s\n", line.trimmed().toUtf8().constData());
+    return 1;
+}
+
+int usage()
+{
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+QStringList databaseFiles(const QString& file)
+{
+    QStringList files{file};
+    for (const char* schema : kSchemaFiles)
+        files << file + QLatin1Char('.') + QLatin1String(schema);
+    return files;
+}
+
+// The native connection of an existing database; never creates a file.
+class OpenDatabase {
+public:
+    explicit OpenDatabase(const QString& file)
+    {
+        if (!QFileInfo(file).isFile())
+            throw Failure{QStringLiteral("%1: no such database file").arg(file)};
+        for (const QString& part : databaseFiles(file)) {
+            if (!QFileInfo(part).isFile())
+                throw Failure{QStringLiteral("%1: no ERP database here (missing %2)")
+                                  .arg(file, QFileInfo(part).fileName())};
+        }
+        m_handle = erpdb::ErpConnection::openNative(file);
+        if (!erpdb::ErpSchema::exists(m_handle)) {
+            erpdb::ErpConnection::closeNative(m_handle);
+            throw Failure{QStringLiteral("%1: no ERP database schema in this file").arg(file)};
+        }
+    }
+    ~OpenDatabase() { erpdb::ErpConnection::closeNative(m_handle); }
+    OpenDatabase(const OpenDatabase&) = delete;
+    OpenDatabase& operator=(const OpenDatabase&) = delete;
+
+    db::NativeHandle handle() const { return m_handle; }
+    sqlite3* sqlite() const { return static_cast<sqlite3*>(m_handle); }
+
+private:
+    db::NativeHandle m_handle = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+int init(const QString& file, bool demo)
+{
+    bool existed = false;
+    for (const QString& part : databaseFiles(file))
+        existed = existed || QFileInfo::exists(part);
+
+    db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+    auto* db = static_cast<sqlite3*>(handle);
+    try {
+        if (erpdb::ErpSchema::exists(handle))
+            throw Failure{
+                QStringLiteral("%1 already holds an ERP database; nothing was changed").arg(file)};
+        exec(db, "BEGIN IMMEDIATE");
+        try {
+            erpdb::ErpSchema::create(handle);
+            const QByteArray password = qgetenv("ERPDB_ROLE_PASSWORD");
+            if (!password.isEmpty())
+                erpdb::StoredCode::setRolePassword(db, QStringLiteral("KAVRO_USER"), password);
+            if (demo)
+                erpdb::DemoData::fill(handle);
+            exec(db, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (...) {
+        erpdb::ErpConnection::closeNative(handle);
+        // A file this run created is not left behind half made.
+        if (!existed) {
+            for (const QString& part : databaseFiles(file))
+                QFile::remove(part);
+        }
+        throw;
+    }
+    erpdb::ErpConnection::closeNative(handle);
+    out(QStringLiteral("ERP database created in %1%2\n")
+            .arg(file, demo ? QStringLiteral(" with demo data") : QString()));
+    return 0;
+}
+
+QString firstKeyword(const QString& sql)
+{
+    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/|--[^\n]*)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    QString text = sql;
+    text.remove(comments);
+    static const QRegularExpression word(QStringLiteral(R"(^\s*\(*\s*([A-Za-z]+))"));
+    const QRegularExpressionMatch m = word.match(text);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+void bind(db::Query& query, const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    if (!argument.startsWith(QLatin1Char(':')) || equals < 2)
+        throw Failure{QStringLiteral("bad parameter '%1': expected :name=value").arg(argument)};
+    const QString name = argument.mid(1, equals - 1);
+    const QString value = argument.mid(equals + 1);
+    db::Param& param = query.paramByName(name);
+    bool isNumber = false;
+    const double number = QLocale::c().toDouble(value.trimmed(), &isNumber);
+    if (value.isEmpty())
+        param.setText(QString());
+    else if (isNumber && std::isfinite(number) && std::floor(number) == number &&
+             std::fabs(number) < 9.0e15)
+        param.setInteger(qint64(number));
+    else if (isNumber && std::isfinite(number))
+        param.setFloat(number);
+    else
+        param.setText(value);
+}
+
+QString cellText(const QVariant& value)
+{
+    QString text = value.typeId() == QMetaType::QDateTime
+                       ? value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                       : db::variantToText(value);
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return text;
+}
+
+int query(const QString& file, const QString& sql, const QStringList& binds)
+{
+    OpenDatabase database(file);
+    erpdb::ErpConnection::registerDriver();
+    db::Connection connection(QStringLiteral("Data_Base"), QStringLiteral("ERPDB"));
+    connection.attach(database.handle());
+
+    db::Query statement;
+    statement.setDatabaseName(connection.alias());
+    statement.setSql(sql);
+    for (const QString& argument : binds)
+        bind(statement, argument);
+
+    const QString keyword = firstKeyword(sql);
+    if (keyword != QLatin1String("SELECT") && keyword != QLatin1String("WITH")) {
+        statement.execSql();
+        connection.detach();
+        return 0;
+    }
+    statement.open();
+    QStringList header;
+    for (int i = 0; i < statement.fieldCount(); ++i)
+        header << statement.field(i)->name();
+    out(header.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    for (statement.first(); !statement.eof(); statement.next()) {
+        QStringList cells;
+        for (int i = 0; i < statement.fieldCount(); ++i)
+            cells << cellText(statement.field(i)->value());
+        out(cells.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    }
+    statement.close();
+    connection.detach();
+    return 0;
+}
+
+int clock(const QString& file, const QString& daysText)
+{
+    bool ok = false;
+    QString normalized = daysText.trimmed();
+    normalized.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double days = QLocale::c().toDouble(normalized, &ok);
+    if (!ok || !std::isfinite(days))
+        throw Failure{QStringLiteral("bad number of days '%1'").arg(daysText)};
+
+    OpenDatabase database(file);
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = days == 0.0
+                          ? "DELETE FROM main.ERPDB_SETTING WHERE NAME = 'CLOCK_OFFSET_DAYS'"
+                          : "INSERT OR REPLACE INTO main.ERPDB_SETTING (NAME, VALUE) "
+                            "VALUES ('CLOCK_OFFSET_DAYS', ?)";
+    if (sqlite3_prepare_v2(database.sqlite(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(database.sqlite())));
+    if (days != 0.0)
+        sqlite3_bind_double(stmt, 1, days);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(database.sqlite())));
+    out(days == 0.0 ? QStringLiteral("Server clock follows the local clock\n")
+                    : QStringLiteral("Server clock moved by %1 day(s)\n")
+                          .arg(QString::number(days, 'g', 15)));
+    return 0;
+}
+
+int run(const QStringList& args)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        out(QString::fromLatin1(kUsage));
+        return 0;
+    }
+    if (command == QLatin1String("init")) {
+        const bool demo = args.size() == 3 && args.at(2) == QLatin1String("--demo");
+        if (args.size() != 2 && !demo)
+            return usage();
+        return init(args.at(1), demo);
+    }
+    if (command == QLatin1String("query")) {
+        if (args.size() < 3)
+            return usage();
+        return query(args.at(1), args.at(2), args.mid(3));
+    }
+    if (command == QLatin1String("clock")) {
+        if (args.size() != 3)
+            return usage();
+        return clock(args.at(1), args.at(2));
+    }
+    return usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments().mid(1));
+    } catch (const Failure& failure) {
+        return fail(failure.message);
+    } catch (const db::DbError& error) {
+        return fail(error.message());
+    } catch (const std::exception& error) {
+        return fail(QString::fromLocal8Bit(error.what()));
+    }
+}

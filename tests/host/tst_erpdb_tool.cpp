@@ -1,0 +1,487 @@
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run erpdb(const QStringList& arguments, const QProcessEnvironment& environment = {})
+{
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ERPDB_PROGRAM), arguments);
+    if (!process.waitForFinished(60000))
+        qFatal("erpdb did not finish");
+    Run run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+const char* const kSchemaFiles[] = {"",           ".kavro",     ".kavro_pcp", ".kavro_fis",
+                                    ".kavro_mat", ".kavro_ven", ".kavro_rh",  ".kavro_pec"};
+
+// What the database files hold, to show that a failure changed nothing.
+QByteArray fingerprint(const QString& file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* suffix : kSchemaFiles) {
+        QFile part(file + QLatin1String(suffix));
+        if (part.open(QIODevice::ReadOnly))
+            hash.addData(part.readAll());
+    }
+    return hash.result();
+}
+
+// A one-line error on stderr and a failing exit.
+void expectFailure(const Run& run, const QString& line)
+{
+    QVERIFY2(run.exitCode != 0, qPrintable(run.out));
+    QCOMPARE(run.err, QStringLiteral("erpdb: ") + line + QLatin1Char('\n'));
+    QCOMPARE(run.out, QString());
+}
+
+} // namespace
+
+class TestErpdbTool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void help();
+    void initRefusesAnExistingSchema();
+    void failedInitOfANewFileLeavesNothing();
+    void rolePasswordFromTheEnvironment();
+    void queryWithBinds_data();
+    void queryWithBinds();
+    void dmlAndValuesWithLineBreaks();
+    void handoverStatements();
+    void accountingInconsistencyBlocks();
+    void blockingJobBlocks();
+    void updateOfOtherBlockingCompanies();
+    void quarteringLabelBlock();
+    void workstationCopyBlock();
+    void badInput_data();
+    void badInput();
+    void clock();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_demo; // a demo database shared by the read-only cases
+    QString copyOfDemo(const QString& name);
+};
+
+void TestErpdbTool::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_demo = m_dir.filePath(QStringLiteral("demo.db"));
+    const Run run = erpdb({QStringLiteral("init"), m_demo, QStringLiteral("--demo")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("ERP database created in %1 with demo data\n").arg(m_demo));
+}
+
+QString TestErpdbTool::copyOfDemo(const QString& name)
+{
+    const QString file = m_dir.filePath(name);
+    for (const char* suffix : kSchemaFiles) {
+        QFile::remove(file + QLatin1String(suffix));
+        if (!QFile::copy(m_demo + QLatin1String(suffix), file + QLatin1String(suffix)))
+            qFatal("cannot copy the demo database");
+    }
+    return file;
+}
+
+void TestErpdbTool::help()
+{
+    const Run run = erpdb({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(QStringLiteral("erpdb init FILE [--demo]")));
+    QVERIFY(run.out.contains(QStringLiteral("erpdb query FILE SQL [:name=value ...]")));
+    QVERIFY(run.out.contains(QStringLiteral("erpdb clock FILE DAYS")));
+
+    const Run wrong = erpdb({QStringLiteral("drop")});
+    QCOMPARE(wrong.exitCode, 2);
+    QVERIFY(wrong.err.startsWith(QStringLiteral("Usage:")));
+}
+
+void TestErpdbTool::initRefusesAnExistingSchema()
+{
+    const QString file = m_dir.filePath(QStringLiteral("twice.db"));
+    QCOMPARE(erpdb({QStringLiteral("init"), file}).exitCode, 0);
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select count(*) n from kavro_ven.produto")})
+                 .out,
+             QStringLiteral("N\n0\n"));
+    const QByteArray before = fingerprint(file);
+    expectFailure(
+        erpdb({QStringLiteral("init"), file, QStringLiteral("--demo")}),
+        QStringLiteral("%1 already holds an ERP database; nothing was changed").arg(file));
+    QCOMPARE(fingerprint(file), before);
+}
+
+void TestErpdbTool::failedInitOfANewFileLeavesNothing()
+{
+    const QString file = m_dir.filePath(QStringLiteral("missing-folder/x.db"));
+    const Run run = erpdb({QStringLiteral("init"), file});
+    QVERIFY(run.exitCode != 0);
+    QVERIFY(run.err.startsWith(QStringLiteral("erpdb: ORA-12154")));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestErpdbTool::rolePasswordFromTheEnvironment()
+{
+    const QString file = m_dir.filePath(QStringLiteral("role.db"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ERPDB_ROLE_PASSWORD"), QStringLiteral("PAPAGAIO42VERDE"));
+    const Run init = erpdb({QStringLiteral("init"), file}, environment);
+    QCOMPARE(init.exitCode, 0);
+    QVERIFY(!init.out.contains(QStringLiteral("PAPAGAIO42VERDE")));
+    QVERIFY(!init.err.contains(QStringLiteral("PAPAGAIO42VERDE")));
+
+    const Run hash = erpdb(
+        {QStringLiteral("query"), file, QStringLiteral("select password_sha256 from erpdb_role")});
+    QCOMPARE(
+        hash.out,
+        QStringLiteral("PASSWORD_SHA256\n%1\n")
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash("PAPAGAIO42VERDE", QCryptographicHash::Sha256).toHex())));
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY PAPAGAIO42VERDE")})
+                 .exitCode,
+             0);
+    expectFailure(erpdb({QStringLiteral("query"), file,
+                         QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY papagaio")}),
+                  QStringLiteral("ORA-01979: missing or invalid password for role 'KAVRO_USER'"));
+}
+
+void TestErpdbTool::queryWithBinds_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("number")
+        << QStringList{"select codigo_empresa, razao_social from kavro_fis.empresa "
+                       "where codigo_empresa = :empresa",
+                       ":empresa=2"}
+        << "CODIGO_EMPRESA\tRAZAO_SOCIAL\n2\tFrigorífico Serra Gaúcha S.A.\n";
+    QTest::newRow("text, case-insensitive name")
+        << QStringList{"select nome from kavro_rh.funcionario where username = :Login",
+                       ":LOGIN=CONSULTA"}
+        << "NOME\nUsuário de Consulta\n";
+    QTest::newRow("text that starts with digits")
+        << QStringList{"select :t texto from dual", ":t=12 caixas"} << "TEXTO\n12 caixas\n";
+    QTest::newRow("empty is null")
+        << QStringList{"select nvl(:x, 'nulo') valor from dual", ":x="} << "VALOR\nnulo\n";
+    QTest::newRow("value with an equals sign")
+        << QStringList{"select :t texto from dual", ":t=a=b"} << "TEXTO\na=b\n";
+    QTest::newRow("no row") << QStringList{"select codigo_empresa from kavro_fis.empresa "
+                                           "where codigo_empresa = :e",
+                                           ":e=99"}
+                            << "CODIGO_EMPRESA\n";
+    QTest::newRow("dates") << QStringList{"select next_date from dba_jobs where job = 1"}
+                           << "NEXT_DATE\n05/03/2024 03:00:00\n";
+    QTest::newRow("fractions")
+        << QStringList{"select tara_carretilha, ph_minimo from kavro_pcp.parametros "
+                       "where codigo_empresa = 1"}
+        << "TARA_CARRETILHA\tPH_MINIMO\n1.85\t5.4\n";
+}
+
+void TestErpdbTool::queryWithBinds()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    const Run run = erpdb(QStringList{QStringLiteral("query"), m_demo} + arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, out);
+}
+
+void TestErpdbTool::dmlAndValuesWithLineBreaks()
+{
+    const QString file = copyOfDemo(QStringLiteral("dml.db"));
+    const Run update =
+        erpdb({QStringLiteral("query"), file,
+               QStringLiteral("update kavro_pcp.parametros set sql_codigo_barras = "
+                              ":texto where codigo_empresa = :empresa"),
+               QStringLiteral(":texto=select 1\tum\nfrom dual"), QStringLiteral(":empresa=2")});
+    QCOMPARE(update.exitCode, 0);
+    QCOMPARE(update.out, QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select sql_codigo_barras from kavro_pcp.parametros where "
+                                   "codigo_empresa = 2")})
+                 .out,
+             QStringLiteral("SQL_CODIGO_BARRAS\nselect 1\\tum\\nfrom dual\n"));
+}
+
+void TestErpdbTool::handoverStatements()
+{
+    const QString file = copyOfDemo(QStringLiteral("handover.db"));
+    for (const char* row :
+         {"('*BDE*LANGUAGE', '2', 2)", "('*BDE*USER NAME', 'KAVRO', 1)", "('OUTRO', 'x', 3)"}) {
+        QCOMPARE(erpdb({QStringLiteral("query"), file,
+                        QStringLiteral("insert into kavro.kavro_session (name, c_value, n_value) "
+                                       "values %1")
+                            .arg(QLatin1String(row))})
+                     .exitCode,
+                 0);
+    }
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select * from kavro.kavro_session where name like '*BDE*%' "
+                                   "order by n_value")})
+                 .out,
+             QStringLiteral("NAME\tC_VALUE\tN_VALUE\n*BDE*USER NAME\tKAVRO\t1\n"
+                            "*BDE*LANGUAGE\t2\t2\n"));
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("delete kavro.kavro_session where name like '*BDE*%'")})
+                 .exitCode,
+             0);
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select name from kavro.kavro_session")})
+                 .out,
+             QStringLiteral("NAME\nOUTRO\n"));
+
+    // The after-connect blocks run; their effect lives in the session only.
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("BEGIN KAVRO.SET_NLS_PARAMETERS; END;")})
+                 .exitCode,
+             0);
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:empresa); END;"),
+                    QStringLiteral(":empresa=1")})
+                 .exitCode,
+             0);
+}
+
+void TestErpdbTool::accountingInconsistencyBlocks()
+{
+    const QString file = copyOfDemo(QStringLiteral("ctb.db"));
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_"
+                                   "inconsistencia;END;")})
+                 .exitCode,
+             0);
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("insert into kavro_fis.inconsistencia_contabilizacao "
+                                   "(codigo_empresa, chave, descricao_erro) values (1, 'NF 9', "
+                                   "'Conta sem centro de custo')")})
+                 .exitCode,
+             0);
+    const Run clear =
+        erpdb({QStringLiteral("query"), file,
+               QStringLiteral("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+                              "DELETE KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;")});
+    QCOMPARE(clear.err, QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select count(*) n from kavro_fis.inconsistencia_"
+                                   "contabilizacao")})
+                 .out,
+             QStringLiteral("N\n0\n"));
+}
+
+void TestErpdbTool::blockingJobBlocks()
+{
+    const QString file = copyOfDemo(QStringLiteral("job.db"));
+    const QString what =
+        QStringLiteral(" begin      KAVRO_VEN.PKG_PRODUTO.BLOQUEIO_PRODUTOS_INATIVOS;     COMMIT;"
+                       "        end;             ");
+    const Run create =
+        erpdb({QStringLiteral("query"), file,
+               QStringLiteral("  BEGIN                                          \n     "
+                              "KAVRO.PKG_NOTIFICACAO.CRIAR_JOB_NOTIFICACAO(:job , :p_nextDate, "
+                              ":p_interval , :p_what); \n  END;    "),
+               QStringLiteral(":job=2"), QStringLiteral(":p_nextDate=45357.125"),
+               QStringLiteral(":p_interval=trunc(SYSDATE) + 1 +  0.125"),
+               QStringLiteral(":p_what=") + what});
+    QCOMPARE(create.err, QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("SELECT MAX(JOB) MAIOR_JOB FROM DBA_JOBS")})
+                 .out,
+             QStringLiteral("MAIOR_JOB\n2\n"));
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select job, next_date, interval, what from dba_jobs "
+                                   "where job = 2")})
+                 .out,
+             QStringLiteral("JOB\tNEXT_DATE\tINTERVAL\tWHAT\n2\t06/03/2024 03:00:00\t"
+                            "trunc(SYSDATE) + 1 +  0.125\t") +
+                 what + QLatin1Char('\n'));
+
+    const QString drop =
+        QStringLiteral("BEGIN                                         \n  "
+                       "KAVRO.PKG_NOTIFICACAO.DROP_JOB_NOTIFICACAO(:numero_job); \nEND;     ");
+    QCOMPARE(erpdb({QStringLiteral("query"), file, drop, QStringLiteral(":numero_job=2")}).err,
+             QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select count(*) n from dba_jobs where job = 2")})
+                 .out,
+             QStringLiteral("N\n0\n"));
+    const QByteArray before = fingerprint(file);
+    expectFailure(erpdb({QStringLiteral("query"), file, drop, QStringLiteral(":numero_job=2")}),
+                  QStringLiteral("ORA-23421: job number 2 is not a job in the job queue"));
+    QCOMPARE(fingerprint(file), before);
+}
+
+void TestErpdbTool::updateOfOtherBlockingCompanies()
+{
+    const QString file = copyOfDemo(QStringLiteral("hour.db"));
+    const Run run =
+        erpdb({QStringLiteral("query"), file,
+               QStringLiteral("BEGIN\n"
+                              "  FOR REG IN (SELECT CODIGO_EMPRESA\n"
+                              "                FROM KAVRO_PCP.PARAMETROS P\n"
+                              "               WHERE P.CODIGO_EMPRESA <> "
+                              ":CODIGO_EMPRESA\n"
+                              "                 AND P.BLOQUEIO_PRODUTOS_INATIVOS = "
+                              "1) LOOP\n"
+                              "    UPDATE KAVRO_PCP.PARAMETROS P\n"
+                              "       SET HORA_BLOQUEIO_PRODUTO = "
+                              ":HORA_BLOQUEIO_PRODUTO\n"
+                              "     WHERE CODIGO_EMPRESA = REG.CODIGO_EMPRESA;\n"
+                              "  END LOOP;\n"
+                              "END;"),
+               QStringLiteral(":CODIGO_EMPRESA=1"), QStringLiteral(":HORA_BLOQUEIO_PRODUTO=0.25")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("SELECT P.CODIGO_EMPRESA, P.HORA_BLOQUEIO_PRODUTO HORARIO_JOB, "
+                                   "substr(KAVRO.CONVERTE_NUMERO_EM_HORAS(P.HORA_BLOQUEIO_"
+                                   "PRODUTO),1,10) DESC_HR_EXECUCAO_JOB FROM KAVRO_PCP.PARAMETROS "
+                                   "P ORDER BY 1")})
+                 .out,
+             QStringLiteral("CODIGO_EMPRESA\tHORARIO_JOB\tDESC_HR_EXECUCAO_JOB\n1\t\t\n"
+                            "2\t0.25\t06:00:00\n"));
+}
+
+void TestErpdbTool::quarteringLabelBlock()
+{
+    const QString file = copyOfDemo(QStringLiteral("label.db"));
+    const QString block = QStringLiteral("begin \n UPDATE KAVRO_VEN.PRODUTO SET "
+                                         "IMPRIME_ETIQUETA_QUARTEIO = %1 \n  WHERE CODIGO_PRODUTO "
+                                         "= :CODIGO_PRODUTO ;  \n  commit ; \nend ;  ");
+    QCOMPARE(erpdb({QStringLiteral("query"), file, block.arg(1),
+                    QStringLiteral(":CODIGO_PRODUTO=100050")})
+                 .err,
+             QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file, block.arg(0),
+                    QStringLiteral(":CODIGO_PRODUTO=100010")})
+                 .err,
+             QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select codigo_produto, imprime_etiqueta_quarteio from "
+                                   "kavro_ven.produto where sequencial_produto in (1, 5) "
+                                   "order by 1")})
+                 .out,
+             QStringLiteral("CODIGO_PRODUTO\tIMPRIME_ETIQUETA_QUARTEIO\n100010\t0\n100050\t1\n"));
+}
+
+void TestErpdbTool::workstationCopyBlock()
+{
+    const QString file = copyOfDemo(QStringLiteral("copy.db"));
+    const QString block =
+        QStringLiteral("BEGIN\n  KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca(:ID_"
+                       "PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);\nEND;");
+    QCOMPARE(erpdb({QStringLiteral("query"), file, block,
+                    QStringLiteral(":ID_PARAMETRO_BALANCA_ORIGEM=1"),
+                    QStringLiteral(":ESTACAO_DESTINO=DESOSSA-SAI-01")})
+                 .err,
+             QString());
+    QCOMPARE(erpdb({QStringLiteral("query"), file,
+                    QStringLiteral("select i.id_parametro_balanca_item, i.id_balanca, b.estacao "
+                                   "from kavro_pcp.parametro_balanca_item i, "
+                                   "kavro_pcp.parametro_balanca b where b.id_parametro_balanca = "
+                                   "i.id_parametro_balanca and b.id_parametro_balanca = 2 "
+                                   "order by 1")})
+                 .out,
+             QStringLiteral("ID_PARAMETRO_BALANCA_ITEM\tID_BALANCA\tESTACAO\n"
+                            "5\t1\tDESOSSA-SAI-01\n6\t4\tDESOSSA-SAI-01\n"));
+
+    const QByteArray before = fingerprint(file);
+    expectFailure(erpdb({QStringLiteral("query"), file, block,
+                         QStringLiteral(":ID_PARAMETRO_BALANCA_ORIGEM=1"),
+                         QStringLiteral(":ESTACAO_DESTINO=DESOSSA-ENT-01")}),
+                  QStringLiteral("ORA-20104: A estação de destino deve ser diferente da estação "
+                                 "de origem!"));
+    QCOMPARE(fingerprint(file), before);
+}
+
+void TestErpdbTool::badInput_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("unknown table") << "select * from kavro_pcp.nao_existe"
+                                   << "ORA-00942: table or view does not exist";
+    QTest::newRow("unknown table in an update") << "update kavro_pcp.nao_existe set x = 1"
+                                                << "ORA-00942: table or view does not exist";
+    QTest::newRow("syntax error") << "selec codigo_empresa from kavro_fis.empresa"
+                                  << "ORA-00900: invalid SQL statement";
+    QTest::newRow("unique key")
+        << "insert into kavro_fis.empresa (codigo_empresa, razao_social) values (1, 'Outra')"
+        << "ORA-00001: unique constraint (KAVRO_FIS.EMPRESA.CODIGO_EMPRESA) violated";
+    QTest::newRow("too long") << "update kavro_rh.funcionario set situacao = 'AT'"
+                              << "ORA-12899: value too large for column "
+                                 "\"KAVRO_RH\".\"FUNCIONARIO\".\"SITUACAO\" (maximum: 1)";
+}
+
+void TestErpdbTool::badInput()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, line);
+    const QString file = copyOfDemo(QStringLiteral("bad.db"));
+    const QByteArray before = fingerprint(file);
+    expectFailure(erpdb({QStringLiteral("query"), file, sql}), line);
+    QCOMPARE(fingerprint(file), before);
+}
+
+void TestErpdbTool::clock()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("nowhere.db"));
+    expectFailure(erpdb({QStringLiteral("query"), missing, QStringLiteral("select 1 from dual")}),
+                  QStringLiteral("%1: no such database file").arg(missing));
+    expectFailure(erpdb({QStringLiteral("clock"), missing, QStringLiteral("1")}),
+                  QStringLiteral("%1: no such database file").arg(missing));
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(!QFile::exists(missing + QStringLiteral(".kavro")));
+
+    const QString file = copyOfDemo(QStringLiteral("clock.db"));
+    const QString offset =
+        QStringLiteral("select value from erpdb_setting where name = 'CLOCK_OFFSET_DAYS'");
+    // The server day: the local day moved by the offset.
+    const auto serverDay = [&] {
+        const Run run = erpdb({QStringLiteral("query"), file,
+                               QStringLiteral("select to_char(sysdate, 'DD/MM/YYYY') dia "
+                                              "from dual")});
+        return run.out.section(QLatin1Char('\n'), 1, 1);
+    };
+
+    QCOMPARE(erpdb({QStringLiteral("clock"), file, QStringLiteral("1.5")}).out,
+             QStringLiteral("Server clock moved by 1.5 day(s)\n"));
+    QCOMPARE(erpdb({QStringLiteral("query"), file, offset}).out, QStringLiteral("VALUE\n1.5\n"));
+    QCOMPARE(erpdb({QStringLiteral("clock"), file, QStringLiteral("-2")}).exitCode, 0);
+    QCOMPARE(erpdb({QStringLiteral("query"), file, offset}).out, QStringLiteral("VALUE\n-2\n"));
+    const QDate local = QDate::currentDate();
+    const QString moved = serverDay();
+    QVERIFY2(moved == local.addDays(-2).toString(QStringLiteral("dd/MM/yyyy")) ||
+                 moved == local.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
+             qPrintable(moved));
+
+    QCOMPARE(erpdb({QStringLiteral("clock"), file, QStringLiteral("0")}).out,
+             QStringLiteral("Server clock follows the local clock\n"));
+    QCOMPARE(erpdb({QStringLiteral("query"), file, offset}).out, QStringLiteral("VALUE\n"));
+
+    const QByteArray before = fingerprint(file);
+    expectFailure(erpdb({QStringLiteral("clock"), file, QStringLiteral("amanhã")}),
+                  QStringLiteral("bad number of days 'amanhã'"));
+    QCOMPARE(fingerprint(file), before);
+}
+
+QTEST_GUILESS_MAIN(TestErpdbTool)
+#include "tst_erpdb_tool.moc"
