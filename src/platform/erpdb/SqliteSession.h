@@ -3,6 +3,7 @@
 #include "OracleDialect.h"
 #include "platform/db/Driver.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ public:
         std::vector<db::FieldType> declaredTypes; // Unknown: decide from the rows
         std::vector<sqlite3_stmt*> idle;
         bool retired = false;
+        // Local date-times are costly to build and the same dates come back
+        // row after row: conversions by day count (bit pattern).
+        QHash<quint64, QDateTime> dates;
     };
 
     struct Lease {

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace erpdb {
@@ -228,8 +229,19 @@ QVariant SqliteStatement::value(int index) const
     case db::FieldType::Float:
     case db::FieldType::Integer:
         return sqlite3_column_double(stmt, index);
-    case db::FieldType::DateTime:
-        return db::fromDayCount(sqlite3_column_double(stmt, index));
+    case db::FieldType::DateTime: {
+        constexpr qsizetype maxDates = 4096;
+        const double days = sqlite3_column_double(stmt, index);
+        quint64 key = 0;
+        std::memcpy(&key, &days, sizeof key);
+        QHash<quint64, QDateTime>& dates = m_lease.shape->dates;
+        auto found = dates.constFind(key);
+        if (found != dates.constEnd())
+            return *found;
+        if (dates.size() >= maxDates)
+            dates.clear();
+        return *dates.insert(key, db::fromDayCount(days));
+    }
     case db::FieldType::Blob:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, index)),
                           sqlite3_column_bytes(stmt, index));

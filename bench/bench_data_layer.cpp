@@ -1,0 +1,225 @@
+// Compares the module's data layer (db::Query, Dataset, UpdateSql through the
+// ERPDB driver) with raw SQLite doing the same database work on the same
+// translated SQL, and prints their ratio. Medians of several repetitions.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/OracleDialect.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+// Rows of the table; a smaller count (second argument) serves profiling runs.
+int totalRows = 1000000;
+constexpr int updates = 10000;
+const QString alias = QStringLiteral("Bench");
+const QString selectAll = QStringLiteral("select b.* from kavro_pcp.bench b order by b.id");
+const QString updateSql =
+    QStringLiteral("update kavro_pcp.bench set valor = :VALOR where id = :OLD_ID");
+
+void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void fill(sqlite3* db)
+{
+    check(sqlite3_exec(db,
+                       "CREATE TABLE KAVRO_PCP.BENCH (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40), "
+                       "VALOR NUMBER(15,4), DATA DATE); BEGIN",
+                       nullptr, nullptr, nullptr),
+          db);
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO KAVRO_PCP.BENCH VALUES (?, ?, ?, ?)", -1, &stmt,
+                             nullptr),
+          db);
+    for (int i = 1; i <= totalRows; ++i) {
+        const QByteArray name = "Produto " + QByteArray::number(i);
+        sqlite3_bind_int(stmt, 1, i);
+        sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(stmt, 3, i * 0.25);
+        sqlite3_bind_double(stmt, 4, 45000 + i % 1000 + 0.5);
+        check(sqlite3_step(stmt), db);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+}
+
+// Reads every column of a row the way a consumer of each side would.
+volatile double sink = 0;
+
+void rawRead(sqlite3* db, const QByteArray& sql, int limit)
+{
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), db);
+    int n = 0;
+    while ((limit < 0 || n < limit) && sqlite3_step(stmt) == SQLITE_ROW) {
+        // Each value is checked for null, as any reader of these columns must.
+        double acc = 0;
+        for (int c : {0, 2, 3}) {
+            if (sqlite3_column_type(stmt, c) != SQLITE_NULL)
+                acc += sqlite3_column_double(stmt, c);
+        }
+        if (sqlite3_column_type(stmt, 1) != SQLITE_NULL) {
+            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, 1));
+            acc += QString::fromUtf16(text, sqlite3_column_bytes16(stmt, 1) / 2).size();
+        }
+        sink = sink + acc;
+        ++n;
+    }
+    sqlite3_finalize(stmt);
+}
+
+void moduleRead(int limit)
+{
+    db::Query query(alias, {selectAll});
+    query.open();
+    db::Field* id = query.fieldByName(QStringLiteral("ID"));
+    db::Field* name = query.fieldByName(QStringLiteral("NOME"));
+    db::Field* value = query.fieldByName(QStringLiteral("VALOR"));
+    db::Field* date = query.fieldByName(QStringLiteral("DATA"));
+    int n = 0;
+    while (!query.eof() && (limit < 0 || n < limit)) {
+        double acc = id->asFloat() + value->asFloat() + date->asDateTime().date().day();
+        acc += name->asString().size();
+        sink = sink + acc;
+        query.next();
+        ++n;
+    }
+}
+
+void rawUpdate(sqlite3* db, const QByteArray& sql, double delta)
+{
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), db);
+    for (int i = 1; i <= updates; ++i) {
+        sqlite3_bind_double(stmt, 1, i * 0.25 + delta);
+        sqlite3_bind_double(stmt, 2, i);
+        check(sqlite3_step(stmt), db);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+}
+
+// Edits the rows outside the timing; times applying the cache in one transaction.
+double moduleUpdate(double delta)
+{
+    db::UpdateSql update;
+    update.setDatabaseName(alias);
+    update.setSql(db::UpdateKind::Modify, {updateSql});
+    db::Query query(alias, {QStringLiteral("select b.* from kavro_pcp.bench b where b.id <= "
+                                           "%1 order by b.id")
+                                .arg(updates)});
+    query.setCachedUpdates(true);
+    query.setUpdateObject(&update);
+    query.open();
+    db::Field* value = query.fieldByName(QStringLiteral("VALOR"));
+    db::Field* id = query.fieldByName(QStringLiteral("ID"));
+    while (!query.eof()) {
+        query.edit();
+        value->setValue(id->asFloat() * 0.25 + delta);
+        query.post();
+        query.next();
+    }
+    db::Connection& connection = db::Connection::byAlias(alias);
+    return timeMs([&] {
+        db::TransactionGuard guard(connection);
+        query.applyUpdates();
+        guard.commit();
+        query.commitUpdates();
+    });
+}
+
+void report(const char* name, const std::vector<double>& module, const std::vector<double>& raw)
+{
+    const double m = median(module);
+    const double r = median(raw);
+    std::printf("%-44s module %10.2f ms   raw %10.2f ms   ratio %5.2f\n", name, m, r, m / r);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    if (argc > 2)
+        totalRows = std::max(updates, atoi(argv[2]));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    erpdb::ErpConnection::registerDriver();
+    db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+    auto* raw = static_cast<sqlite3*>(handle);
+    fill(raw);
+
+    db::Connection connection(alias, QStringLiteral("ERPDB"));
+    connection.attach(handle);
+
+    const erpdb::OracleDialect dialect;
+    const QByteArray rawSelect = dialect.translate(selectAll).sql.toUtf8();
+    const QByteArray rawUpdateSql = dialect.translate(updateSql).sql.toUtf8();
+
+    // Warm the page cache and the statement caches once on each side.
+    rawRead(raw, rawSelect, 1000);
+    moduleRead(1000);
+
+    std::vector<double> m, r;
+    for (int i = 0; i < repetitions * 4; ++i) {
+        m.push_back(timeMs([] { moduleRead(100); }));
+        r.push_back(timeMs([&] { rawRead(raw, rawSelect, 100); }));
+    }
+    report("open 1,000,000-row query, read first 100", m, r);
+
+    m.clear();
+    r.clear();
+    for (int i = 0; i < repetitions; ++i) {
+        m.push_back(timeMs([] { moduleRead(-1); }));
+        r.push_back(timeMs([&] { rawRead(raw, rawSelect, -1); }));
+    }
+    report("read all 1,000,000 rows", m, r);
+
+    m.clear();
+    r.clear();
+    for (int i = 0; i < repetitions; ++i) {
+        m.push_back(moduleUpdate(i + 1));
+        r.push_back(timeMs([&] { rawUpdate(raw, rawUpdateSql, -(i + 1)); }));
+    }
+    report("apply 10,000 cached updates in one transaction", m, r);
+
+    connection.detach();
+    erpdb::ErpConnection::closeNative(handle);
+    return 0;
+}
