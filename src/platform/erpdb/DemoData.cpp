@@ -379,7 +379,7 @@ void fillProducts(sqlite3* db)
         for (const char* name : presentations) {
             ++sequence;
             const QString description =
-                QStringLiteral("%1 %2").arg(QString::fromUtf8(cut.name), QLatin1String(name));
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(cut.name), QString::fromUtf8(name));
             // Every thirteenth product is out of the catalogue ('I'); every
             // nineteenth is blocked for sale ('B').
             const char* active = sequence % 13 == 0 ? "I" : sequence % 19 == 0 ? "B" : "D";

@@ -595,10 +595,16 @@ void TestSchema::childRowsOfAWorkstation()
 void TestSchema::productView()
 {
     ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
-    QCOMPARE(one(erp.sqlite(), "SELECT SEQUENCIAL_PRODUTO || '|' || CODIGO_PRODUTO || '|' || "
-                               "DESCRICAO || '|' || TIPO_CLASSIFICACAO || '|' || TIPO_PECA || '|' "
-                               "|| ATIVO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = 22"),
-             QStringLiteral("22|100220|Costela Janela com Osso Resfriado Cx 20kg|CCO|2|D"));
+    QCOMPARE(rows(erp.sqlite(), "SELECT SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+                                "TIPO_CLASSIFICACAO, DESCRICAO_CLASSIFICACAO, TIPO_PECA, ATIVO "
+                                "FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO IN (22, 24, 26) "
+                                "ORDER BY 1"),
+             QStringList({"22|100220|Costela Janela com Osso Resfriado Cx 20kg|CCO|Corte com "
+                          "Osso|2|D",
+                          "24|100240|Costela Janela com Osso Resfriado a Vácuo|CCO|Corte com "
+                          "Osso|2|D",
+                          "26|100260|Costela Janela com Osso Exportação Cx 25kg|CCO|Corte com "
+                          "Osso|2|I"}));
 }
 
 void TestSchema::demoCatalogues_data()
