@@ -130,12 +130,17 @@ bool Field::isNull() const
 
 QString Field::asString() const
 {
-    return variantToText(value());
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    return variantToText(v);
 }
 
 double Field::asFloat() const
 {
     const QVariant v = value();
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble();
     if (!v.isValid() || v.isNull())
         return 0.0;
     if (v.typeId() == QMetaType::QDateTime)
