@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QTimer>
 #include <QWidget>
 #include <stdexcept>
 
@@ -39,6 +40,21 @@ bool anyWindowVisible()
             return true;
     }
     return false;
+}
+
+// The module's windows have the module's hidden owner as parent, so closing
+// the last of them does not end the application's loop by itself.
+void waitForWindowsToClose()
+{
+    if (!anyWindowVisible())
+        return;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (!anyWindowVisible())
+            QApplication::quit();
+    });
+    watch.start(100);
+    QApplication::exec();
 }
 
 } // namespace
@@ -126,8 +142,8 @@ void ErpHost::runModule(db::NativeHandle handle)
     try {
         dbSync(0, reinterpret_cast<std::intptr_t>(handle), 0);
         exF(0, m_options.modal ? 1 : 0);
-        if (!m_options.modal && anyWindowVisible())
-            QApplication::exec();
+        if (!m_options.modal)
+            waitForWindowsToClose();
     } catch (...) {
         libExit();
         throw;
