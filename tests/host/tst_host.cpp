@@ -89,6 +89,22 @@ private slots:
         QVERIFY(colourCount(shot) > 8);
     }
 
+    void nonModalWindowEndsTheRunWhenClosed()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("nonmodal.db"));
+        {
+            ModuleTestDatabase database(file, true);
+            database.setClockOffset(0.2); // a non-modal call never compares the clocks
+        }
+        const Run run = host({QStringLiteral("--db"), file, QStringLiteral("--non-modal"),
+                              QStringLiteral("--screenshot"), QStringLiteral("nonmodal.png"),
+                              QStringLiteral("--verbose")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts).value(0),
+                 QStringLiteral("window: ") + listTitle);
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("nonmodal.png"))));
+    }
+
     void shiftedServerClockShowsTheWarning()
     {
         const QString file = m_dir.filePath(QStringLiteral("clock.db"));
