@@ -42,6 +42,7 @@ private slots:
     void failedImmediateWriteKeepsEditing();
     void commentOnlyStatementsWriteNothing();
     void updateStatementPreparedOnce();
+    void applyWithValueLookup();
     void bookmarksSurviveInsertAndDelete();
     void locate_data();
     void locate();
@@ -548,6 +549,23 @@ void TestDataset::updateStatementPreparedOnce()
     QCOMPARE(FakeDatabase::instance().prepares - before, 1);
     QCOMPARE(written().size(), 6);
     QCOMPARE(written().last(), QStringLiteral("UPDATE ID=3 NOME='2' OLD_ID=3"));
+}
+
+void TestDataset::applyWithValueLookup()
+{
+    QStringList asked;
+    const auto lookup = [&](const QString& field, bool old, QVariant& value, db::FieldType& type) {
+        asked << (old ? "old " : "new ") + field;
+        if (field == QLatin1String("NOME"))
+            return false;
+        value = old ? 1.0 : 2.0;
+        type = db::FieldType::Float;
+        return true;
+    };
+    m_update->apply(db::UpdateKind::Modify, lookup);
+    QCOMPARE(asked, (QStringList{"new ID", "new NOME", "old ID"}));
+    QCOMPARE(written(), QStringList{"UPDATE ID=2 NOME=null OLD_ID=1"});
+    QCOMPARE(FakeDatabase::instance().executed.at(0).binds.at(0).type, db::FieldType::Float);
 }
 
 void TestDataset::bookmarksSurviveInsertAndDelete()
