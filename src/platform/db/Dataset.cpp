@@ -329,7 +329,8 @@ void Dataset::last()
 void Dataset::next()
 {
     checkBrowseMode();
-    if (d->cur + 1 < int(d->rows.size()) || fetchMore(fetchBatch) > 0) {
+    // One row at a time here: a caller reading the first n rows reads n + 1.
+    if (d->cur + 1 < int(d->rows.size()) || fetchMore(1) > 0) {
         ++d->cur;
         d->bof = false;
         d->eof = false;
