@@ -51,8 +51,7 @@ void TestDatasetSqlite::init()
     m_update->setSql(db::UpdateKind::Modify,
                      {QStringLiteral("UPDATE ITEM SET ID = :ID, NOME = :NOME, DATA = :DATA"),
                       QStringLiteral("WHERE ID = :OLD_ID")});
-    m_update->setSql(db::UpdateKind::Delete,
-                     {QStringLiteral("DELETE FROM ITEM WHERE ID = :OLD_ID")});
+    m_update->setSql(db::UpdateKind::Delete, {QStringLiteral("DELETE ITEM WHERE ID = :OLD_ID")});
     m_table = std::make_unique<db::Query>(
         QStringLiteral("data_base"), QStringList{QStringLiteral("SELECT ID, NOME, DATA FROM ITEM"),
                                                  QStringLiteral("ORDER BY ID")});
