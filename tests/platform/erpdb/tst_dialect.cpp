@@ -1,3 +1,4 @@
+#include "DriverTestDb.h"
 #include "ErpTestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/erpdb/ErpConnection.h"
@@ -8,59 +9,7 @@
 
 using erpdb::OracleDialect;
 
-namespace {
-
-// A fresh in-memory ERP database reached through the driver.
-class Db {
-public:
-    Db()
-    {
-        m_handle = erpdb::ErpConnection::openNative(QStringLiteral(":memory:"));
-        m_driver.attach(m_handle);
-        exec("CREATE TABLE IF NOT EXISTS main.DUAL (DUMMY VARCHAR2(1))");
-        exec("INSERT INTO main.DUAL VALUES ('X')");
-    }
-    ~Db()
-    {
-        m_driver.detach();
-        erpdb::ErpConnection::closeNative(m_handle);
-    }
-
-    void exec(const QString& sql, const QVariantList& values = {})
-    {
-        auto stmt = m_driver.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            stmt->bind(i, values[i], db::FieldType::Unknown);
-        stmt->execute();
-    }
-
-    // Rows as "a|b|c" texts; null shows as <null>.
-    QStringList rows(const QString& sql, const QVariantList& values = {})
-    {
-        auto stmt = m_driver.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            stmt->bind(i, values[i], db::FieldType::Unknown);
-        stmt->execute();
-        QStringList out;
-        while (stmt->next()) {
-            QStringList row;
-            for (int c = 0; c < stmt->columnCount(); ++c) {
-                const QVariant v = stmt->value(c);
-                row << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
-            }
-            out << row.join(u'|');
-        }
-        return out;
-    }
-
-    erpdb::SqliteDriver& driver() { return m_driver; }
-
-private:
-    db::NativeHandle m_handle = nullptr;
-    erpdb::SqliteDriver m_driver;
-};
-
-} // namespace
+using Db = DriverTestDb;
 
 class TstDialect : public QObject {
     Q_OBJECT
