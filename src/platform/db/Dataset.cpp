@@ -1,6 +1,7 @@
 #include "Dataset.h"
 
 #include "DbError.h"
+#include "RowStore.h"
 #include "UpdateSql.h"
 
 #include <QHash>
@@ -14,9 +15,12 @@ namespace {
 // Rows read per step when navigation or a grid runs past the rows read so far.
 constexpr int fetchBatch = 100;
 
+// Values live in the dataset's row store. A posted change gets values of its
+// own, so the values as read stay where they were until the change is
+// committed or cancelled.
 struct Row {
-    QVariantList values;
-    QVariantList old; // as read; kept only while a cached change is pending
+    QVariant* values = nullptr;
+    QVariant* old = nullptr; // as read, while a cached change is pending; may be `values`
     Bookmark id = 0;
     UpdateStatus status = UpdateStatus::Unmodified;
 };
@@ -34,15 +38,10 @@ struct FieldSettings {
     bool readOnly = false;
 };
 
-const QVariantList& noValues()
+const QVariant& nullVariant()
 {
-    static const QVariantList empty;
-    return empty;
-}
-
-QVariant nullVariant()
-{
-    return QVariant();
+    static const QVariant null;
+    return null;
 }
 
 bool isNullValue(const QVariant& v)
@@ -59,10 +58,8 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-bool sameValues(const QVariantList& a, const QVariantList& b)
+bool sameValues(const QVariantList& a, const QVariant* b)
 {
-    if (a.size() != b.size())
-        return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         if (!sameValue(a[i], b[i]))
             return false;
@@ -114,6 +111,7 @@ struct Dataset::Private {
     QHash<QString, FieldSettings> settings;
     quint64 layout = 0;
 
+    RowStore store;
     std::vector<Row> rows;
     int cur = -1;
     bool bof = true;
@@ -148,6 +146,26 @@ struct Dataset::Private {
         QVariantList values;
         values.resize(qsizetype(fields.size()));
         return values;
+    }
+
+    std::span<const QVariant> span(const QVariant* values) const
+    {
+        return {values, values ? fields.size() : 0};
+    }
+
+    void assign(QVariant* values, const QVariantList& from)
+    {
+        for (qsizetype i = 0; i < from.size(); ++i)
+            values[i] = from[i];
+    }
+
+    // Gives back what the row holds in the store.
+    void releaseValues(Row& row)
+    {
+        if (row.old != row.values)
+            store.release(row.old);
+        store.release(row.values);
+        row.old = row.values = nullptr;
     }
 };
 
@@ -188,6 +206,7 @@ void Dataset::open()
     d->rows.clear();
     d->changes.clear();
     d->deleted.clear();
+    d->store.reset(int(d->fields.size()));
     d->sourceOpen = true;
     d->state = DatasetState::Browse;
     try {
@@ -230,6 +249,7 @@ void Dataset::close()
     d->rows.clear();
     d->changes.clear();
     d->deleted.clear();
+    d->store.reset(0);
     d->buffer.clear();
     d->modified = false;
     d->cur = -1;
@@ -414,20 +434,21 @@ int Dataset::fetchMore(int count)
     if (!d->sourceOpen || count <= 0)
         return 0;
     const int first = int(d->rows.size());
-    const qsizetype width = qsizetype(d->fields.size());
     int fetched = 0;
     try {
         while (fetched < count) {
-            QVariantList values;
-            values.reserve(width);
-            if (!fetchRow(values)) {
+            if (!fetchRow(d->store.raw())) {
                 d->sourceOpen = false;
                 closeSource();
                 break;
             }
-            if (values.size() != width)
-                values.resize(width);
-            d->rows.push_back(Row{std::move(values), {}, d->nextId++, UpdateStatus::Unmodified});
+            QVariant* values = d->store.keepRaw();
+            try {
+                d->rows.push_back(Row{values, nullptr, d->nextId++, UpdateStatus::Unmodified});
+            } catch (...) {
+                d->store.release(values);
+                throw;
+            }
             ++fetched;
         }
     } catch (...) {
@@ -472,7 +493,7 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values, Locat
     for (int row = 0;; ++row) {
         if (row >= int(d->rows.size()) && fetchMore(fetchBatch) == 0)
             return false;
-        const QVariantList& rowValues = d->rows[size_t(row)].values;
+        const QVariant* rowValues = d->rows[size_t(row)].values;
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k) {
             all = matches(rowValues[keys[k]->index()], keys[k]->type(), values[qsizetype(k)],
@@ -491,7 +512,7 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
         fieldIndex >= int(d->fields.size()))
         return QVariant();
     if (row == d->cur && d->editing())
-        return d->buffer[fieldIndex];
+        return d->buffer.at(fieldIndex);
     return d->rows[size_t(row)].values[fieldIndex];
 }
 
@@ -544,7 +565,7 @@ void Dataset::insert()
     const int row = d->cur < 0 ? 0 : d->cur;
     d->returnTo = bookmark();
     d->rows.insert(d->rows.begin() + row,
-                   Row{d->nullRow(), {}, d->nextId++, UpdateStatus::Unmodified});
+                   Row{d->store.allocate(), nullptr, d->nextId++, UpdateStatus::Unmodified});
     d->cur = row;
     d->bof = d->eof = false;
     d->buffer = d->nullRow();
@@ -566,7 +587,7 @@ void Dataset::append()
     }
     const int row = int(d->rows.size());
     d->returnTo = bookmark();
-    d->rows.push_back(Row{d->nullRow(), {}, d->nextId++, UpdateStatus::Unmodified});
+    d->rows.push_back(Row{d->store.allocate(), nullptr, d->nextId++, UpdateStatus::Unmodified});
     d->cur = row;
     d->bof = d->eof = false;
     d->buffer = d->nullRow();
@@ -591,7 +612,8 @@ void Dataset::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    d->buffer = d->rows[size_t(d->cur)].values;
+    const QVariant* values = d->rows[size_t(d->cur)].values;
+    d->buffer = QVariantList(values, values + d->fields.size());
     d->modified = false;
     d->state = DatasetState::Edit;
     emit stateChanged();
@@ -606,29 +628,32 @@ void Dataset::post()
     if (beforePost)
         beforePost(*this);
     Row& row = d->rows[size_t(d->cur)];
+    const std::span<const QVariant> buffer(d->buffer.constData(), size_t(d->buffer.size()));
     if (d->state == DatasetState::Edit) {
         if (sameValues(d->buffer, row.values)) {
             // Nothing changed: the row stays as it is.
         } else if (d->cached) {
             if (row.status == UpdateStatus::Unmodified) {
+                QVariant* values = d->store.allocate();
                 row.old = row.values;
+                row.values = values;
                 row.status = UpdateStatus::Modified;
                 d->changes.push_back(row.id);
             }
-            row.values = d->buffer;
+            d->assign(row.values, d->buffer);
         } else {
             if (d->updateObject)
-                d->updateObject->applyRow(*this, UpdateKind::Modify, d->buffer, row.values);
-            row.values = d->buffer;
+                d->updateObject->applyRow(*this, UpdateKind::Modify, buffer, d->span(row.values));
+            d->assign(row.values, d->buffer);
         }
     } else if (d->cached) {
-        row.values = d->buffer;
+        d->assign(row.values, d->buffer);
         row.status = UpdateStatus::Inserted;
         d->changes.push_back(row.id);
     } else {
         if (d->updateObject)
-            d->updateObject->applyRow(*this, UpdateKind::Insert, d->buffer, noValues());
-        row.values = d->buffer;
+            d->updateObject->applyRow(*this, UpdateKind::Insert, buffer, {});
+        d->assign(row.values, d->buffer);
     }
     d->buffer.clear();
     d->modified = false;
@@ -696,10 +721,13 @@ void Dataset::remove()
                     break;
                 }
             }
-            d->deleted.push_back(DeletedRow{std::move(row), after});
+            d->deleted.push_back(DeletedRow{row, after});
+            // The cache holds the values now.
+            row.values = row.old = nullptr;
         }
     } else if (d->updateObject) {
-        d->updateObject->applyRow(*this, UpdateKind::Delete, row.values, row.values);
+        d->updateObject->applyRow(*this, UpdateKind::Delete, d->span(row.values),
+                                  d->span(row.values));
     }
     removeRowAt(d->cur);
     if (d->cur >= int(d->rows.size()) && d->sourceOpen) {
@@ -716,6 +744,7 @@ void Dataset::remove()
 
 void Dataset::removeRowAt(int row)
 {
+    d->releaseValues(d->rows[size_t(row)]);
     d->rows.erase(d->rows.begin() + row);
     if (d->cur >= int(d->rows.size()))
         d->cur = int(d->rows.size()) - 1;
@@ -787,15 +816,17 @@ void Dataset::applyUpdates()
         if (visible != changedRows.constEnd()) {
             const Row& row = d->rows[size_t(*visible)];
             if (row.status == UpdateStatus::Inserted)
-                d->updateObject->applyRow(*this, UpdateKind::Insert, row.values, noValues());
+                d->updateObject->applyRow(*this, UpdateKind::Insert, d->span(row.values), {});
             else
-                d->updateObject->applyRow(*this, UpdateKind::Modify, row.values, row.old);
+                d->updateObject->applyRow(*this, UpdateKind::Modify, d->span(row.values),
+                                          d->span(row.old));
             continue;
         }
         const auto gone = deletedRows.constFind(id);
         if (gone != deletedRows.constEnd()) {
             const Row& row = d->deleted[size_t(*gone)].row;
-            d->updateObject->applyRow(*this, UpdateKind::Delete, row.values, row.old);
+            d->updateObject->applyRow(*this, UpdateKind::Delete, d->span(row.values),
+                                      d->span(row.old));
         }
     }
 }
@@ -807,9 +838,13 @@ void Dataset::commitUpdates()
     for (Row& row : d->rows) {
         if (row.status != UpdateStatus::Unmodified) {
             row.status = UpdateStatus::Unmodified;
-            row.old.clear();
+            if (row.old != row.values)
+                d->store.release(row.old);
+            row.old = nullptr;
         }
     }
+    for (DeletedRow& gone : d->deleted)
+        d->releaseValues(gone.row);
     d->changes.clear();
     d->deleted.clear();
 }
@@ -825,18 +860,23 @@ void Dataset::cancelUpdates()
     for (size_t i = d->rows.size(); i-- > 0;) {
         Row& row = d->rows[i];
         if (row.status == UpdateStatus::Inserted) {
+            d->releaseValues(row);
             d->rows.erase(d->rows.begin() + qsizetype(i));
         } else if (row.status == UpdateStatus::Modified) {
-            row.values = std::move(row.old);
-            row.old.clear();
+            d->store.release(row.values);
+            row.values = row.old;
+            row.old = nullptr;
             row.status = UpdateStatus::Unmodified;
         }
     }
     // Undo the deletions last to first, so each anchor is back in place.
     for (auto it = d->deleted.rbegin(); it != d->deleted.rend(); ++it) {
-        Row row = std::move(it->row);
-        row.values = std::move(row.old);
-        row.old.clear();
+        Row row = it->row;
+        if (row.old != row.values) {
+            d->store.release(row.values);
+            row.values = row.old;
+        }
+        row.old = nullptr;
         row.status = UpdateStatus::Unmodified;
         int at = 0;
         if (it->after != 0) {
@@ -862,19 +902,19 @@ void Dataset::cancelUpdates()
 
 // --- field access ---------------------------------------------------------------------
 
-QVariant Dataset::currentValue(int fieldIndex) const
+const QVariant& Dataset::currentValue(int fieldIndex) const
 {
     if (d->editing())
-        return d->buffer[fieldIndex];
+        return d->buffer.at(fieldIndex);
     if (d->cur < 0)
-        return QVariant();
+        return nullVariant();
     return d->rows[size_t(d->cur)].values[fieldIndex];
 }
 
 QVariant Dataset::currentOldValue(int fieldIndex) const
 {
-    const QVariantList& old = currentOldValues();
-    return fieldIndex < old.size() ? old[fieldIndex] : nullVariant();
+    const std::span<const QVariant> old = currentOldValues();
+    return size_t(fieldIndex) < old.size() ? old[size_t(fieldIndex)] : nullVariant();
 }
 
 void Dataset::setCurrentValue(int fieldIndex, const QVariant& value)
@@ -901,23 +941,23 @@ quint64 Dataset::fieldLayout() const
     return d->layout;
 }
 
-const QVariantList& Dataset::currentValues() const
+std::span<const QVariant> Dataset::currentValues() const
 {
     if (d->editing())
-        return d->buffer;
+        return {d->buffer.constData(), size_t(d->buffer.size())};
     if (d->cur < 0)
-        return noValues();
-    return d->rows[size_t(d->cur)].values;
+        return {};
+    return d->span(d->rows[size_t(d->cur)].values);
 }
 
-const QVariantList& Dataset::currentOldValues() const
+std::span<const QVariant> Dataset::currentOldValues() const
 {
     if (d->state == DatasetState::Insert || d->cur < 0)
-        return noValues();
+        return {};
     const Row& row = d->rows[size_t(d->cur)];
     if (row.status == UpdateStatus::Inserted)
-        return noValues();
-    return row.old.isEmpty() ? row.values : row.old;
+        return {};
+    return d->span(row.old ? row.old : row.values);
 }
 
 } // namespace db

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace db {
@@ -139,9 +140,11 @@ protected:
         int size;
     };
     // Prepares the source and returns the columns; rows are then pulled one by
-    // one with fetchRow until it returns false.
+    // one with fetchRow until it returns false. fetchRow builds the row's values
+    // in the uninitialised storage for `column count` values it is given, all
+    // of them when it returns true and none when it returns false or throws.
     virtual std::vector<ColumnInfo> openSource() = 0;
-    virtual bool fetchRow(QVariantList& values) = 0;
+    virtual bool fetchRow(QVariant* values) = 0;
     virtual void closeSource() = 0;
 
 private:
@@ -155,10 +158,10 @@ private:
     void removeRowAt(int row);
     // Changes each time the dataset opens with a new field list.
     quint64 fieldLayout() const;
-    const QVariantList& currentValues() const;
-    const QVariantList& currentOldValues() const;
+    std::span<const QVariant> currentValues() const;
+    std::span<const QVariant> currentOldValues() const;
 
-    QVariant currentValue(int fieldIndex) const;
+    const QVariant& currentValue(int fieldIndex) const;
     QVariant currentOldValue(int fieldIndex) const;
     void setCurrentValue(int fieldIndex, const QVariant& value);
     bool currentBlobModified(int fieldIndex) const;

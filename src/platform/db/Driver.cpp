@@ -2,10 +2,24 @@
 
 #include "DbError.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace db {
+
+void DriverStatement::readRow(QVariant* values) const
+{
+    const int count = columnCount();
+    int built = 0;
+    try {
+        for (; built < count; ++built)
+            std::construct_at(values + built, value(built));
+    } catch (...) {
+        std::destroy_n(values, built);
+        throw;
+    }
+}
 
 namespace {
 

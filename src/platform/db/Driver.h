@@ -32,6 +32,10 @@ public:
     virtual FieldType columnType(int index) const = 0;
     // Value of the current row; an invalid QVariant is null.
     virtual QVariant value(int index) const = 0;
+    // Builds every value of the current row in the uninitialised storage for
+    // columnCount() values at `values`: one call per row instead of one per
+    // value. On a throw no value is left built.
+    virtual void readRow(QVariant* values) const;
 
     virtual qint64 rowsAffected() const = 0;
 };

@@ -122,25 +122,26 @@ QVariant Field::oldValue() const
     return m_dataset->currentOldValue(m_index);
 }
 
+// The accessors read the row's value in place and copy only what they return.
 bool Field::isNull() const
 {
-    const QVariant v = value();
+    const QVariant& v = m_dataset->currentValue(m_index);
     return !v.isValid() || v.isNull();
 }
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant& v = m_dataset->currentValue(m_index);
     if (v.typeId() == QMetaType::QString)
-        return v.toString();
+        return qvariant_cast<QString>(v);
     return variantToText(v);
 }
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant& v = m_dataset->currentValue(m_index);
     if (v.typeId() == QMetaType::Double)
-        return v.toDouble();
+        return qvariant_cast<double>(v);
     if (!v.isValid() || v.isNull())
         return 0.0;
     if (v.typeId() == QMetaType::QDateTime)
@@ -150,7 +151,7 @@ double Field::asFloat() const
 
 qint64 Field::asInteger() const
 {
-    const QVariant v = value();
+    const QVariant& v = m_dataset->currentValue(m_index);
     if (!v.isValid() || v.isNull())
         return 0;
     return toInteger(v).toLongLong();
@@ -158,7 +159,11 @@ qint64 Field::asInteger() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant& v = m_dataset->currentValue(m_index);
+    if (v.typeId() == QMetaType::QDateTime) {
+        QDateTime dt = qvariant_cast<QDateTime>(v);
+        return dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
+    }
     if (!v.isValid() || v.isNull())
         return QDateTime();
     return toDateTime(v).toDateTime();

@@ -202,7 +202,7 @@ std::vector<Dataset::ColumnInfo> Query::openSource()
     return columns;
 }
 
-bool Query::fetchRow(QVariantList& values)
+bool Query::fetchRow(QVariant* values)
 {
     DriverStatement* statement = d->statement.get();
     if (!statement)
@@ -211,8 +211,7 @@ bool Query::fetchRow(QVariantList& values)
         d->pendingRow = false;
     else if (!statement->next())
         return false;
-    for (int i = 0; i < d->columnCount; ++i)
-        values.append(statement->value(i));
+    statement->readRow(values);
     return true;
 }
 

@@ -43,7 +43,7 @@ public:
 
 protected:
     std::vector<ColumnInfo> openSource() override;
-    bool fetchRow(QVariantList& values) override;
+    bool fetchRow(QVariant* values) override;
     void closeSource() override;
 
 private:

@@ -104,6 +104,13 @@ void UpdateSql::apply(Dataset& dataset, UpdateKind kind)
 void UpdateSql::applyRow(const Dataset& dataset, UpdateKind kind, const QVariantList& values,
                          const QVariantList& oldValues)
 {
+    applyRow(dataset, kind, std::span<const QVariant>(values.constData(), size_t(values.size())),
+             std::span<const QVariant>(oldValues.constData(), size_t(oldValues.size())));
+}
+
+void UpdateSql::applyRow(const Dataset& dataset, UpdateKind kind, std::span<const QVariant> values,
+                         std::span<const QVariant> oldValues)
+{
     Private::Statement& s = d->statements[int(kind)];
     Query* query = d->prepared(kind, m_alias, m_sql[int(kind)]);
     if (s.blank)
@@ -124,9 +131,9 @@ void UpdateSql::applyRow(const Dataset& dataset, UpdateKind kind, const QVariant
             param.clear();
             continue;
         }
-        const QVariantList& source = b.old ? oldValues : values;
-        if (b.field < source.size())
-            param.setValue(source[b.field], b.type);
+        const std::span<const QVariant> source = b.old ? oldValues : values;
+        if (size_t(b.field) < source.size())
+            param.setValue(source[size_t(b.field)], b.type);
         else
             param.setValue(QVariant(), b.type);
     }

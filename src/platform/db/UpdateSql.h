@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace db {
 
@@ -46,6 +47,8 @@ public:
     // mapping is resolved once per statement and field list.
     void applyRow(const Dataset& dataset, UpdateKind kind, const QVariantList& values,
                   const QVariantList& oldValues);
+    void applyRow(const Dataset& dataset, UpdateKind kind, std::span<const QVariant> values,
+                  std::span<const QVariant> oldValues);
 
     ~UpdateSql() override;
 

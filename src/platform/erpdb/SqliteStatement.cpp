@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 
 namespace erpdb {
@@ -141,6 +142,7 @@ void SqliteStatement::execute()
     if (m_state != State::Ready)
         sqlite3_reset(m_lease.stmt);
     m_types.clear();
+    m_typesKnown = false;
     m_changes = 0;
     const int rc = sqlite3_step(m_lease.stmt);
     if (rc == SQLITE_ROW) {
@@ -219,13 +221,47 @@ db::FieldType SqliteStatement::columnType(int index) const
 
 QVariant SqliteStatement::value(int index) const
 {
-    sqlite3_stmt* stmt = m_lease.stmt;
     if (m_state != State::OnRow || index < 0 || index >= columnCount())
         return QVariant();
-    const int storage = sqlite3_column_type(stmt, index);
+    const int storage = sqlite3_column_type(m_lease.stmt, index);
     if (storage == SQLITE_NULL)
         return QVariant();
-    switch (columnType(index)) {
+    return read(index, columnType(index), storage);
+}
+
+// The columns are typed once per execution, at the first row read whole.
+void SqliteStatement::readRow(QVariant* values) const
+{
+    const int count = columnCount();
+    if (m_state != State::OnRow) {
+        std::uninitialized_default_construct_n(values, count);
+        return;
+    }
+    if (!m_typesKnown) {
+        for (int i = 0; i < count; ++i)
+            columnType(i);
+        m_typesKnown = true;
+    }
+    sqlite3_stmt* stmt = m_lease.stmt;
+    int built = 0;
+    try {
+        for (; built < count; ++built) {
+            const int storage = sqlite3_column_type(stmt, built);
+            if (storage == SQLITE_NULL)
+                std::construct_at(values + built);
+            else
+                std::construct_at(values + built, read(built, m_types[size_t(built)], storage));
+        }
+    } catch (...) {
+        std::destroy_n(values, built);
+        throw;
+    }
+}
+
+QVariant SqliteStatement::read(int index, db::FieldType type, int storage) const
+{
+    sqlite3_stmt* stmt = m_lease.stmt;
+    switch (type) {
     case db::FieldType::Float:
     case db::FieldType::Integer:
         return sqlite3_column_double(stmt, index);

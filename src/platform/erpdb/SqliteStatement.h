@@ -28,6 +28,7 @@ public:
     QString columnName(int index) const override;
     db::FieldType columnType(int index) const override;
     QVariant value(int index) const override;
+    void readRow(QVariant* values) const override;
 
     qint64 rowsAffected() const override;
 
@@ -38,12 +39,15 @@ private:
     enum class State { Ready, Pending, OnRow, Done };
 
     [[noreturn]] void fail();
+    // A value of the current row that is not null, read as the column's type.
+    QVariant read(int index, db::FieldType type, int storage) const;
 
     std::shared_ptr<SqliteSession> m_session;
     SqliteSession::Lease m_lease;
     State m_state = State::Ready;
     qint64 m_changes = 0;
     mutable std::vector<db::FieldType> m_types;
+    mutable bool m_typesKnown = false; // every column typed since execute()
 };
 
 } // namespace erpdb

@@ -27,6 +27,8 @@ private slots:
     void commitEmptiesTheCache();
     void cancelRestoresRowsAsRead_data();
     void cancelRestoresRowsAsRead();
+    void cancelAfterCommitRestoresCommittedValues();
+    void insertAmongRowsStillBeingRead();
     void failingApplyLeavesEverythingPending();
     void postWithoutChangesKeepsRowUnmodified();
     void beforePostThatThrowsLeavesStateUnchanged_data();
@@ -237,6 +239,66 @@ void TestDataset::cancelRestoresRowsAsRead()
     QVERIFY(!m_table->updatesPending());
     m_table->applyUpdates();
     QVERIFY(written().isEmpty());
+}
+
+void TestDataset::cancelAfterCommitRestoresCommittedValues()
+{
+    openTable({{1.0, "A"}, {2.0, "B"}});
+    db::Field* name = m_table->fieldByName(QStringLiteral("NOME"));
+    m_table->edit();
+    name->setValue(QStringLiteral("A2"));
+    m_table->post();
+    m_table->commitUpdates();
+    QCOMPARE(name->oldValue(), QVariant("A2"));
+    m_table->edit();
+    name->setValue(QStringLiteral("A3"));
+    m_table->post();
+    m_table->edit();
+    name->setValue(QStringLiteral("A4"));
+    m_table->post();
+    QCOMPARE(name->oldValue(), QVariant("A2"));
+    m_table->next();
+    m_table->remove();
+    m_table->first();
+    m_table->remove();
+    QCOMPARE(rowsText(), QString());
+
+    m_table->cancelUpdates();
+    QCOMPARE(rowsText(), QStringLiteral("1:A2 2:B"));
+    QCOMPARE(name->value(), QVariant("A2"));
+    QCOMPARE(m_table->updateStatus(), UpdateStatus::Unmodified);
+    m_table->applyUpdates();
+    QVERIFY(written().isEmpty());
+}
+
+// Rows read later keep their order and values around a row inserted while
+// reading was still lazy.
+void TestDataset::insertAmongRowsStillBeingRead()
+{
+    std::vector<QVariantList> rows;
+    for (int id = 1; id <= 250; ++id)
+        rows.push_back({double(id), QStringLiteral("N%1").arg(id)});
+    openTable(rows);
+    QVERIFY(m_table->fetchedCount() < 250);
+    m_table->setRecNo(50);
+    m_table->insert();
+    m_table->fieldByName(QStringLiteral("ID"))->setValue(1000);
+    m_table->post();
+    const db::Bookmark inserted = m_table->bookmark();
+    QCOMPARE(m_table->recordCount(), 251);
+    QCOMPARE(m_table->valueAt(48, 1), QVariant("N49"));
+    QCOMPARE(m_table->valueAt(49, 0), QVariant(1000.0));
+    QCOMPARE(m_table->valueAt(49, 1), QVariant());
+    QCOMPARE(m_table->valueAt(50, 1), QVariant("N50"));
+    QCOMPARE(m_table->valueAt(250, 1), QVariant("N250"));
+    m_table->gotoBookmark(inserted);
+    QCOMPARE(m_table->recNo(), 50);
+
+    m_table->cancelUpdates();
+    QCOMPARE(m_table->recordCount(), 250);
+    for (int row = 0; row < 250; ++row)
+        QCOMPARE(m_table->valueAt(row, 1), QVariant(QStringLiteral("N%1").arg(row + 1)));
+    QVERIFY(!m_table->bookmarkValid(inserted));
 }
 
 void TestDataset::failingApplyLeavesEverythingPending()
