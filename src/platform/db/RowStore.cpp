@@ -82,7 +82,7 @@ void RowStore::release(QVariant* values)
     if (!values)
         return;
     for (int i = 0; i < m_width; ++i)
-        values[i] = QVariant();
+        values[i].clear();
     m_free.push_back(values);
 }
 

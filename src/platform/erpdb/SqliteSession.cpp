@@ -54,7 +54,8 @@ std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql)
 {
     if (!m_db)
         throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
-    if (OracleDialect::isBlock(sql))
+    // A text already in the cache is a statement; only new texts are scanned.
+    if (!m_shapes.contains(sql) && OracleDialect::isBlock(sql))
         return std::make_unique<BlockStatement>(shared_from_this(), sql);
     return std::make_unique<SqliteStatement>(shared_from_this(), acquire(sql));
 }
