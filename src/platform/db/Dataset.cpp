@@ -14,6 +14,9 @@ namespace {
 
 // Rows read per step when navigation or a grid runs past the rows read so far.
 constexpr int fetchBatch = 100;
+// Walking row by row past the rows read reads 1, 2, 4, ... rows per step, up to
+// this: reading the first n rows reads n + 1, reading them all costs few steps.
+constexpr int maxReadAhead = 256;
 
 // Values live in the dataset's row store. A posted change gets values of its
 // own, so the values as read stay where they were until the change is
@@ -117,6 +120,7 @@ struct Dataset::Private {
     bool bof = true;
     bool eof = true;
     bool sourceOpen = false;
+    int readAhead = 1;
     Bookmark nextId = 1;
 
     QVariantList buffer; // the current row while editing or inserting
@@ -208,6 +212,7 @@ void Dataset::open()
     d->deleted.clear();
     d->store.reset(int(d->fields.size()));
     d->sourceOpen = true;
+    d->readAhead = 1;
     d->state = DatasetState::Browse;
     try {
         fetchMore(fetchBatch);
@@ -349,8 +354,7 @@ void Dataset::last()
 void Dataset::next()
 {
     checkBrowseMode();
-    // One row at a time here: a caller reading the first n rows reads n + 1.
-    if (d->cur + 1 < int(d->rows.size()) || fetchMore(1) > 0) {
+    if (d->cur + 1 < int(d->rows.size()) || readAhead() > 0) {
         ++d->cur;
         d->bof = false;
         d->eof = false;
@@ -427,6 +431,13 @@ int Dataset::fetchedCount() const
 bool Dataset::canFetchMore() const
 {
     return d->sourceOpen;
+}
+
+int Dataset::readAhead()
+{
+    const int fetched = fetchMore(d->readAhead);
+    d->readAhead = std::min(d->readAhead * 2, maxReadAhead);
+    return fetched;
 }
 
 int Dataset::fetchMore(int count)

@@ -148,6 +148,8 @@ protected:
     virtual void closeSource() = 0;
 
 private:
+    int readAhead();
+
     friend class Field;
     friend class UpdateSql;
     struct Private;
