@@ -573,20 +573,7 @@ void Dataset::insert()
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
-    const int row = d->cur < 0 ? 0 : d->cur;
-    d->returnTo = bookmark();
-    d->rows.insert(d->rows.begin() + row,
-                   Row{d->store.allocate(), nullptr, d->nextId++, UpdateStatus::Unmodified});
-    d->cur = row;
-    d->bof = d->eof = false;
-    d->buffer = d->nullRow();
-    d->modified = false;
-    d->state = DatasetState::Insert;
-    emit rowsInserted(row, row);
-    emit stateChanged();
-    emit scrolled();
-    if (afterInsert)
-        afterInsert(*this);
+    insertRowAt(d->cur < 0 ? 0 : d->cur);
 }
 
 void Dataset::append()
@@ -596,9 +583,14 @@ void Dataset::append()
         beforeInsert(*this);
     while (fetchMore(fetchBatch) > 0) {
     }
-    const int row = int(d->rows.size());
+    insertRowAt(int(d->rows.size()));
+}
+
+void Dataset::insertRowAt(int row)
+{
     d->returnTo = bookmark();
-    d->rows.push_back(Row{d->store.allocate(), nullptr, d->nextId++, UpdateStatus::Unmodified});
+    d->rows.insert(d->rows.begin() + row,
+                   Row{d->store.allocate(), nullptr, d->nextId++, UpdateStatus::Unmodified});
     d->cur = row;
     d->bof = d->eof = false;
     d->buffer = d->nullRow();

@@ -149,6 +149,7 @@ protected:
 
 private:
     int readAhead();
+    void insertRowAt(int row);
 
     friend class Field;
     friend class UpdateSql;

@@ -80,23 +80,7 @@ void insertRecord(sqlite3* db, const char* table, std::initializer_list<Pair> va
         columns << QLatin1String(value.first);
         row << value.second;
     }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
-                                    marks.join(QStringLiteral(", ")))
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        fail(db);
-    for (int i = 0; i < row.size(); ++i)
-        bindValue(db, stmt, i + 1, row.at(i));
-    const int rc = sqlite3_step(stmt);
-    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw db::DbError(error);
+    insertRows(db, table, columns, {row});
 }
 
 void exec(sqlite3* db, const char* sql)
