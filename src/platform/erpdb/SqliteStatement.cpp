@@ -223,10 +223,11 @@ QVariant SqliteStatement::value(int index) const
 {
     if (m_state != State::OnRow || index < 0 || index >= columnCount())
         return QVariant();
-    const int storage = sqlite3_column_type(m_lease.stmt, index);
+    sqlite3_value* value = sqlite3_column_value(m_lease.stmt, index);
+    const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
         return QVariant();
-    return read(index, columnType(index), storage);
+    return read(value, columnType(index), storage);
 }
 
 // The columns are typed once per execution, at the first row read whole.
@@ -242,15 +243,19 @@ void SqliteStatement::readRow(QVariant* values) const
             columnType(i);
         m_typesKnown = true;
     }
+    // Each column is fetched once and read through its value object: one trip
+    // through the connection's mutex per value instead of two. The connection is
+    // only ever used from one thread, so the unprotected value is safe to read.
     sqlite3_stmt* stmt = m_lease.stmt;
     int built = 0;
     try {
         for (; built < count; ++built) {
-            const int storage = sqlite3_column_type(stmt, built);
+            sqlite3_value* value = sqlite3_column_value(stmt, built);
+            const int storage = sqlite3_value_type(value);
             if (storage == SQLITE_NULL)
                 std::construct_at(values + built);
             else
-                std::construct_at(values + built, read(built, m_types[size_t(built)], storage));
+                std::construct_at(values + built, read(value, m_types[size_t(built)], storage));
         }
     } catch (...) {
         std::destroy_n(values, built);
@@ -258,16 +263,15 @@ void SqliteStatement::readRow(QVariant* values) const
     }
 }
 
-QVariant SqliteStatement::read(int index, db::FieldType type, int storage) const
+QVariant SqliteStatement::read(sqlite3_value* value, db::FieldType type, int storage) const
 {
-    sqlite3_stmt* stmt = m_lease.stmt;
     switch (type) {
     case db::FieldType::Float:
     case db::FieldType::Integer:
-        return sqlite3_column_double(stmt, index);
+        return sqlite3_value_double(value);
     case db::FieldType::DateTime: {
         constexpr qsizetype maxDates = 4096;
-        const double days = sqlite3_column_double(stmt, index);
+        const double days = sqlite3_value_double(value);
         quint64 key = 0;
         std::memcpy(&key, &days, sizeof key);
         QHash<quint64, QDateTime>& dates = m_lease.shape->dates;
@@ -279,15 +283,15 @@ QVariant SqliteStatement::read(int index, db::FieldType type, int storage) const
         return *dates.insert(key, db::fromDayCount(days));
     }
     case db::FieldType::Blob:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, index)),
-                          sqlite3_column_bytes(stmt, index));
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                          sqlite3_value_bytes(value));
     default:
         if (storage == SQLITE_FLOAT)
-            return QString::number(sqlite3_column_double(stmt, index), 'g', 15);
+            return QString::number(sqlite3_value_double(value), 'g', 15);
         if (storage == SQLITE_INTEGER)
-            return QString::number(sqlite3_column_int64(stmt, index));
-        const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(stmt, index));
-        return QString::fromUtf16(data, sqlite3_column_bytes16(stmt, index) / 2);
+            return QString::number(sqlite3_value_int64(value));
+        const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(value));
+        return QString::fromUtf16(data, sqlite3_value_bytes16(value) / 2);
     }
 }
 

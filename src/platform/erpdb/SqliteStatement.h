@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_value;
+
 namespace erpdb {
 
 // A prepared SQLite statement lent by the session's cache; it goes back to
@@ -40,7 +42,7 @@ private:
 
     [[noreturn]] void fail();
     // A value of the current row that is not null, read as the column's type.
-    QVariant read(int index, db::FieldType type, int storage) const;
+    QVariant read(sqlite3_value* value, db::FieldType type, int storage) const;
 
     std::shared_ptr<SqliteSession> m_session;
     SqliteSession::Lease m_lease;
