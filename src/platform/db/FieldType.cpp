@@ -23,8 +23,13 @@ double toDayCount(const QDateTime& value)
     if (!value.isValid())
         return 0.0;
     const QDateTime local = value.toLocalTime();
-    const qint64 days = epochDate().daysTo(local.date());
-    return double(days) + double(local.time().msecsSinceStartOfDay()) / double(msPerDay);
+    return toDayCount(local.date(), local.time());
+}
+
+double toDayCount(const QDate& date, const QTime& time)
+{
+    return double(epochDate().daysTo(date)) +
+           double(time.msecsSinceStartOfDay()) / double(msPerDay);
 }
 
 QDateTime fromDayCount(double days)

@@ -10,6 +10,7 @@ enum class FieldType { Unknown, Integer, Float, Text, DateTime, Blob };
 // Dates travel as QDateTime inside the layer and are stored by the ERP database
 // as day counts from 30 December 1899 (fractions are the time of day).
 double toDayCount(const QDateTime& value);
+double toDayCount(const QDate& date, const QTime& time = QTime(0, 0));
 QDateTime fromDayCount(double days);
 
 // Text form of a value as the data layer shows it: null is the empty text,

@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/FieldType.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -97,7 +98,7 @@ QStringList cols(const char* list)
 // Day counts of fixed dates, so that the demo is the same on every run.
 double day(int year, int month, int dayOfMonth, double fraction = 0.0)
 {
-    return QDate(1899, 12, 30).daysTo(QDate(year, month, dayOfMonth)) + fraction;
+    return db::toDayCount(QDate(year, month, dayOfMonth)) + fraction;
 }
 
 void fillCompaniesAndUsers(sqlite3* db)

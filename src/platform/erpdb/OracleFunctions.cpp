@@ -1,5 +1,8 @@
 #include "OracleFunctions.h"
 
+#include "platform/db/DbError.h"
+#include "platform/db/FieldType.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -10,25 +13,6 @@
 namespace erpdb {
 
 namespace {
-
-const QDate dayZero(1899, 12, 30);
-constexpr double msPerDay = 86400000.0;
-
-QDateTime toDateTime(double days)
-{
-    double whole = std::floor(days);
-    qint64 ms = qRound64((days - whole) * msPerDay);
-    if (ms >= qint64(msPerDay)) {
-        whole += 1;
-        ms -= qint64(msPerDay);
-    }
-    return QDateTime(dayZero.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(ms)));
-}
-
-double toDays(const QDate& date, const QTime& time)
-{
-    return double(dayZero.daysTo(date)) + time.msecsSinceStartOfDay() / msPerDay;
-}
 
 // Oracle's plain text of a number: 12, 0.5 as ".5".
 QString numberText(double d)
@@ -260,7 +244,7 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         // Dates are day counts: trunc to the day, month or year.
         const QString unit = text(argv[1]).trimmed().toUpper();
-        const QDate date = toDateTime(value).date();
+        const QDate date = db::fromDayCount(value).date();
         QDate cut = date;
         if (unit == QLatin1String("MM") || unit == QLatin1String("MON") ||
             unit == QLatin1String("MONTH"))
@@ -268,7 +252,7 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         else if (unit == QLatin1String("YYYY") || unit == QLatin1String("YY") ||
                  unit == QLatin1String("YEAR"))
             cut = QDate(date.year(), 1, 1);
-        sqlite3_result_double(ctx, toDays(cut, QTime(0, 0)));
+        sqlite3_result_double(ctx, db::toDayCount(cut));
         return;
     }
     double places = 0;
@@ -370,52 +354,20 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultText(ctx, text(argv[0]).toLower());
 }
 
-// The server clock: local time plus the offset kept in ERPDB_SETTING, so tests
-// and demos can put the server's clock elsewhere.
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    double offset = 0;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
-                           "SELECT VALUE FROM main.ERPDB_SETTING WHERE NAME = 'CLOCK_OFFSET_DAYS'",
-                           -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        offset = sqlite3_column_double(stmt, 0);
-    sqlite3_finalize(stmt);
-    const QDateTime now = QDateTime::currentDateTime();
-    sqlite3_result_double(ctx, toDays(now.date(), now.time()) + offset);
+    sqlite3_result_double(ctx, OracleFunctions::serverClock(sqlite3_context_db_handle(ctx)));
 }
 
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const QByteArray name = text(argv[0]).toUpper().toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    bool found = false;
-    sqlite3_int64 value = 0;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
-                           "UPDATE main.ERPDB_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY "
-                           "WHERE NAME = ?1 RETURNING LAST_VALUE",
-                           -1, &stmt, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) {
-            found = true;
-            value = sqlite3_column_int64(stmt, 0);
-            rc = sqlite3_step(stmt);
-        }
-        if (rc != SQLITE_DONE) {
-            const QByteArray message = sqlite3_errmsg(sqlite3_context_db_handle(ctx));
-            sqlite3_finalize(stmt);
-            sqlite3_result_error(ctx, message.constData(), -1);
-            return;
-        }
+    try {
+        const qint64 value =
+            OracleFunctions::nextSequenceValue(sqlite3_context_db_handle(ctx), text(argv[0]));
+        sqlite3_result_double(ctx, double(value));
+    } catch (const db::DbError& error) {
+        resultError(ctx, error.message().toUtf8().constData());
     }
-    sqlite3_finalize(stmt);
-    if (!found) {
-        resultError(ctx, "ORA-02289: sequence does not exist");
-        return;
-    }
-    sqlite3_result_double(ctx, double(value));
 }
 
 struct Entry {
@@ -501,7 +453,7 @@ bool OracleFunctions::isDateMask(const QString& mask)
 
 QString OracleFunctions::formatDate(double dayCount, const QString& mask)
 {
-    const QDateTime dt = toDateTime(dayCount);
+    const QDateTime dt = db::fromDayCount(dayCount);
     const QDate d = dt.date();
     const QTime t = dt.time();
     QString out;
@@ -576,7 +528,7 @@ bool OracleFunctions::parseDate(const QString& text, const QString& mask, double
     const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         return false;
-    dayCount = toDays(date, time);
+    dayCount = db::toDayCount(date, time);
     return true;
 }
 
@@ -654,6 +606,50 @@ void OracleFunctions::install(sqlite3* db)
                                    nullptr);
     }
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+}
+
+// The server clock: local time plus the offset kept in ERPDB_SETTING, so tests
+// and demos can put the server's clock elsewhere.
+double OracleFunctions::serverClock(sqlite3* db)
+{
+    double offset = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT VALUE FROM main.ERPDB_SETTING WHERE NAME = 'CLOCK_OFFSET_DAYS'",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+        offset = sqlite3_column_double(stmt, 0);
+    sqlite3_finalize(stmt);
+    return db::toDayCount(QDateTime::currentDateTime()) + offset;
+}
+
+qint64 OracleFunctions::nextSequenceValue(sqlite3* db, const QString& sequence)
+{
+    const QByteArray name = sequence.trimmed().toUpper().toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    bool found = false;
+    sqlite3_int64 value = 0;
+    if (sqlite3_prepare_v2(db,
+                           "UPDATE main.ERPDB_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY "
+                           "WHERE NAME = ?1 RETURNING LAST_VALUE",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            found = true;
+            value = sqlite3_column_int64(stmt, 0);
+            rc = sqlite3_step(stmt);
+        }
+        if (rc != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(stmt);
+            throw db::DbError(message);
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (!found)
+        throw db::DbError(QStringLiteral("ORA-02289: sequence does not exist"));
+    return value;
 }
 
 } // namespace erpdb

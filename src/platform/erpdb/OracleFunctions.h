@@ -18,6 +18,12 @@ public:
     // False when the text does not match the mask.
     static bool parseDate(const QString& text, const QString& mask, double& dayCount);
     static bool isDateMask(const QString& mask);
+
+    // SYSDATE as a day count: the local clock moved by CLOCK_OFFSET_DAYS.
+    static double serverClock(sqlite3* db);
+    // NEXTVAL of a sequence ("SCHEMA.NAME", any case); throws db::DbError
+    // (ORA-02289) when there is no such sequence.
+    static qint64 nextSequenceValue(sqlite3* db, const QString& sequence);
 };
 
 } // namespace erpdb

@@ -1,6 +1,8 @@
 #include "StoredCode.h"
 
+#include "OracleFunctions.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldType.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -162,40 +164,9 @@ QString integerText(double number)
     return QString::number(static_cast<qint64>(std::llround(number)));
 }
 
-double settingNumber(sqlite3* db, const char* name, double fallback)
-{
-    Statement stmt(db, QStringLiteral("SELECT VALUE FROM main.ERPDB_SETTING WHERE NAME = ?"));
-    stmt.bind(1, QString::fromLatin1(name));
-    if (!stmt.step() || stmt.isNull(0))
-        return fallback;
-    return stmt.real(0);
-}
-
-// The server clock as a day count from 30/12/1899, moved by CLOCK_OFFSET_DAYS
-// like SYSDATE.
-double now(sqlite3* db)
-{
-    const QDateTime local = QDateTime::currentDateTime();
-    const double days =
-        QDate(1899, 12, 30).daysTo(local.date()) + local.time().msecsSinceStartOfDay() / 86400000.0;
-    return days + settingNumber(db, "CLOCK_OFFSET_DAYS", 0.0);
-}
-
 QDate dateOf(double dayCount)
 {
-    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dayCount)));
-}
-
-qint64 nextValue(sqlite3* db, const char* sequence)
-{
-    Statement stmt(db, QStringLiteral("UPDATE main.ERPDB_SEQUENCE SET LAST_VALUE = LAST_VALUE + "
-                                      "INCREMENT_BY WHERE NAME = ? RETURNING LAST_VALUE"));
-    stmt.bind(1, QString::fromLatin1(sequence));
-    if (!stmt.step())
-        raise(QStringLiteral("ORA-02289: sequence does not exist"));
-    const qint64 value = stmt.int64(0);
-    stmt.run();
-    return value;
+    return db::fromDayCount(std::floor(dayCount)).date();
 }
 
 // --- per-connection state ---------------------------------------------------
@@ -435,7 +406,7 @@ void gravaInconsistencia(sqlite3_context* ctx, sqlite3_value**)
     sqlite3* db = dbOf(ctx);
     auto& pending = stateOf(ctx).pendingInconsistencies;
     Savepoint savepoint(db, "ERPDB_GRAVA_INCONSISTENCIA");
-    const double today = now(db);
+    const double today = OracleFunctions::serverClock(db);
     for (const PendingInconsistency& item : pending) {
         Statement stmt(db, QStringLiteral("INSERT INTO KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO "
                                           "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
@@ -504,7 +475,7 @@ void dropJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
 void bloqueioProdutosInativos(sqlite3_context* ctx, sqlite3_value**)
 {
     sqlite3* db = dbOf(ctx);
-    const double today = now(db);
+    const double today = OracleFunctions::serverClock(db);
     Savepoint savepoint(db, "ERPDB_BLOQUEIO_PRODUTOS");
     Statement companies(db, QStringLiteral("SELECT CODIGO_EMPRESA, QTDE_MESES_BLOQUEIO_PRODUTO, "
                                            "ID_MOTIVO_BLOQUEIO_PRODUTO FROM KAVRO_PCP.PARAMETROS "
@@ -527,7 +498,7 @@ void bloqueioProdutosInativos(sqlite3_context* ctx, sqlite3_value**)
         block.bind(1, companies.value(2))
             .bind(2, today)
             .bind(3, companies.value(0))
-            .bind(4, static_cast<double>(QDate(1899, 12, 30).daysTo(cutoff)))
+            .bind(4, db::toDayCount(cutoff))
             .run();
     }
     savepoint.release();
@@ -641,7 +612,11 @@ void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
             Statement copy(db, QStringLiteral("INSERT INTO KAVRO_PCP.%1 (%2, ID_PARAMETRO_BALANCA, "
                                               "%3) SELECT ?, ?, %3 FROM KAVRO_PCP.%1 WHERE %2 = ?")
                                    .arg(table, key, columns.join(QStringLiteral(", "))));
-            copy.bind(1, nextValue(db, child.sequence)).bind(2, targetId).bind(3, oldKey).run();
+            copy.bind(1,
+                      OracleFunctions::nextSequenceValue(db, QString::fromLatin1(child.sequence)))
+                .bind(2, targetId)
+                .bind(3, oldKey)
+                .run();
         }
     }
     savepoint.release();
