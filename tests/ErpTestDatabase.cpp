@@ -11,8 +11,11 @@
 
 namespace {
 
-void bindAll(db::Query& query, const QVariantMap& binds)
+// Points the query at the connection, sets its text and binds the values.
+void prepare(db::Query& query, const QString& alias, const QString& sql, const QVariantMap& binds)
 {
+    query.setDatabaseName(alias);
+    query.setSql(sql);
     for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
         db::Param& param = query.paramByName(it.key());
         const QVariant& value = it.value();
@@ -69,18 +72,14 @@ ErpTestDatabase::~ErpTestDatabase()
 void ErpTestDatabase::exec(const QString& sql, const QVariantMap& binds) const
 {
     db::Query query;
-    query.setDatabaseName(m_connection->alias());
-    query.setSql(sql);
-    bindAll(query, binds);
+    prepare(query, m_connection->alias(), sql, binds);
     query.execSql();
 }
 
 QVariant ErpTestDatabase::value(const QString& sql, const QVariantMap& binds) const
 {
     db::Query query;
-    query.setDatabaseName(m_connection->alias());
-    query.setSql(sql);
-    bindAll(query, binds);
+    prepare(query, m_connection->alias(), sql, binds);
     query.open();
     const QVariant result = query.isEmpty() ? QVariant() : query.field(0)->value();
     query.close();

@@ -333,9 +333,7 @@ void Dataset::first()
     d->cur = d->rows.empty() ? -1 : 0;
     d->bof = true;
     d->eof = d->rows.empty();
-    emit scrolled();
-    if (afterScroll)
-        afterScroll(*this);
+    notifyScrolled();
 }
 
 void Dataset::last()
@@ -346,9 +344,7 @@ void Dataset::last()
     d->cur = int(d->rows.size()) - 1;
     d->eof = true;
     d->bof = d->rows.empty();
-    emit scrolled();
-    if (afterScroll)
-        afterScroll(*this);
+    notifyScrolled();
 }
 
 void Dataset::next()
@@ -358,9 +354,7 @@ void Dataset::next()
         ++d->cur;
         d->bof = false;
         d->eof = false;
-        emit scrolled();
-        if (afterScroll)
-            afterScroll(*this);
+        notifyScrolled();
     } else {
         d->eof = true;
     }
@@ -373,9 +367,7 @@ void Dataset::prior()
         --d->cur;
         d->bof = false;
         d->eof = false;
-        emit scrolled();
-        if (afterScroll)
-            afterScroll(*this);
+        notifyScrolled();
     } else {
         d->bof = true;
     }
@@ -431,6 +423,13 @@ int Dataset::fetchedCount() const
 bool Dataset::canFetchMore() const
 {
     return d->sourceOpen;
+}
+
+void Dataset::notifyScrolled()
+{
+    emit scrolled();
+    if (afterScroll)
+        afterScroll(*this);
 }
 
 int Dataset::readAhead()
@@ -548,9 +547,7 @@ void Dataset::moveTo(int row)
     d->cur = row;
     d->bof = false;
     d->eof = false;
-    emit scrolled();
-    if (afterScroll)
-        afterScroll(*this);
+    notifyScrolled();
 }
 
 // Leaving a row while editing keeps a changed row and drops an untouched one.
@@ -740,9 +737,7 @@ void Dataset::remove()
     d->bof = d->eof = d->rows.empty();
     if (afterDelete)
         afterDelete(*this);
-    emit scrolled();
-    if (afterScroll)
-        afterScroll(*this);
+    notifyScrolled();
 }
 
 void Dataset::removeRowAt(int row)

@@ -149,6 +149,7 @@ protected:
 
 private:
     int readAhead();
+    void notifyScrolled();
     void insertRowAt(int row);
 
     friend class Field;

@@ -30,22 +30,12 @@ void DataGrid::setDatasetModel(DatasetModel* model)
 
 bool DataGrid::event(QEvent* event)
 {
-    try {
-        return QTableView::event(event);
-    } catch (...) {
-        ErrorRouter::reportCurrent();
-    }
-    return true;
+    return ErrorRouter::handleEvent([&] { return QTableView::event(event); });
 }
 
 bool DataGrid::viewportEvent(QEvent* event)
 {
-    try {
-        return QTableView::viewportEvent(event);
-    } catch (...) {
-        ErrorRouter::reportCurrent();
-    }
-    return true;
+    return ErrorRouter::handleEvent([&] { return QTableView::viewportEvent(event); });
 }
 
 void DataGrid::paintEvent(QPaintEvent* event)

@@ -42,6 +42,18 @@ public:
         }
     }
 
+    // Runs a base class's event() or viewportEvent(); an error it raises goes to
+    // the handler and the event counts as handled.
+    template <class F> static bool handleEvent(F&& f) noexcept
+    {
+        try {
+            return std::forward<F>(f)();
+        } catch (...) {
+            reportCurrent();
+        }
+        return true;
+    }
+
     // Wraps a slot so that its errors go to the handler. The wrapper takes the
     // arguments the slot accepts (Qt drops the rest of a signal's arguments).
     template <class F> static auto guard(F f)

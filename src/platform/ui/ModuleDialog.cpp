@@ -13,12 +13,7 @@ int ModuleDialog::showModal()
 
 bool ModuleDialog::event(QEvent* event)
 {
-    try {
-        return QDialog::event(event);
-    } catch (...) {
-        ErrorRouter::reportCurrent();
-    }
-    return true;
+    return ErrorRouter::handleEvent([&] { return QDialog::event(event); });
 }
 
 } // namespace ui

@@ -8,12 +8,7 @@ ModuleWidget::ModuleWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(par
 
 bool ModuleWidget::event(QEvent* event)
 {
-    try {
-        return QWidget::event(event);
-    } catch (...) {
-        ErrorRouter::reportCurrent();
-    }
-    return true;
+    return ErrorRouter::handleEvent([&] { return QWidget::event(event); });
 }
 
 } // namespace ui
