@@ -45,13 +45,15 @@ void prepare(db::Query& query, const QString& alias, const QString& sql, const Q
 
 } // namespace
 
-ErpTestDatabase::ErpTestDatabase(Content content, const QString& alias)
+ErpTestDatabase::ErpTestDatabase(Content content, const QString& alias, const QString& file)
 {
-    m_handle = erpdb::ErpConnection::openNative(QStringLiteral(":memory:"));
+    m_handle = erpdb::ErpConnection::openNative(file);
     try {
-        erpdb::ErpSchema::create(m_handle);
-        if (content == Content::Demo)
-            erpdb::DemoData::fill(m_handle);
+        if (!erpdb::ErpSchema::exists(m_handle)) {
+            erpdb::ErpSchema::create(m_handle);
+            if (content == Content::Demo)
+                erpdb::DemoData::fill(m_handle);
+        }
         erpdb::ErpConnection::registerDriver();
         m_connection = std::make_unique<db::Connection>(alias, QStringLiteral("ERPDB"));
         m_connection->attach(m_handle);
@@ -84,6 +86,29 @@ QVariant ErpTestDatabase::value(const QString& sql, const QVariantMap& binds) co
     const QVariant result = query.isEmpty() ? QVariant() : query.field(0)->value();
     query.close();
     return result;
+}
+
+QStringList ErpTestDatabase::rows(const QString& sql) const
+{
+    db::Query query;
+    prepare(query, m_connection->alias(), sql, {});
+    query.open();
+    QStringList result;
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            cells.append(query.field(i)->asString());
+        result.append(cells.join(QLatin1Char('\t')));
+    }
+    return result;
+}
+
+void ErpTestDatabase::setClockOffset(double days) const
+{
+    exec(QStringLiteral("delete from main.ERPDB_SETTING where NAME = 'CLOCK_OFFSET_DAYS'"));
+    exec(QStringLiteral(
+             "insert into main.ERPDB_SETTING (NAME, VALUE) values ('CLOCK_OFFSET_DAYS', :d)"),
+         {{QStringLiteral("d"), days}});
 }
 
 QString ErpTestDatabase::error(const QString& sql, const QVariantMap& binds) const

@@ -3,6 +3,7 @@
 #include "platform/db/FieldType.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -13,16 +14,18 @@ namespace db {
 class Connection;
 }
 
-// A fresh in-memory ERP database for one test: the whole schema and stored
-// code, optionally the demo data, and a db::Connection under the alias
-// "Data_Base" adopting it. Everything is closed by the destructor. Only one
-// fixture per alias may live at a time.
+// An ERP database for one test: in memory unless a file is given, with the
+// whole schema and stored code (created when the file has none), optionally
+// the demo data, and a db::Connection under the alias (default "Data_Base")
+// adopting it. Everything is closed by the destructor. Only one fixture per
+// alias may live at a time.
 class ErpTestDatabase {
 public:
     enum class Content { SchemaOnly, Demo };
 
     explicit ErpTestDatabase(Content content = Content::SchemaOnly,
-                             const QString& alias = QStringLiteral("Data_Base"));
+                             const QString& alias = QStringLiteral("Data_Base"),
+                             const QString& file = QStringLiteral(":memory:"));
     ~ErpTestDatabase();
     ErpTestDatabase(const ErpTestDatabase&) = delete;
     ErpTestDatabase& operator=(const ErpTestDatabase&) = delete;
@@ -38,8 +41,12 @@ public:
     void exec(const QString& sql, const QVariantMap& binds = {}) const;
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant value(const QString& sql, const QVariantMap& binds = {}) const;
+    // Every row's columns as text, joined by tabs.
+    QStringList rows(const QString& sql) const;
     // The error text a statement fails with; empty when it succeeds.
     QString error(const QString& sql, const QVariantMap& binds = {}) const;
+    // Moves the server clock (SYSDATE) by that many days from the local clock.
+    void setClockOffset(double days) const;
 
 private:
     db::NativeHandle m_handle = nullptr;

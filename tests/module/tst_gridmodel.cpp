@@ -1,4 +1,5 @@
 #include "ModuleTestDatabase.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ToolkitLocalizer.h"

@@ -8,6 +8,7 @@
 #include "module/ModuleApplication.h"
 #include "parameters/TF_Parametro.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/PromptScript.h"

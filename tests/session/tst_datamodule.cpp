@@ -1,4 +1,5 @@
 #include "module/ModuleTestDatabase.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/PromptScript.h"

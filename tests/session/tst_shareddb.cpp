@@ -1,5 +1,7 @@
 #include "module/ModuleTestDatabase.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "session/SharedDb.h"
 
 #include <QDateTime>
