@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "DbError.h"
-#include "SqlText.h"
+#include "SqlTokenizer.h"
 
 #include <QPointer>
 
@@ -103,7 +103,7 @@ void Query::setSql(const QStringList& lines)
     d->release();
     d->sql = lines;
     std::vector<Param> params;
-    for (const QString& name : SqlText::parameterNames(lines.join(QLatin1Char('\n')))) {
+    for (const QString& name : SqlTokenizer::parameterNames(lines.join(QLatin1Char('\n')))) {
         Param param(name);
         for (const Param& old : d->params) {
             if (old.name().compare(name, Qt::CaseInsensitive) == 0) {

@@ -3,7 +3,7 @@
 #include "Dataset.h"
 #include "DbError.h"
 #include "Query.h"
-#include "SqlText.h"
+#include "SqlTokenizer.h"
 
 #include <vector>
 
@@ -44,7 +44,7 @@ struct UpdateSql::Private {
     {
         Statement& s = statements[int(kind)];
         if (!s.query) {
-            s.blank = SqlText::isBlank(lines.join(QLatin1Char('\n')));
+            s.blank = SqlTokenizer::isBlank(lines.join(QLatin1Char('\n')));
             s.query = std::make_unique<Query>();
             s.query->setDatabaseName(alias);
             s.query->setSql(lines);

@@ -1,10 +1,13 @@
 #include "BlockStatement.h"
 
-#include "SqlTokenizer.h"
 #include "SqliteSession.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlTokenizer.h"
 
 namespace erpdb {
+
+using db::SqlToken;
+using db::SqlTokenizer;
 
 namespace {
 

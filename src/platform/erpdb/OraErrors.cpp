@@ -1,13 +1,16 @@
 #include "OraErrors.h"
 
-#include "SqlTokenizer.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
 
 namespace erpdb {
+
+using db::SqlToken;
+using db::SqlTokenizer;
 
 namespace {
 

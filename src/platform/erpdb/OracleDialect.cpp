@@ -1,12 +1,15 @@
 #include "OracleDialect.h"
 
-#include "SqlTokenizer.h"
 #include "StoredCode.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <QSet>
 #include <vector>
 
 namespace erpdb {
+
+using db::SqlToken;
+using db::SqlTokenizer;
 
 namespace {
 

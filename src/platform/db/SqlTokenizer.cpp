@@ -1,6 +1,6 @@
 #include "SqlTokenizer.h"
 
-namespace erpdb {
+namespace db {
 
 namespace {
 
@@ -79,7 +79,8 @@ QList<SqlToken> SqlTokenizer::tokenize(const QString& sql)
         } else {
             static const QStringList pairs = {QStringLiteral("||"), QStringLiteral("<>"),
                                               QStringLiteral("!="), QStringLiteral("<="),
-                                              QStringLiteral(">="), QStringLiteral(":=")};
+                                              QStringLiteral(">="), QStringLiteral(":="),
+                                              QStringLiteral("::")};
             int len = 1;
             for (const QString& p : pairs) {
                 if (QStringView(sql).mid(i, 2) == p) {
@@ -109,4 +110,23 @@ int SqlTokenizer::skipBlank(const QList<SqlToken>& tokens, int from)
     return from;
 }
 
-} // namespace erpdb
+QStringList SqlTokenizer::parameterNames(const QString& sql)
+{
+    QStringList names;
+    for (const SqlToken& token : tokenize(sql)) {
+        if (token.kind != SqlToken::Param)
+            continue;
+        const QString name = token.text.mid(1);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
+}
+
+bool SqlTokenizer::isBlank(const QString& sql)
+{
+    const QList<SqlToken> tokens = tokenize(sql);
+    return skipBlank(tokens, 0) == tokens.size();
+}
+
+} // namespace db

@@ -2,10 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-namespace erpdb {
+namespace db {
 
-// One lexical piece of an Oracle statement. Joining the texts of all tokens
+// One lexical piece of a statement. Joining the texts of all tokens
 // gives back the statement unchanged.
 struct SqlToken {
     enum Kind { Space, Comment, Word, Quoted, String, Number, Param, Symbol };
@@ -30,6 +31,13 @@ public:
     static QString join(const QList<SqlToken>& tokens);
     // Index of the next token at or after `from` that is not blank; size() when none.
     static int skipBlank(const QList<SqlToken>& tokens, int from);
+
+    // Names of the ":NAME" parameters in order of first use, each once (compared
+    // case-insensitively), without the colon. Quoted texts, quoted identifiers,
+    // comments, "::" and ":=" hold no parameters.
+    static QStringList parameterNames(const QString& sql);
+    // True when the text is only blanks and comments.
+    static bool isBlank(const QString& sql);
 };
 
-} // namespace erpdb
+} // namespace db
