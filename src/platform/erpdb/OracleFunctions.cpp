@@ -85,6 +85,15 @@ void resultError(sqlite3_context* ctx, const char* message)
     sqlite3_result_error(ctx, message, -1);
 }
 
+// A numeric argument; when it is not one, the call fails with ORA-01722.
+bool numberArg(sqlite3_context* ctx, sqlite3_value* v, double& out)
+{
+    if (number(v, out))
+        return true;
+    resultError(ctx, "ORA-01722: invalid number");
+    return false;
+}
+
 bool anyNull(int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i) {
@@ -147,10 +156,8 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const QString mask = text(argv[1]);
     double value = 0;
-    if (!number(argv[0], value)) {
-        resultError(ctx, "ORA-01722: invalid number");
+    if (!numberArg(ctx, argv[0], value))
         return;
-    }
     if (OracleFunctions::isDateMask(mask))
         resultText(ctx, OracleFunctions::formatDate(value, mask));
     else
@@ -164,10 +171,8 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     double value = 0;
-    if (!number(argv[0], value)) {
-        resultError(ctx, "ORA-01722: invalid number");
+    if (!numberArg(ctx, argv[0], value))
         return;
-    }
     sqlite3_result_double(ctx, value);
 }
 
@@ -199,10 +204,8 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
     }
     const QString s = text(argv[0]);
     double width = 0;
-    if (!number(argv[1], width)) {
-        resultError(ctx, "ORA-01722: invalid number");
+    if (!numberArg(ctx, argv[1], width))
         return;
-    }
     const int n = int(std::trunc(width));
     const QString filler = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
     if (n <= 0 || filler.isEmpty()) {
@@ -237,10 +240,8 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     double value = 0;
-    if (!number(argv[0], value)) {
-        resultError(ctx, "ORA-01722: invalid number");
+    if (!numberArg(ctx, argv[0], value))
         return;
-    }
     if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         // Dates are day counts: trunc to the day, month or year.
         const QString unit = text(argv[1]).trimmed().toUpper();
@@ -256,10 +257,8 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     double places = 0;
-    if (argc > 1 && !number(argv[1], places)) {
-        resultError(ctx, "ORA-01722: invalid number");
+    if (argc > 1 && !numberArg(ctx, argv[1], places))
         return;
-    }
     const double scale = std::pow(10.0, std::trunc(places));
     sqlite3_result_double(ctx, std::trunc(value * scale) / scale);
 }
@@ -272,10 +271,8 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const QString s = text(argv[0]);
     double posArg = 0, lenArg = 0;
-    if (!number(argv[1], posArg) || (argc > 2 && !number(argv[2], lenArg))) {
-        resultError(ctx, "ORA-01722: invalid number");
+    if (!numberArg(ctx, argv[1], posArg) || (argc > 2 && !numberArg(ctx, argv[2], lenArg)))
         return;
-    }
     qint64 pos = qint64(std::trunc(posArg));
     if (pos == 0)
         pos = 1;
@@ -305,10 +302,9 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString s = text(argv[0]);
     const QString sub = text(argv[1]);
     double posArg = 1, occArg = 1;
-    if ((argc > 2 && !number(argv[2], posArg)) || (argc > 3 && !number(argv[3], occArg))) {
-        resultError(ctx, "ORA-01722: invalid number");
+    if ((argc > 2 && !numberArg(ctx, argv[2], posArg)) ||
+        (argc > 3 && !numberArg(ctx, argv[3], occArg)))
         return;
-    }
     const qint64 pos = qint64(std::trunc(posArg));
     const qint64 occurrence = qint64(std::trunc(occArg));
     if (occurrence < 1) {
