@@ -1,6 +1,7 @@
 #include "TF_Erro.h"
 
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
 #include "ui_TF_Erro.h"
@@ -39,6 +40,21 @@ QString linhasDoMemo(QString text)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+QString traducao(const QString& mensagem)
+{
+    try {
+        db::TempQuery query;
+        query->setSql(QStringLiteral("select kavro.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        query->paramByName(QStringLiteral("1")).setText(mensagem);
+        query->open();
+        return query->fieldByName(QStringLiteral("mensagem"))->asString();
+    } catch (const db::DbError&) {
+        // The database cannot answer (a lost connection, for one): the raw
+        // text is all there is to show.
+        return mensagem;
+    }
 }
 
 } // namespace
@@ -96,14 +112,7 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E)
 void TF_Erro::MostraTraducao(const QString& mensagem)
 {
     sMensagemTecnica = mensagem;
-    {
-        db::TempQuery query;
-        query->setSql(QStringLiteral("select kavro.pkg_erro.mensagem_erro(:1) mensagem from dual"));
-        query->paramByName(QStringLiteral("1")).setText(mensagem);
-        query->open();
-        Memo1->setPlainText(
-            linhasDoMemo(query->fieldByName(QStringLiteral("mensagem"))->asString()));
-    }
+    Memo1->setPlainText(linhasDoMemo(traducao(mensagem)));
     centerOnScreen();
     SpeedButton1->setFocus();
     showModal();

@@ -111,6 +111,16 @@ private slots:
                  QStringLiteral("Tabela ou visão inexistente no banco de dados!"));
     }
 
+    void withoutTranslationTheRawTextIsShown()
+    {
+        m_db->exec(QStringLiteral("drop table DUAL"));
+        ModalWatcher watcher;
+        m_window->Translate(nullptr, db::DbError(duplicado));
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(m_window->Memo1->toPlainText(), duplicado);
+        QCOMPARE(m_window->sMensagemTecnica, duplicado);
+    }
+
     void theWindowIsReusedForTheNextError()
     {
         {
