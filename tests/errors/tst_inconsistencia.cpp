@@ -100,6 +100,8 @@ private slots:
                 titles.append(viewer->DS_Inconsistencia->headerData(c, Qt::Horizontal).toString());
             footer = viewer->Rodape_Empresa->text();
             recorded = tableCount();
+            QVERIFY(viewer->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(viewer->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         });
         m_erro->Translate(nullptr, db::DbError(erroContabil));
 
@@ -237,10 +239,6 @@ private slots:
     {
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("This computer has a default printer: the report would go to paper.");
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
-            QFAIL("pdftotext (poppler-utils) is missing: run scripts/setup");
-
         QList<Inconsistencia> items;
         for (int r = 1; r <= 40; ++r) {
             QStringList words;
@@ -280,11 +278,7 @@ private slots:
         QCOMPARE(prompts.requests().first().icon, ui::PromptIcon::Question);
         QCOMPARE(asked, 1);
 
-        QProcess process;
-        process.start(pdftotext, {QStringLiteral("-raw"), file, QStringLiteral("-")});
-        QVERIFY(process.waitForFinished());
-        QCOMPARE(process.exitCode(), 0);
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const QString text = pdfText(file);
         QStringList pages = text.split(QLatin1Char('\f'));
         pages.removeLast(); // after the last page's form feed
         QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
@@ -313,6 +307,35 @@ private slots:
         // The long band went on over at least one more page, each line once.
         QVERIFY(pages.filter(QStringLiteral("r41w")).size() >= 2);
         QCOMPARE(words.filter(QRegularExpression(QStringLiteral("^r41w\\d+$"))).size(), 320);
+    }
+
+    void printingBeforeClosingPrintsEveryRow()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("This computer has a default printer: the report would go to paper.");
+        registra({7, QDate(2024, 3, 5), "NF-2", "NFE", "2002", "Sem conta de receita"});
+        registra({7, QDate(2024, 3, 6), "NF-3", "NFE", "2003", "Sem conta de custo"});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("inconsistencias.pdf"));
+        Viewer::setPdfFileChooser([&](QWidget*) { return file; });
+        ui::PromptScript prompts({ui::PromptButton::Yes});
+        bool closedByItself = false;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* viewer = qobject_cast<Viewer*>(modal);
+            QVERIFY(viewer);
+            QTest::mouseClick(viewer->B_Imprime, Qt::LeftButton);
+            QTest::keyClick(viewer->Grid_Inconsistencia, Qt::Key_Escape);
+            closedByItself = !modal->isVisible();
+        });
+        m_erro->Translate(nullptr, db::DbError(erroContabil));
+        Viewer::setPdfFileChooser({});
+        QVERIFY(closedByItself);
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(tableCount(), QVariant(0));
+        const QString text = pdfText(file);
+        QCOMPARE(text.count(QLatin1Char('\f')), 1);
+        QVERIFY(text.contains(QStringLiteral("NF-2 NFE 2002 Sem conta de receita")));
+        QVERIFY(text.contains(QStringLiteral("NF-3 NFE 2003 Sem conta de custo")));
     }
 
     void declinedPdfWritesNothing()
@@ -359,6 +382,19 @@ private:
     {
         return m_db->value(
             QStringLiteral("select count(*) from KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+    }
+    // The PDF's text in drawing order, pages ended by form feeds; empty when
+    // it cannot be read.
+    static QString pdfText(const QString& file)
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            qWarning("pdftotext (poppler-utils) is missing: run scripts/setup");
+        QProcess process;
+        process.start(pdftotext, {QStringLiteral("-raw"), file, QStringLiteral("-")});
+        if (!process.waitForFinished() || process.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(process.readAllStandardOutput());
     }
     static int viewersAlive()
     {
