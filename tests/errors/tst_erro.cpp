@@ -148,6 +148,8 @@ private slots:
         QFETCH(QString, how);
         bool closedByItself = false;
         ModalWatcher watcher([&](QWidget* modal) {
+            // Keys reach the window's shortcuts only once it is the active window.
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             m_window->Memo1->setFocus();
             if (how == "return")
                 QTest::keyClick(m_window->Memo1, Qt::Key_Return);

@@ -141,6 +141,7 @@ private slots:
             QCOMPARE(viewer->B_Sair->text(), QStringLiteral("&Sair"));
             QCOMPARE(viewer->B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
             QCOMPARE(viewer->Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             viewer->Grid_Inconsistencia->setFocus();
             if (how == "esc")
                 QTest::keyClick(viewer->Grid_Inconsistencia, Qt::Key_Escape);
@@ -323,6 +324,7 @@ private slots:
         ModalWatcher watcher([&](QWidget* modal) {
             auto* viewer = qobject_cast<Viewer*>(modal);
             QVERIFY(viewer);
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             QTest::mouseClick(viewer->B_Imprime, Qt::LeftButton);
             QTest::keyClick(viewer->Grid_Inconsistencia, Qt::Key_Escape);
             closedByItself = !modal->isVisible();
