@@ -408,7 +408,7 @@ void TstDriver::functions_data()
     QTest::newRow("TO_CHAR hour") << "to_char(45356.125, 'HH24:MI')"
                                   << "03:00";
     QTest::newRow("TO_DATE day") << "to_date('05/03/2024', 'DD/MM/YYYY')"
-                                 << "45356";
+                                 << "2024-03-05T00:00:00.000";
     QTest::newRow("TO_NUMBER") << "to_number('12.5') + 1"
                                << "13.5";
     QTest::newRow("RPAD") << "rpad('ab', 5, '*')"
@@ -423,7 +423,7 @@ void TstDriver::functions_data()
                                     << "-1";
     QTest::newRow("TRUNC date")
         << "trunc(to_date('05/03/2024 13:00', 'DD/MM/YYYY HH24:MI')) + 1 + 0.125"
-        << "45357.125";
+        << "2024-03-06T03:00:00.000";
     QTest::newRow("SUBSTR 0 is 1") << "substr('abcdef', 0, 2)"
                                    << "ab";
     QTest::newRow("SUBSTR from end") << "substr('abcdef', -2)"
