@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 #include <thread>
 
 using Db = DriverTestDb;
@@ -24,6 +25,8 @@ private slots:
     void errorTexts_data();
     void errorTexts();
     void passwordNeverInErrors();
+    void passwordMaskedWhereErrorsQuoteTheStatement();
+    void setRoleNeverCached();
     void statementCacheReuse();
     void transactions();
     void commitInsideBlock();
@@ -211,6 +214,53 @@ void TstDriver::passwordNeverInErrors()
     const QString message = db.error("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO123");
     QVERIFY(message.startsWith(QLatin1String("ORA-")));
     QVERIFY2(!message.contains(QLatin1String("SEGREDO123")), qPrintable(message));
+}
+
+// A stand-in for the role check whose error names a table: the error text
+// then takes the table's schema from the statement text when it is given one.
+static void failWithUniqueViolation(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "UNIQUE constraint failed: ERPDB_ROLE.ROLE_NAME", -1);
+}
+
+void TstDriver::passwordMaskedWhereErrorsQuoteTheStatement()
+{
+    Db db;
+    auto* handle = static_cast<sqlite3*>(db.handle());
+    QCOMPARE(sqlite3_create_function_v2(handle, "ERP_SET_ROLE", 2, SQLITE_UTF8, nullptr,
+                                        failWithUniqueViolation, nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    // Shown the statement, the message would read "SEGREDO9.ERPDB_ROLE.ROLE_NAME".
+    const QString message = db.error("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO9.ERPDB_ROLE");
+    QVERIFY2(message.startsWith(QLatin1String("ORA-00001: unique constraint (")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("ERPDB_ROLE.ROLE_NAME")), qPrintable(message));
+    QVERIFY2(!message.contains(QLatin1String("SEGREDO9")), qPrintable(message));
+}
+
+void TstDriver::setRoleNeverCached()
+{
+    Db db;
+    auto* handle = static_cast<sqlite3*>(db.handle());
+    const QString sql = QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO123");
+    for (int run = 0; run < 2; ++run) {
+        auto stmt = db.driver().prepare(sql);
+        try {
+            stmt->execute();
+        } catch (const db::DbError&) {
+            // Refused or not, the statement must not be kept.
+        }
+    }
+    db.rows("select dummy from dual");
+    // No prepared statement of the connection, idle in the cache or not, holds the password.
+    int statements = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s;
+         s = sqlite3_next_stmt(handle, s)) {
+        ++statements;
+        QVERIFY2(!QString::fromUtf8(sqlite3_sql(s)).contains(QLatin1String("SEGREDO123")),
+                 sqlite3_sql(s));
+    }
+    QVERIFY(statements > 0);
 }
 
 void TstDriver::statementCacheReuse()
@@ -477,6 +527,11 @@ void TstDriver::sequences()
         QStringLiteral("SELECT Kavro_Pcp.SQ_Parametros.NEXTVAL SEQUENCIAL FROM DUAL");
     QCOMPARE(db.rows(next), QStringList{"11"});
     QCOMPARE(db.rows(next), QStringList{"12"});
+    db.exec("INSERT INTO main.ERPDB_SEQUENCE VALUES ('KAVRO_PCP.SQ_CINCO', 100, 5)");
+    const QString byFive = QStringLiteral("select kavro_pcp.sq_cinco.nextval from dual");
+    QCOMPARE(db.rows(byFive), QStringList{"105"});
+    QCOMPARE(db.rows(byFive), QStringList{"110"});
+    QCOMPARE(db.rows(next), QStringList{"13"});
     QCOMPARE(db.error("SELECT KAVRO_PCP.SQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL"),
              QStringLiteral("ORA-02289: sequence does not exist"));
 }
