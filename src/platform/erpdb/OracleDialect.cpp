@@ -728,6 +728,30 @@ int nextSignificant(const Nodes& nodes, int i, int end)
     return i;
 }
 
+// Oracle clauses SQLite has no form of are refused by name rather than left
+// to a syntax error.
+void refuseOracleOnly(const Nodes& nodes)
+{
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const Node& n = nodes[i];
+        if (n.group) {
+            refuseOracleOnly(n.kids);
+            continue;
+        }
+        const int next = nextSignificant(nodes, i + 1, int(nodes.size()));
+        const bool pair = next < int(nodes.size());
+        if (n.isWord(u"CONNECT") && pair && nodes[next].isWord(u"BY"))
+            refuse(QStringLiteral("ORA-00900: invalid SQL statement: CONNECT BY is not "
+                                  "supported by the embedded database"));
+        if (n.isWord(u"START") && pair && nodes[next].isWord(u"WITH"))
+            refuse(QStringLiteral("ORA-00900: invalid SQL statement: START WITH is not "
+                                  "supported by the embedded database"));
+        if (i == nextSignificant(nodes, 0, int(nodes.size())) && n.isWord(u"MERGE"))
+            refuse(QStringLiteral("ORA-00900: invalid SQL statement: MERGE is not supported "
+                                  "by the embedded database"));
+    }
+}
+
 // End of the primary starting at i (a literal, a parameter, NULL, a CASE, a
 // group, a name with its argument list), i when none starts there.
 int primaryEnd(const Nodes& nodes, int i, int end)
@@ -1611,6 +1635,7 @@ Translation OracleDialect::translate(const QString& sql) const
     aliasWithAs(out);
     int pos = 0;
     Nodes tree = buildTree(out, pos, false);
+    refuseOracleOnly(tree);
     groupCases(tree);
     rewriteLevel(tree, tr.origins);
     refuseLeftoverMarks(tree);

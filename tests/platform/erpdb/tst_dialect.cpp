@@ -35,8 +35,8 @@ private slots:
     void computedEmptyTextIsNull();
     void caseInConcatenation();
     void minusIsExcept();
-    void unplaceableOuterJoinRefused_data();
-    void unplaceableOuterJoinRefused();
+    void untranslatableRefused_data();
+    void untranslatableRefused();
     void literalsStayUntouched();
     void forLoopBlock();
     void blockWithOddSpacingAndCommit();
@@ -492,7 +492,7 @@ void TstDialect::minusIsExcept()
              (QStringList{"3", "1"}));
 }
 
-void TstDialect::unplaceableOuterJoinRefused_data()
+void TstDialect::untranslatableRefused_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("message");
@@ -515,9 +515,17 @@ void TstDialect::unplaceableOuterJoinRefused_data()
         << "ORA-01719: outer join operator (+) not allowed here: D.ID(+)";
     QTest::newRow("no such table") << "select p.id from kavro_pcp.t p where x.id(+) = p.code"
                                    << "ORA-00904: \"X\": invalid identifier in outer join (+)";
+    QTest::newRow("hierarchical query")
+        << "select id from kavro_pcp.t start with code is null connect by prior id = code"
+        << "ORA-00900: invalid SQL statement: START WITH is not supported by the embedded "
+           "database";
+    QTest::newRow("CASE without END") << "select case when id = 1 then 'a' from kavro_pcp.t"
+                                      << "ORA-00905: missing keyword: CASE without END";
+    QTest::newRow("|| without an operand") << "select 'a' || from kavro_pcp.t"
+                                           << "ORA-00936: missing expression after ||";
 }
 
-void TstDialect::unplaceableOuterJoinRefused()
+void TstDialect::untranslatableRefused()
 {
     QFETCH(QString, sql);
     QFETCH(QString, message);
