@@ -269,6 +269,9 @@ void TstDialect::nullOrdering_data()
         << "select id from kavro_pcp.n where id = (select id from kavro_pcp.n m order by m.v "
            "desc limit 1)"
         << QStringList{"2"};
+    QTest::newRow("analytic function")
+        << "select id, row_number() over (order by v) from kavro_pcp.n order by id"
+        << QStringList{"1|2", "2|3", "3|1"};
     QTest::newRow("compound") << "select v from kavro_pcp.n union all select null from dual "
                                  "order by 1 desc"
                               << QStringList{"<null>", "<null>", "2", "1"};
