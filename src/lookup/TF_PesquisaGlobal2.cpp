@@ -8,7 +8,12 @@ const QStringList TF_PesquisaGlobal2::operadores{
     QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : TF_PesquisaGlobal5(Variant{operadores, QStringLiteral("&Pesquisar"), false, false, true},
+    : TF_PesquisaGlobal5(Variant{.operators = operadores,
+                                 .searchCaption = QStringLiteral("&Pesquisar"),
+                                 .textSearchCaption = QStringLiteral("&Localizar"),
+                                 .hidesRowId = false,
+                                 .confirmsSingleMatch = false,
+                                 .focusesSearchText = true},
                          parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));

@@ -31,7 +31,10 @@ const QStringList TF_PesquisaGlobal5::operadores{
     QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : TF_PesquisaGlobal5(Variant{operadores, QStringLiteral("&Localizar")}, parent)
+    : TF_PesquisaGlobal5(Variant{.operators = operadores,
+                                 .searchCaption = QStringLiteral("&Localizar"),
+                                 .textSearchCaption = QStringLiteral("Localizar")},
+                         parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
 }
@@ -87,7 +90,7 @@ void TF_PesquisaGlobal5::buildSearchPanel()
     setSearchPanel(m_panel);
 
     // The search text's own menu: Enter searches, then the grid takes over.
-    auto* searchFromText = new QAction(QStringLiteral("Localizar"), m_searchText);
+    auto* searchFromText = new QAction(m_variant.textSearchCaption, m_searchText);
     searchFromText->setObjectName(QStringLiteral("Localizar2"));
     searchFromText->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     searchFromText->setShortcutContext(Qt::WidgetShortcut);
@@ -100,12 +103,8 @@ void TF_PesquisaGlobal5::buildSearchPanel()
     ui::ErrorRouter::connect(m_searchButton, &QToolButton::clicked, this, [this] { Localizar(); });
     ui::ErrorRouter::connect(m_searchEntry, &QAction::triggered, this, [this] { Localizar(); });
     ui::ErrorRouter::connect(searchFromText, &QAction::triggered, this, [this] {
-        // The focus moves to the grid even when the search fails.
-        struct FocusGrid {
-            QWidget* grid;
-            ~FocusGrid() { grid->setFocus(Qt::OtherFocusReason); }
-        } focusGrid{grid()};
         Localizar();
+        grid()->setFocus(Qt::OtherFocusReason);
     });
 }
 

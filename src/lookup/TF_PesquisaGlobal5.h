@@ -50,7 +50,8 @@ protected:
     // with one hit and a ROWID column do.
     struct Variant {
         QStringList operators;
-        QString searchCaption;
+        QString searchCaption;     // toolbar button and window menu
+        QString textSearchCaption; // menu of the search text
         bool hidesRowId = true;
         bool confirmsSingleMatch = true;
         bool focusesSearchText = false; // in list mode too

@@ -9,9 +9,11 @@
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : TF_PesquisaGlobal5(
-          Variant{TF_PesquisaGlobal5::operadores, QStringLiteral("&Localizar"), true, false},
-          parent)
+    : TF_PesquisaGlobal5(Variant{.operators = TF_PesquisaGlobal5::operadores,
+                                 .searchCaption = QStringLiteral("&Localizar"),
+                                 .textSearchCaption = QStringLiteral("Localizar"),
+                                 .confirmsSingleMatch = false},
+                         parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);

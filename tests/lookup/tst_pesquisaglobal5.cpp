@@ -328,7 +328,7 @@ private slots:
 
     void nonNumericValueAgainstANumericColumn()
     {
-        if (m_db->error(QStringLiteral("select 1 from dual where 1 = :v"),
+        if (m_db->error(QStringLiteral("select 1 from KAVRO.TST_PESQUISA where CODIGO = :v"),
                         {{QStringLiteral("v"), QStringLiteral("abc")}})
                 .isEmpty())
             QSKIP("the database does not yet refuse a text that is no number in a comparison");
@@ -344,10 +344,10 @@ private slots:
                    QStringLiteral("Código"));
         });
         const QVariant value = m_dialog->Open(kNames, 2, 2, 4, pgWordSearch);
-        QCOMPARE(m_errors, QStringList{QStringLiteral("ORA-01722: invalid number")});
         QVERIFY(stayedOpen);
         QVERIFY(cursorRestored);
         QCOMPARE(value.toString(), QStringLiteral("abc"));
+        QCOMPARE(m_errors, QStringList{QStringLiteral("ORA-01722: invalid number")});
     }
 
     void rowIdIsHiddenButCounted()
