@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -233,11 +234,22 @@ void TF_PesquisaGlobal5::titleClicked(const QString& field)
 void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 {
     SearchDialog::showEvent(event);
-    if (m_searchMode || m_variant.focusesSearchText) {
+    m_selectOnActivation = m_searchMode || m_variant.focusesSearchText;
+    if (m_selectOnActivation) {
         m_searchText->setFocus(Qt::OtherFocusReason);
         m_searchText->selectAll();
     } else {
         grid()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TF_PesquisaGlobal5::changeEvent(QEvent* event)
+{
+    SearchDialog::changeEvent(event);
+    // The platform may clear the selection while it activates the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_selectOnActivation) {
+        m_selectOnActivation = false;
+        m_searchText->selectAll();
     }
 }
 

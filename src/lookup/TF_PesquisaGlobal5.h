@@ -68,6 +68,7 @@ protected:
     void afterOpen() override;
     void titleClicked(const QString& field) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildSearchPanel();
@@ -76,6 +77,7 @@ private:
 
     Variant m_variant;
     bool m_searchMode = false;
+    bool m_selectOnActivation = false;
     QFrame* m_panel = nullptr;
     QLineEdit* m_searchText = nullptr;
     QComboBox* m_columns = nullptr;
