@@ -450,6 +450,8 @@ private slots:
     void demoCatalogues_data();
     void demoCatalogues();
     void demoDataIsDeterministic();
+    void demoSequencesFollowTheirKeys();
+    void demoJobIsDueTomorrow();
     void listStatementOnDemoData();
 };
 
@@ -660,10 +662,6 @@ void TestSchema::demoCatalogues_data()
         << "SELECT group_concat(ESTACAO, ' ') FROM KAVRO_PCP.PARAMETRO_BALANCA "
            "WHERE CODIGO_EMPRESA = 1"
         << "DESOSSA-ENT-01 DESOSSA-SAI-01 EXPEDICAO-01";
-    QTest::newRow("sequences follow the keys")
-        << "SELECT group_concat(LAST_VALUE, ',') FROM (SELECT LAST_VALUE FROM "
-           "main.ERPDB_SEQUENCE ORDER BY NAME)"
-        << "2,2,2,4,4,3,3,3,3";
 }
 
 void TestSchema::demoCatalogues()
@@ -685,6 +683,36 @@ void TestSchema::demoDataIsDeterministic()
         return text.remove(QRegularExpression(QStringLiteral("KAVRO_USER\\|[0-9a-f]{64}")));
     };
     QCOMPARE(withoutRole(dump(second.sqlite())), withoutRole(content));
+}
+
+void TestSchema::demoSequencesFollowTheirKeys()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    // SCHEMA.SQ_NAME numbers ID_NAME of SCHEMA.NAME.
+    const QStringList sequences = rows(erp.sqlite(), QStringLiteral("SELECT NAME || '|' || "
+                                                                    "LAST_VALUE FROM "
+                                                                    "main.ERPDB_SEQUENCE"));
+    QCOMPARE(sequences.size(), 9);
+    for (const QString& sequence : sequences) {
+        const QString name = sequence.section(u'|', 0, 0);
+        const QString table = name.section(u'.', 1).mid(3);
+        const QString highest = one(
+            erp.sqlite(),
+            QStringLiteral("SELECT MAX(ID_%1) FROM %2.%1").arg(table, name.section(u'.', 0, 0)));
+        QVERIFY2(!highest.isEmpty(), qPrintable(name));
+        QCOMPARE(sequence.section(u'|', 1), highest);
+    }
+}
+
+void TestSchema::demoJobIsDueTomorrow()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    // 03:00 of the day after the demo was made; the last run the day before.
+    QCOMPARE(one(erp.sqlite(), QStringLiteral("SELECT (NEXT_DATE - base) || '|' || "
+                                              "(LAST_DATE - base) FROM main.DBA_JOBS, (SELECT "
+                                              "CAST(julianday('now', 'localtime') - 2415018.5 "
+                                              "AS INTEGER) base)")),
+             QStringLiteral("1.125|-0.875"));
 }
 
 void TestSchema::listStatementOnDemoData()
@@ -720,8 +748,9 @@ void TestSchema::listStatementOnDemoData()
     QCOMPARE(list.value("DESCRICAO_DESOSSA").toString(),
              QStringLiteral("Saída Matéria-Prima Desossa"));
     QCOMPARE(list.value("DESC_HR_EXECUCAO_BLOQUEIO").toString(), QStringLiteral("03:00:00"));
+    // The demo's job is due at 03:00 of the day after the demo was made.
     QCOMPARE(list.value("DESC_PROXIMA_EXEC_BLOQUEIO").toDateTime(),
-             QDateTime(QDate(2024, 3, 5), QTime(3, 0)));
+             QDateTime(QDate::currentDate().addDays(1), QTime(3, 0)));
     QCOMPARE(list.value("DESCRICAO_MOTIVO_BLOQUEIO").toString(),
              QStringLiteral("Produto sem produção/movimentação"));
 }
