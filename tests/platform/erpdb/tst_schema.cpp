@@ -452,6 +452,8 @@ private slots:
     void demoDataIsDeterministic();
     void demoSequencesFollowTheirKeys();
     void demoJobIsDueTomorrow();
+    void checkFindsOrphans();
+    void returnProductsGoWithTheirParameterRow();
     void listStatementOnDemoData();
 };
 
@@ -713,6 +715,49 @@ void TestSchema::demoJobIsDueTomorrow()
                                               "CAST(julianday('now', 'localtime') - 2415018.5 "
                                               "AS INTEGER) base)")),
              QStringLiteral("1.125|-0.875"));
+}
+
+void TestSchema::checkFindsOrphans()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    QCOMPARE(erpdb::ErpSchema::check(erp.handle()), QStringList());
+
+    // Workstation 1 removed behind the back of its foreign keys.
+    QStringList expected;
+    for (const QString& row :
+         rows(erp.sqlite(), "SELECT 'PARAMETRO_BALANCA_ITEM|' || ROWID FROM "
+                            "KAVRO_PCP.PARAMETRO_BALANCA_ITEM WHERE ID_PARAMETRO_BALANCA = 1 "
+                            "UNION ALL SELECT 'PARAMETRO_BALANCA_RFID|' || "
+                            "ROWID FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID "
+                            "WHERE ID_PARAMETRO_BALANCA = 1"))
+        expected << QStringLiteral("KAVRO_PCP: %1 row %2 has no parent in PARAMETRO_BALANCA")
+                        .arg(row.section(u'|', 0, 0), row.section(u'|', 1));
+    QVERIFY(expected.size() >= 2);
+    QCOMPARE(failure(erp.sqlite(), "PRAGMA foreign_keys = OFF; "
+                                   "DELETE FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                   "WHERE ID_PARAMETRO_BALANCA = 1; PRAGMA foreign_keys = ON"),
+             QString());
+    QStringList problems = erpdb::ErpSchema::check(erp.handle());
+    problems.sort();
+    expected.sort();
+    QCOMPARE(problems, expected);
+}
+
+void TestSchema::returnProductsGoWithTheirParameterRow()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    const QString count =
+        QStringLiteral("SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO "
+                       "WHERE ID_PARAMETROS = 1");
+    QVERIFY(one(erp.sqlite(), count).toInt() > 0);
+    QCOMPARE(failure(erp.sqlite(), "DELETE FROM KAVRO_PCP.PARAMETROS WHERE ID_PARAMETROS = 1"),
+             QString());
+    QCOMPARE(one(erp.sqlite(), count), QStringLiteral("0"));
+    // Rows of a parameter row not saved yet are accepted.
+    QCOMPARE(failure(erp.sqlite(), "INSERT INTO KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO "
+                                   "(ID_PARAMETROS_PRODUTO_RETORNO, ID_PARAMETROS, "
+                                   "SEQUENCIAL_PRODUTO) VALUES (500, 77, 21)"),
+             QString());
 }
 
 void TestSchema::listStatementOnDemoData()
