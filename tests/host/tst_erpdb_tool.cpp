@@ -534,6 +534,11 @@ void TestErpdbTool::statementTrace_data()
                                           ":EMPRESA=86420"}
                            << "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:EMPRESA); END;\t:EMPRESA"
                            << QStringList{"86420"};
+    QTest::newRow("refused statement")
+        << QStringList{"select x from kavro_pcp.nao_existe where a = :SEGREDO",
+                       ":SEGREDO=Tatu%Bola_9"}
+        << "select x from kavro_pcp.nao_existe where a = :SEGREDO\t:SEGREDO"
+        << QStringList{"Tatu", "Bola_9"};
     QTest::newRow("role password")
         << QStringList{"SET ROLE KAVRO_USER IDENTIFIED BY \"Sapo'Cururu9\""}
         << "SET ROLE KAVRO_USER IDENTIFIED BY ***\t" << QStringList{"Sapo", "Cururu9"};

@@ -6,6 +6,7 @@
 #include "SqliteStatement.h"
 #include "StatementTrace.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <sqlite3.h>
 
@@ -56,7 +57,15 @@ std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql, 
 {
     if (!m_trace)
         return prepareUntraced(sql);
-    return StatementTrace::traced(prepareUntraced(sql), m_trace, sql, inBlock);
+    std::unique_ptr<db::DriverStatement> statement;
+    try {
+        statement = prepareUntraced(sql);
+    } catch (const db::DbError&) {
+        // A text the database refuses is traced too, with the names it holds.
+        m_trace->write(sql, db::SqlTokenizer::parameterNames(sql), 0, true, inBlock);
+        throw;
+    }
+    return StatementTrace::traced(std::move(statement), m_trace, sql, inBlock);
 }
 
 std::unique_ptr<db::DriverStatement> SqliteSession::prepareUntraced(const QString& sql)
