@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/ErpSchema.h"
 #include "platform/erpdb/JobQueue.h"

@@ -453,6 +453,7 @@ private slots:
     void demoSequencesFollowTheirKeys();
     void demoJobIsDueTomorrow();
     void checkFindsOrphans();
+    void errorsAreToldByTheirCode();
     void returnProductsGoWithTheirParameterRow();
     void listStatementOnDemoData();
 };
@@ -741,6 +742,24 @@ void TestSchema::checkFindsOrphans()
     problems.sort();
     expected.sort();
     QCOMPARE(problems, expected);
+}
+
+void TestSchema::errorsAreToldByTheirCode()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    const QString insert = QStringLiteral(
+        "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:E, 'Outra')");
+    QCOMPARE(erp.error(insert, {{QStringLiteral("E"), 1.0}}),
+             QStringLiteral("ORA-00001: unique constraint (KAVRO_FIS.EMPRESA.CODIGO_EMPRESA) "
+                            "violated"));
+    // A trigger's own text that reads like SQLite's is no unique key failure.
+    QCOMPARE(failure(erp.sqlite(),
+                     "CREATE TEMP TRIGGER T_EMPRESA BEFORE INSERT ON KAVRO_FIS.EMPRESA BEGIN "
+                     "SELECT RAISE(ABORT, 'UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA'); "
+                     "END"),
+             QString());
+    QCOMPARE(erp.error(insert, {{QStringLiteral("E"), 9.0}}),
+             QStringLiteral("ORA-20000: UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA"));
 }
 
 void TestSchema::returnProductsGoWithTheirParameterRow()
