@@ -39,6 +39,9 @@ db::NativeHandle ErpConnection::openNative(const QString& file)
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
 
+    // The schema files keep SQLite's default rollback journal, never WAL: a
+    // transaction that writes several of them stays atomic across a crash,
+    // their journals tied together by SQLite's super-journal.
     const bool memory = file == QLatin1String(":memory:");
     for (const QString& schema : ErpSchema::schemas()) {
         const QByteArray attached =
@@ -53,9 +56,6 @@ db::NativeHandle ErpConnection::openNative(const QString& file)
         if (rc != SQLITE_DONE)
             failOpen(db);
     }
-    // The rollback journal (never WAL) keeps a transaction that writes
-    // several schema files atomic across a crash: SQLite's super-journal
-    // ties their journals together.
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
         failOpen(db);
     OracleFunctions::install(db);
