@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -23,17 +24,30 @@ struct DueJob {
     int failures = 0;
 };
 
-std::vector<DueJob> dueJobs(sqlite3* db, double now)
+const QString dueCondition = QStringLiteral("COALESCE(BROKEN, 'N') <> 'Y' AND NEXT_DATE <= ?");
+
+std::vector<qint64> dueJobs(sqlite3* db, double now)
+{
+    NativeStatement due(db, QStringLiteral("SELECT JOB FROM main.DBA_JOBS WHERE ") + dueCondition +
+                                QStringLiteral(" ORDER BY NEXT_DATE, JOB"));
+    due.bind(1, now);
+    std::vector<qint64> jobs;
+    while (due.step())
+        jobs.push_back(due.int64(0));
+    return jobs;
+}
+
+// The job as it stands inside the run's transaction; none when another run
+// of the queue has taken it meanwhile.
+std::optional<DueJob> stillDue(sqlite3* db, qint64 job, double now)
 {
     NativeStatement due(db, QStringLiteral("SELECT JOB, WHAT, INTERVAL, COALESCE(FAILURES, 0) "
-                                           "FROM main.DBA_JOBS "
-                                           "WHERE COALESCE(BROKEN, 'N') <> 'Y' AND NEXT_DATE <= ? "
-                                           "ORDER BY NEXT_DATE, JOB"));
-    due.bind(1, now);
-    std::vector<DueJob> jobs;
-    while (due.step())
-        jobs.push_back(DueJob{due.int64(0), due.text(1), due.text(2), int(due.int64(3))});
-    return jobs;
+                                           "FROM main.DBA_JOBS WHERE JOB = ? AND ") +
+                                dueCondition);
+    due.bind(1, job).bind(2, now);
+    if (!due.step())
+        return std::nullopt;
+    return DueJob{due.int64(0), due.text(1), due.text(2), int(due.int64(3))};
 }
 
 // Oracle runs WHAT inside a block of its own: a bare "proc;" is a block too.
@@ -65,16 +79,28 @@ QVariant nextDate(SqliteSession& session, const QString& interval)
     return days;
 }
 
-JobQueue::Run runOne(SqliteSession& session, const DueJob& job)
+std::optional<JobQueue::Run> runOne(SqliteSession& session, qint64 number, double now)
 {
     sqlite3* db = session.db();
+    session.startTransaction();
+    std::optional<DueJob> due;
+    try {
+        due = stillDue(db, number, now);
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+    if (!due) {
+        session.commit();
+        return std::nullopt;
+    }
+    const DueJob& job = *due;
     JobQueue::Run run;
     run.job = job.job;
     const double start = OracleFunctions::serverClock(db);
     QElapsedTimer timer;
     timer.start();
     try {
-        session.startTransaction();
         NativeStatement(db, QStringLiteral("UPDATE main.DBA_JOBS SET THIS_DATE = ? WHERE JOB = ?"))
             .bind(1, start)
             .bind(2, job.job)
@@ -98,7 +124,7 @@ JobQueue::Run runOne(SqliteSession& session, const DueJob& job)
                 .bind(4, job.job)
                 .run();
         }
-        // Also what the block left open after a COMMIT of its own.
+        // A WHAT with a COMMIT of its own has ended this transaction already.
         session.commit();
         run.succeeded = true;
         return run;
@@ -128,8 +154,11 @@ QList<JobQueue::Run> JobQueue::runDue(db::NativeHandle handle)
         throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     const auto session = std::make_shared<SqliteSession>(db, false);
     QList<Run> runs;
-    for (const DueJob& job : dueJobs(db, OracleFunctions::serverClock(db)))
-        runs << runOne(*session, job);
+    const double now = OracleFunctions::serverClock(db);
+    for (const qint64 job : dueJobs(db, now)) {
+        if (const std::optional<Run> run = runOne(*session, job, now))
+            runs << *run;
+    }
     session->close();
     return runs;
 }
