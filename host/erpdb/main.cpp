@@ -1,12 +1,12 @@
-// erpdb: creates, queries and sets the clock of the embedded ERP database.
+// erpdb: creates, queries, checks, runs the jobs of and sets the clock of the
+// embedded ERP database.
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/ErpSchema.h"
-#include "platform/erpdb/StoredCode.h"
+#include "platform/erpdb/JobQueue.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
@@ -37,10 +36,14 @@ const char* const kUsage =
     "  erpdb clock FILE DAYS\n"
     "      Moves the server clock (SYSDATE) by DAYS days, fractions and negative\n"
     "      values allowed; 0 puts it back on the local clock.\n"
+    "  erpdb jobs FILE\n"
+    "      Runs every job of DBA_JOBS that is due and not broken, each in a\n"
+    "      transaction of its own, and prints what it ran; exits with 1 when a\n"
+    "      job failed. Meant to be run every minute by the plant's scheduler.\n"
+    "  erpdb check FILE\n"
+    "      Runs SQLite's integrity and foreign-key checks on every file of the\n"
+    "      database; prints \"ok\" or each fault and then exits with 1.\n"
     "  erpdb --help\n";
-
-const char* const kSchemaFiles[] = {"kavro",     "kavro_pcp", "kavro_fis", "kavro_mat",
-                                    "kavro_ven", "kavro_rh",  "kavro_pec"};
 
 // A failure that ends the program with one line on stderr.
 struct Failure {
@@ -67,14 +70,6 @@ int usage()
     return 2;
 }
 
-QStringList databaseFiles(const QString& file)
-{
-    QStringList files{file};
-    for (const char* schema : kSchemaFiles)
-        files << file + QLatin1Char('.') + QLatin1String(schema);
-    return files;
-}
-
 // The native connection of an existing database; never creates a file.
 class OpenDatabase {
 public:
@@ -82,7 +77,7 @@ public:
     {
         if (!QFileInfo(file).isFile())
             throw Failure{QStringLiteral("%1: no such database file").arg(file)};
-        for (const QString& part : databaseFiles(file)) {
+        for (const QString& part : erpdb::ErpSchema::files(file)) {
             if (!QFileInfo(part).isFile())
                 throw Failure{QStringLiteral("%1: no ERP database here (missing %2)")
                                   .arg(file, QFileInfo(part).fileName())};
@@ -98,48 +93,28 @@ public:
     OpenDatabase& operator=(const OpenDatabase&) = delete;
 
     db::NativeHandle handle() const { return m_handle; }
-    sqlite3* sqlite() const { return static_cast<sqlite3*>(m_handle); }
 
 private:
     db::NativeHandle m_handle = nullptr;
 };
 
-void exec(sqlite3* db, const char* sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
 int init(const QString& file, bool demo)
 {
     bool existed = false;
-    for (const QString& part : databaseFiles(file))
+    for (const QString& part : erpdb::ErpSchema::files(file))
         existed = existed || QFileInfo::exists(part);
 
     db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
-    auto* db = static_cast<sqlite3*>(handle);
     try {
         if (erpdb::ErpSchema::exists(handle))
             throw Failure{
                 QStringLiteral("%1 already holds an ERP database; nothing was changed").arg(file)};
-        exec(db, "BEGIN IMMEDIATE");
-        try {
-            erpdb::ErpSchema::create(handle);
-            const QByteArray password = qgetenv("ERPDB_ROLE_PASSWORD");
-            if (!password.isEmpty())
-                erpdb::StoredCode::setRolePassword(db, QStringLiteral("KAVRO_USER"), password);
-            if (demo)
-                erpdb::DemoData::fill(handle);
-            exec(db, "COMMIT");
-        } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        erpdb::ErpSchema::initialize(handle, qgetenv("ERPDB_ROLE_PASSWORD"), demo);
     } catch (...) {
         erpdb::ErpConnection::closeNative(handle);
         // A file this run created is not left behind half made.
         if (!existed) {
-            for (const QString& part : databaseFiles(file))
+            for (const QString& part : erpdb::ErpSchema::files(file))
                 QFile::remove(part);
         }
         throw;
@@ -239,23 +214,55 @@ int clock(const QString& file, const QString& daysText)
         throw Failure{QStringLiteral("bad number of days '%1'").arg(daysText)};
 
     OpenDatabase database(file);
-    sqlite3_stmt* stmt = nullptr;
-    const char* sql = days == 0.0
-                          ? "DELETE FROM main.ERPDB_SETTING WHERE NAME = 'CLOCK_OFFSET_DAYS'"
-                          : "INSERT OR REPLACE INTO main.ERPDB_SETTING (NAME, VALUE) "
-                            "VALUES ('CLOCK_OFFSET_DAYS', ?)";
-    if (sqlite3_prepare_v2(database.sqlite(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(database.sqlite())));
-    if (days != 0.0)
-        sqlite3_bind_double(stmt, 1, days);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(database.sqlite())));
+    erpdb::ErpConnection::setClockOffset(database.handle(), days);
     out(days == 0.0 ? QStringLiteral("Server clock follows the local clock\n")
                     : QStringLiteral("Server clock moved by %1 day(s)\n")
                           .arg(QString::number(days, 'g', 15)));
     return 0;
+}
+
+QString dateText(double dayCount)
+{
+    return db::fromDayCount(dayCount).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+int jobs(const QString& file)
+{
+    OpenDatabase database(file);
+    const QList<erpdb::JobQueue::Run> runs = erpdb::JobQueue::runDue(database.handle());
+    if (runs.isEmpty())
+        out(QStringLiteral("No job due\n"));
+    bool failed = false;
+    for (const erpdb::JobQueue::Run& run : runs) {
+        QString error = run.error;
+        error.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+        if (run.succeeded && run.removed)
+            out(QStringLiteral("Job %1 ran; no next run, removed\n").arg(run.job));
+        else if (run.succeeded)
+            out(QStringLiteral("Job %1 ran; next run %2\n")
+                    .arg(run.job)
+                    .arg(dateText(run.nextDate)));
+        else
+            out(QStringLiteral("Job %1 failed (%2 in a row%3): %4\n")
+                    .arg(run.job)
+                    .arg(run.failures)
+                    .arg(run.broken ? QStringLiteral(", now broken") : QString(), error));
+        failed = failed || !run.succeeded;
+    }
+    return failed ? 1 : 0;
+}
+
+int check(const QString& file)
+{
+    OpenDatabase database(file);
+    const QStringList problems = erpdb::ErpSchema::check(database.handle());
+    if (problems.isEmpty()) {
+        out(QStringLiteral("ok\n"));
+        return 0;
+    }
+    for (const QString& problem : problems)
+        out(problem + QLatin1Char('\n'));
+    return 1;
 }
 
 int run(const QStringList& args)
@@ -282,6 +289,16 @@ int run(const QStringList& args)
         if (args.size() != 3)
             return usage();
         return clock(args.at(1), args.at(2));
+    }
+    if (command == QLatin1String("jobs")) {
+        if (args.size() != 2)
+            return usage();
+        return jobs(args.at(1));
+    }
+    if (command == QLatin1String("check")) {
+        if (args.size() != 2)
+            return usage();
+        return check(args.at(1));
     }
     return usage();
 }

@@ -14,6 +14,8 @@ namespace {
 // Loop records are bound as parameters of this prefix: ERPREC__REG__COLUMN.
 const QString recordPrefix = QStringLiteral("ERPREC__");
 
+const char* const blockSavepoint = "ERPDB_BLOCK";
+
 QString recordParameter(const QString& record, const QString& column)
 {
     return recordPrefix + record.toUpper() + QStringLiteral("__") + column.toUpper();
@@ -269,16 +271,48 @@ void BlockStatement::bind(int index, const QVariant& value, db::FieldType type)
     m_values.insert(m_parameters[index].toUpper(), Bound{value, type});
 }
 
+// A block is one statement: what it did since its last COMMIT is undone when
+// it fails. Inside the caller's transaction it runs under a savepoint and
+// leaves the caller's earlier work alone; outside one it opens its own
+// transaction and commits it when it ends.
 void BlockStatement::execute()
 {
     m_rowsAffected = 0;
-    Values records;
-    run(m_steps, records);
+    m_ownTransaction = !m_session->inTransaction();
+    if (m_ownTransaction)
+        m_session->startTransaction();
+    else
+        m_session->savepoint(blockSavepoint);
+    try {
+        Values records;
+        run(m_steps, records);
+    } catch (...) {
+        if (m_ownTransaction)
+            m_session->rollback();
+        else
+            m_session->rollbackToSavepoint(blockSavepoint);
+        throw;
+    }
+    // A block that ended the caller's transaction with its own COMMIT or
+    // ROLLBACK commits what it did after that, as one without a caller's.
+    if (m_ownTransaction)
+        m_session->commit();
+    else
+        m_session->releaseSavepoint(blockSavepoint);
+}
+
+// After the block's COMMIT or ROLLBACK its following steps run in a new
+// transaction of its own.
+void BlockStatement::restartTransaction()
+{
+    m_ownTransaction = true;
+    if (!m_session->inTransaction())
+        m_session->startTransaction();
 }
 
 void BlockStatement::runStatement(const QString& sql, const Values& records, QList<Values>* rows)
 {
-    std::unique_ptr<db::DriverStatement> stmt = m_session->prepare(sql);
+    std::unique_ptr<db::DriverStatement> stmt = m_session->prepare(sql, true);
     for (int i = 0; i < stmt->parameterCount(); ++i) {
         const QString name = stmt->parameterName(i).toUpper();
         const Values& source = name.startsWith(recordPrefix) ? records : m_values;
@@ -306,9 +340,11 @@ void BlockStatement::run(const std::vector<Step>& steps, Values& records)
             break;
         case Step::Commit:
             m_session->commit();
+            restartTransaction();
             break;
         case Step::Rollback:
             m_session->rollback();
+            restartTransaction();
             break;
         case Step::Nothing:
             break;

@@ -13,7 +13,8 @@ class SqliteSession;
 
 // An anonymous PL/SQL block, run step by step: procedure calls, DML, COMMIT,
 // ROLLBACK, NULL and FOR rec IN (select) LOOP ... END LOOP with rec.COLUMN
-// references. Its parameters are those of all its statements.
+// references. Its parameters are those of all its statements. It runs as one
+// statement: all or nothing since its last COMMIT.
 class BlockStatement : public db::DriverStatement {
 public:
     BlockStatement(std::shared_ptr<SqliteSession> session, const QString& sql);
@@ -43,6 +44,7 @@ private:
     using Values = QHash<QString, Bound>; // upper-case names
 
     void run(const std::vector<Step>& steps, Values& records);
+    void restartTransaction();
     void runStatement(const QString& sql, const Values& records, QList<Values>* rows);
 
     std::shared_ptr<SqliteSession> m_session;
@@ -50,6 +52,7 @@ private:
     QStringList m_parameters;
     Values m_values;
     qint64 m_rowsAffected = 0;
+    bool m_ownTransaction = false;
 };
 
 } // namespace erpdb

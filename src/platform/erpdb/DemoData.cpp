@@ -1,10 +1,14 @@
 #include "DemoData.h"
 
+#include "NativeStatement.h"
+#include "OracleFunctions.h"
+#include "Savepoint.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldType.h"
 
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 #include <initializer_list>
 #include <sqlite3.h>
 #include <utility>
@@ -18,28 +22,6 @@ using Pair = std::pair<const char*, QVariant>;
 
 const QVariant null;
 
-[[noreturn]] void fail(sqlite3* db)
-{
-    throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
-{
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(stmt, index);
-    } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
-        rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
-    } else if (value.typeId() == QMetaType::Double) {
-        rc = sqlite3_bind_double(stmt, index, value.toDouble());
-    } else {
-        const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK)
-        fail(db);
-}
-
 // Inserts rows given in the order of `columns`; table and column names are
 // fixed texts of this file.
 void insertRows(sqlite3* db, const char* table, const QStringList& columns,
@@ -48,29 +30,18 @@ void insertRows(sqlite3* db, const char* table, const QStringList& columns,
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
-                                    marks.join(QStringLiteral(", ")))
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        fail(db);
+    NativeStatement stmt(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
+                                      marks.join(QStringLiteral(", "))));
     for (const Row& row : rows) {
-        if (row.size() != columns.size()) {
-            sqlite3_finalize(stmt);
+        if (row.size() != columns.size())
             throw db::DbError(
                 QStringLiteral("ORA-00913: too many values (%1)").arg(QLatin1String(table)));
-        }
-        sqlite3_reset(stmt);
+        stmt.reset();
         for (int i = 0; i < row.size(); ++i)
-            bindValue(db, stmt, i + 1, row.at(i));
-        if (sqlite3_step(stmt) != SQLITE_DONE) {
-            const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-            sqlite3_finalize(stmt);
-            throw db::DbError(error);
-        }
+            stmt.bindVariant(i + 1, row.at(i));
+        stmt.run();
     }
-    sqlite3_finalize(stmt);
 }
 
 void insertRecord(sqlite3* db, const char* table, std::initializer_list<Pair> values)
@@ -86,8 +57,7 @@ void insertRecord(sqlite3* db, const char* table, std::initializer_list<Pair> va
 
 void exec(sqlite3* db, const char* sql)
 {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(db);
+    NativeStatement::exec(db, sql);
 }
 
 QStringList cols(const char* list)
@@ -350,14 +320,11 @@ void fillProducts(sqlite3* db)
         "Granel",
     };
 
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
+    NativeStatement stmt(
+        db, QStringLiteral("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
                            "DESCRICAO, TIPO_CLASSIFICACAO, TIPO_PECA, ATIVO, UNIDADE, PESO_MEDIO, "
                            "IMPRIME_ETIQUETA_QUARTEIO, DATA_CADASTRO) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 'KG', ?, ?, ?)",
-                           -1, &stmt, nullptr) != SQLITE_OK)
-        fail(db);
+                           "VALUES (?, ?, ?, ?, ?, ?, 'KG', ?, ?, ?)"));
     int sequence = 0;
     for (const Cut& cut : cuts) {
         int presentation = 0;
@@ -369,27 +336,21 @@ void fillProducts(sqlite3* db)
             // nineteenth is blocked for sale ('B').
             const char* active = sequence % 13 == 0 ? "I" : sequence % 19 == 0 ? "B" : "D";
             const bool quarter = QLatin1String(cut.classification) == QLatin1String("CAR");
-            sqlite3_reset(stmt);
-            bindValue(db, stmt, 1, sequence);
-            bindValue(db, stmt, 2, QString::number(100000 + sequence * 10));
-            bindValue(db, stmt, 3, description);
-            bindValue(db, stmt, 4, QString::fromLatin1(cut.classification));
-            bindValue(db, stmt, 5, cut.pieceType == 0 ? null : QVariant(cut.pieceType));
-            bindValue(db, stmt, 6, QString::fromLatin1(active));
-            bindValue(db, stmt, 7, 18.0 + (sequence % 7) * 1.25);
-            bindValue(db, stmt, 8,
-                      quarter && presentation < 2 ? QVariant(1)
-                                                  : (sequence % 2 ? QVariant(0) : null));
-            bindValue(db, stmt, 9, day(2015 + sequence % 9, 1 + sequence % 12, 1 + sequence % 28));
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-                sqlite3_finalize(stmt);
-                throw db::DbError(error);
-            }
+            stmt.reset();
+            stmt.bindVariant(1, sequence);
+            stmt.bindVariant(2, QString::number(100000 + sequence * 10));
+            stmt.bindVariant(3, description);
+            stmt.bindVariant(4, QString::fromLatin1(cut.classification));
+            stmt.bindVariant(5, cut.pieceType == 0 ? null : QVariant(cut.pieceType));
+            stmt.bindVariant(6, QString::fromLatin1(active));
+            stmt.bindVariant(7, 18.0 + (sequence % 7) * 1.25);
+            stmt.bindVariant(8, quarter && presentation < 2 ? QVariant(1)
+                                                            : (sequence % 2 ? QVariant(0) : null));
+            stmt.bindVariant(9, day(2015 + sequence % 9, 1 + sequence % 12, 1 + sequence % 28));
+            stmt.run();
             ++presentation;
         }
     }
-    sqlite3_finalize(stmt);
 
     // Movements for the inactive-product blocking: products 9 to 14 moved in
     // company 2 long ago, products 15 and 16 recently.
@@ -995,12 +956,15 @@ void fillCompanyTwo(sqlite3* db)
                      {"METODO_RENDIMENTO_PONDERADO", 1},
                  });
 
+    // Due tomorrow at 03:00 from the day the demo is made, as the job
+    // window would have scheduled it.
+    const double today = std::floor(OracleFunctions::serverClock(db));
     insertRows(db, "main.DBA_JOBS",
                cols("JOB,LOG_USER,PRIV_USER,SCHEMA_USER,LAST_DATE,NEXT_DATE,TOTAL_TIME,BROKEN,"
                     "INTERVAL,FAILURES,WHAT"),
                {
-                   {1, "KAVRO", "KAVRO", "KAVRO", day(2024, 3, 4, 0.125), day(2024, 3, 5, 0.125),
-                    42, "N", "trunc(SYSDATE) + 1 +  0.125", 0,
+                   {1, "KAVRO", "KAVRO", "KAVRO", today - 1 + 0.125, today + 1 + 0.125, 42, "N",
+                    "trunc(SYSDATE) + 1 +  0.125", 0,
                     " begin      KAVRO_VEN.PKG_PRODUTO.BLOQUEIO_PRODUTOS_INATIVOS;     COMMIT;  "
                     "      end;             "},
                });
@@ -1013,17 +977,16 @@ void DemoData::fill(db::NativeHandle handle)
     if (!handle)
         throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
     sqlite3* db = static_cast<sqlite3*>(handle);
-    exec(db, "SAVEPOINT ERPDB_DEMO_DATA");
-    try {
-        fillCompaniesAndUsers(db);
-        fillStock(db);
-        fillLabels(db);
-        fillProducts(db);
-        fillDevices(db);
-        fillCompanyOne(db);
-        fillCompanyTwo(db);
-        // Sequences continue after the highest key of the demo rows.
-        exec(db, R"sql(
+    Savepoint savepoint(db, "ERPDB_DEMO_DATA");
+    fillCompaniesAndUsers(db);
+    fillStock(db);
+    fillLabels(db);
+    fillProducts(db);
+    fillDevices(db);
+    fillCompanyOne(db);
+    fillCompanyTwo(db);
+    // Sequences continue after the highest key of the demo rows.
+    exec(db, R"sql(
 UPDATE main.ERPDB_SEQUENCE SET LAST_VALUE = CASE NAME
     WHEN 'KAVRO_PCP.SQ_PARAMETROS' THEN (SELECT MAX(ID_PARAMETROS) FROM KAVRO_PCP.PARAMETROS)
     WHEN 'KAVRO_PCP.SQ_PARAMETROS_PRODUTO_RETORNO' THEN (SELECT MAX(ID_PARAMETROS_PRODUTO_RETORNO) FROM KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO)
@@ -1036,12 +999,7 @@ UPDATE main.ERPDB_SEQUENCE SET LAST_VALUE = CASE NAME
     WHEN 'KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO' THEN (SELECT MAX(ID_PARAMETRO_USUARIO_LIBERACAO) FROM KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO)
     ELSE LAST_VALUE END
 )sql");
-        exec(db, "RELEASE ERPDB_DEMO_DATA");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK TO ERPDB_DEMO_DATA; RELEASE ERPDB_DEMO_DATA", nullptr, nullptr,
-                     nullptr);
-        throw;
-    }
+    savepoint.release();
 }
 
 } // namespace erpdb

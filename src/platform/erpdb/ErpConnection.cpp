@@ -1,5 +1,7 @@
 #include "ErpConnection.h"
 
+#include "ErpSchema.h"
+#include "NativeStatement.h"
 #include "OracleFunctions.h"
 #include "SqliteDriver.h"
 #include "StoredCode.h"
@@ -12,9 +14,6 @@
 namespace erpdb {
 
 namespace {
-
-const char* const schemas[] = {"KAVRO",     "KAVRO_PCP", "KAVRO_FIS", "KAVRO_MAT",
-                               "KAVRO_VEN", "KAVRO_RH",  "KAVRO_PEC"};
 
 // A second process waits this long for a lock before giving up.
 constexpr int busyTimeoutMs = 5000;
@@ -40,11 +39,14 @@ db::NativeHandle ErpConnection::openNative(const QString& file)
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
 
+    // The schema files keep SQLite's default rollback journal, never WAL: a
+    // transaction that writes several of them stays atomic across a crash,
+    // their journals tied together by SQLite's super-journal.
     const bool memory = file == QLatin1String(":memory:");
-    for (const char* schema : schemas) {
+    for (const QString& schema : ErpSchema::schemas()) {
         const QByteArray attached =
-            memory ? QByteArray(":memory:") : path + '.' + QByteArray(schema).toLower();
-        const QByteArray sql = QByteArray("ATTACH DATABASE ?1 AS ") + schema;
+            memory ? QByteArray(":memory:") : ErpSchema::schemaFile(file, schema).toUtf8();
+        const QByteArray sql = "ATTACH DATABASE ?1 AS " + schema.toLatin1();
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
             failOpen(db);
@@ -65,6 +67,21 @@ void ErpConnection::closeNative(db::NativeHandle handle)
 {
     // close_v2: statements still cached elsewhere do not keep it from closing.
     sqlite3_close_v2(static_cast<sqlite3*>(handle));
+}
+
+void ErpConnection::setClockOffset(db::NativeHandle handle, double days)
+{
+    auto* db = static_cast<sqlite3*>(handle);
+    if (days == 0.0) {
+        NativeStatement(db, QStringLiteral("DELETE FROM main.ERPDB_SETTING "
+                                           "WHERE NAME = 'CLOCK_OFFSET_DAYS'"))
+            .run();
+        return;
+    }
+    NativeStatement(db, QStringLiteral("INSERT OR REPLACE INTO main.ERPDB_SETTING (NAME, VALUE) "
+                                       "VALUES ('CLOCK_OFFSET_DAYS', ?)"))
+        .bind(1, days)
+        .run();
 }
 
 void ErpConnection::registerDriver()

@@ -18,6 +18,10 @@ public:
     static db::NativeHandle openNative(const QString& file);
     static void closeNative(db::NativeHandle handle);
 
+    // Puts the server clock (SYSDATE and the stored code) that many days,
+    // fractions allowed, away from the local clock; 0 puts it back.
+    static void setClockOffset(db::NativeHandle handle, double days);
+
     // Registers the driver with the data layer under the name "ERPDB"
     // (idempotent). Its own connections read the file from "SERVER NAME".
     static void registerDriver();

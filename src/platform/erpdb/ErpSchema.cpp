@@ -1,5 +1,8 @@
 #include "ErpSchema.h"
 
+#include "DemoData.h"
+#include "NativeStatement.h"
+#include "Savepoint.h"
 #include "StoredCode.h"
 #include "platform/db/DbError.h"
 
@@ -364,12 +367,19 @@ CREATE TABLE KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA (
 
 CREATE TABLE KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO (
     ID_PARAMETROS_PRODUTO_RETORNO   NUMBER(10) NOT NULL PRIMARY KEY,
-    ID_PARAMETROS                   NUMBER(10) NOT NULL REFERENCES PARAMETROS (ID_PARAMETROS) ON DELETE CASCADE,
+    ID_PARAMETROS                   NUMBER(10) NOT NULL,
     SEQUENCIAL_PRODUTO              NUMBER(10) NOT NULL,
     TIPO_PECA_RETORNO               NUMBER(1),
     RETORNO_MP_ETIQUETA_POR_PECA    NUMBER(1),
     CONSTRAINT UK_PARAMETROS_PRODUTO_RETORNO UNIQUE (ID_PARAMETROS, SEQUENCIAL_PRODUTO)
 );
+
+-- Return products are written before their parameter row's first save, so
+-- they carry no foreign key; they go with the parameter row when it is deleted.
+CREATE TRIGGER KAVRO_PCP.TD_PARAMETROS_PRODUTO_RETORNO AFTER DELETE ON PARAMETROS
+BEGIN
+    DELETE FROM PARAMETROS_PRODUTO_RETORNO WHERE ID_PARAMETROS = OLD.ID_PARAMETROS;
+END;
 
 CREATE TABLE KAVRO_PCP.PARAMETROS_USUARIO_PALLET (
     ID_PARAMETROS_USUARIO_PALLET    NUMBER(10) NOT NULL PRIMARY KEY,
@@ -660,25 +670,6 @@ sqlite3* toSqlite(db::NativeHandle handle)
     return static_cast<sqlite3*>(handle);
 }
 
-void execScript(sqlite3* db, const QByteArray& script)
-{
-    const char* tail = script.constData();
-    while (tail && *tail) {
-        sqlite3_stmt* stmt = nullptr;
-        const char* next = nullptr;
-        if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK)
-            throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-        tail = next;
-        if (!stmt)
-            continue; // only blanks or comments were left
-        const int rc = sqlite3_step(stmt);
-        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw db::DbError(error);
-    }
-}
-
 // 29 upper-case letters and digits, like the role passwords of the ERP.
 QByteArray randomRolePassword()
 {
@@ -691,37 +682,83 @@ QByteArray randomRolePassword()
 
 } // namespace
 
+const QStringList& ErpSchema::schemas()
+{
+    static const QStringList names{QStringLiteral("KAVRO"),     QStringLiteral("KAVRO_PCP"),
+                                   QStringLiteral("KAVRO_FIS"), QStringLiteral("KAVRO_MAT"),
+                                   QStringLiteral("KAVRO_VEN"), QStringLiteral("KAVRO_RH"),
+                                   QStringLiteral("KAVRO_PEC")};
+    return names;
+}
+
+QString ErpSchema::schemaFile(const QString& file, const QString& schema)
+{
+    return file + u'.' + schema.toLower();
+}
+
+QStringList ErpSchema::files(const QString& file)
+{
+    QStringList all{file};
+    for (const QString& schema : schemas())
+        all << schemaFile(file, schema);
+    return all;
+}
+
 void ErpSchema::create(db::NativeHandle handle)
 {
     sqlite3* db = toSqlite(handle);
     if (exists(handle))
         throw db::DbError(QStringLiteral("ORA-00955: name is already used by an existing object"));
 
-    execScript(db, "SAVEPOINT ERPDB_CREATE_SCHEMA");
-    try {
-        execScript(db, withLengthChecks(QString::fromUtf8(kSchemaDdl)).toUtf8());
-        // Nobody knows this password until `erpdb init` or a test sets its own.
-        StoredCode::setRolePassword(db, QStringLiteral("KAVRO_USER"), randomRolePassword());
-        execScript(db, "RELEASE ERPDB_CREATE_SCHEMA");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK TO ERPDB_CREATE_SCHEMA; RELEASE ERPDB_CREATE_SCHEMA", nullptr,
-                     nullptr, nullptr);
-        throw;
-    }
+    Savepoint savepoint(db, "ERPDB_CREATE_SCHEMA");
+    NativeStatement::exec(db, withLengthChecks(QString::fromUtf8(kSchemaDdl)).toUtf8());
+    // Nobody knows this password until `erpdb init` or a test sets its own.
+    StoredCode::setRolePassword(db, QStringLiteral("KAVRO_USER"), randomRolePassword());
+    savepoint.release();
+}
+
+void ErpSchema::initialize(db::NativeHandle handle, const QByteArray& rolePassword, bool demo)
+{
+    sqlite3* db = toSqlite(handle);
+    Savepoint transaction(db, "ERPDB_INITIALIZE");
+    create(handle);
+    if (!rolePassword.isEmpty())
+        StoredCode::setRolePassword(db, QStringLiteral("KAVRO_USER"), rolePassword);
+    if (demo)
+        DemoData::fill(handle);
+    transaction.release();
 }
 
 bool ErpSchema::exists(db::NativeHandle handle)
 {
+    NativeStatement stmt(toSqlite(handle),
+                         QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' "
+                                        "AND name = 'ERPDB_SETTING'"));
+    return stmt.step();
+}
+
+QStringList ErpSchema::check(db::NativeHandle handle)
+{
     sqlite3* db = toSqlite(handle);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT 1 FROM main.sqlite_master WHERE type = 'table' "
-                           "AND name = 'ERPDB_SETTING'",
-                           -1, &stmt, nullptr) != SQLITE_OK)
-        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    return found;
+    QStringList problems;
+    QStringList names{QStringLiteral("main")};
+    names << schemas();
+    for (const QString& schema : std::as_const(names)) {
+        // Schema names come from the fixed list above, never from outside.
+        NativeStatement integrity(db, QStringLiteral("PRAGMA \"%1\".integrity_check").arg(schema));
+        while (integrity.step()) {
+            const QString line = integrity.text(0);
+            if (line != QLatin1String("ok"))
+                problems << QStringLiteral("%1: %2").arg(schema, line);
+        }
+        NativeStatement keys(db, QStringLiteral("PRAGMA \"%1\".foreign_key_check").arg(schema));
+        while (keys.step()) {
+            problems << QStringLiteral("%1: %2 row %3 has no parent in %4")
+                            .arg(schema, keys.text(0),
+                                 keys.isNull(1) ? QStringLiteral("?") : keys.text(1), keys.text(2));
+        }
+    }
+    return problems;
 }
 
 } // namespace erpdb

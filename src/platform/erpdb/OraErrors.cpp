@@ -1,5 +1,7 @@
 #include "OraErrors.h"
 
+#include "ErpSchema.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
@@ -14,9 +16,6 @@ using db::SqlTokenizer;
 
 namespace {
 
-const char* const schemas[] = {"KAVRO",     "KAVRO_PCP", "KAVRO_FIS", "KAVRO_MAT",
-                               "KAVRO_VEN", "KAVRO_RH",  "KAVRO_PEC", "main"};
-
 // Schema of a table: the one the statement names with it, else the first
 // attached schema that holds it.
 QString schemaOf(const QString& table, const QString& sql, sqlite3* db)
@@ -29,9 +28,11 @@ QString schemaOf(const QString& table, const QString& sql, sqlite3* db)
     }
     if (!db)
         return QString();
+    QStringList names = ErpSchema::schemas();
+    names << QStringLiteral("main");
     const QByteArray name = table.toUtf8();
-    for (const char* schema : schemas) {
-        const QByteArray query = QByteArray("SELECT 1 FROM \"") + schema +
+    for (const QString& schema : std::as_const(names)) {
+        const QByteArray query = "SELECT 1 FROM \"" + schema.toLatin1() +
                                  "\".sqlite_master WHERE type IN ('table','view') AND "
                                  "name = ?1 COLLATE NOCASE";
         sqlite3_stmt* stmt = nullptr;
@@ -42,8 +43,7 @@ QString schemaOf(const QString& table, const QString& sql, sqlite3* db)
         }
         sqlite3_finalize(stmt);
         if (found)
-            return qstrcmp(schema, "main") == 0 ? QStringLiteral("SYS")
-                                                : QString::fromLatin1(schema);
+            return schema == QLatin1String("main") ? QStringLiteral("SYS") : schema;
     }
     return QString();
 }
@@ -86,48 +86,40 @@ QStringList targetTable(const QString& sql)
 
 } // namespace
 
-QString OraErrors::translate(const QString& message, const QString& sql, sqlite3* db)
+QString OraErrors::translate(int extendedCode, const QString& message, const QString& sql,
+                             sqlite3* db)
 {
     if (message.startsWith(QLatin1String("ORA-")))
         return message;
+    // "UNIQUE constraint failed: T.C" and the like: the names after the colon.
+    const QString detail = message.section(QStringLiteral(": "), 1);
 
-    static const QRegularExpression unique(QStringLiteral("^UNIQUE constraint failed: (.*)$"));
-    static const QRegularExpression notNull(
-        QStringLiteral("^NOT NULL constraint failed: ([^.]+)\\.(.+)$"));
-    static const QRegularExpression check(QStringLiteral("^CHECK constraint failed: (.*)$"));
-    static const QRegularExpression noTable(QStringLiteral("^no such table: (.*)$"));
-    static const QRegularExpression noColumn(QStringLiteral("^no such (?:column|function): (.*)$"));
-    static const QRegularExpression ambiguous(QStringLiteral("^ambiguous column name: (.*)$"));
-
-    QRegularExpressionMatch m = unique.match(message);
-    if (m.hasMatch()) {
+    switch (extendedCode) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: {
         QStringList columns;
-        for (const QString& c : m.captured(1).split(QStringLiteral(", "))) {
+        for (const QString& c : detail.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
             const QString table = c.section(u'.', 0, 0);
             columns << qualified(schemaOf(table, sql, db), c.toUpper());
         }
         return QStringLiteral("ORA-00001: unique constraint (%1) violated")
             .arg(columns.join(QStringLiteral(", ")));
     }
-    m = notNull.match(message);
-    if (m.hasMatch()) {
-        const QString table = m.captured(1);
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        const QString table = detail.section(u'.', 0, 0);
         const QString schema = schemaOf(table, sql, db);
         QString target =
-            QStringLiteral("\"%1\".\"%2\"").arg(table.toUpper(), m.captured(2).toUpper());
+            QStringLiteral("\"%1\".\"%2\"").arg(table.toUpper(), detail.section(u'.', 1).toUpper());
         if (!schema.isEmpty())
             target = QStringLiteral("\"%1\".").arg(schema) + target;
         return QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(target);
     }
-    if (message.startsWith(QLatin1String("FOREIGN KEY constraint failed"))) {
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
         if (firstWord(sql) == QLatin1String("DELETE"))
             return QStringLiteral("ORA-02292: integrity constraint violated - child record found");
         return QStringLiteral("ORA-02291: integrity constraint violated - parent key not found");
-    }
-    m = check.match(message);
-    if (m.hasMatch()) {
-        const QString name = m.captured(1);
-        const QStringList parts = name.split(u':');
+    case SQLITE_CONSTRAINT_CHECK: {
+        const QStringList parts = detail.split(u':');
         if (parts.size() == 3 && parts[0] == QLatin1String("LEN")) {
             QStringList target = targetTable(sql);
             if (target.size() == 2 && target[0].isEmpty())
@@ -141,19 +133,36 @@ QString OraErrors::translate(const QString& message, const QString& sql, sqlite3
             return QStringLiteral("ORA-12899: value too large for column %1 (maximum: %2)")
                 .arg(column, parts[2]);
         }
-        return QStringLiteral("ORA-02290: check constraint (%1) violated").arg(name);
+        return QStringLiteral("ORA-02290: check constraint (%1) violated").arg(detail);
     }
+    case SQLITE_RANGE:
+        return QStringLiteral("ORA-01036: illegal variable name/number");
+    default:
+        break;
+    }
+    switch (extendedCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral(
+            "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+    default:
+        break;
+    }
+
+    // Errors SQLite reports only as SQLITE_ERROR: told apart by their text.
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (.*)$"));
+    static const QRegularExpression noColumn(QStringLiteral("^no such (?:column|function): (.*)$"));
+    static const QRegularExpression ambiguous(QStringLiteral("^ambiguous column name: (.*)$"));
     if (noTable.match(message).hasMatch())
         return QStringLiteral("ORA-00942: table or view does not exist");
-    m = noColumn.match(message);
+    const QRegularExpressionMatch m = noColumn.match(message);
     if (m.hasMatch()) {
         QStringList parts;
         for (const QString& p : m.captured(1).split(u'.'))
             parts << QStringLiteral("\"%1\"").arg(p.toUpper());
         return QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.'));
     }
-    m = ambiguous.match(message);
-    if (m.hasMatch())
+    if (ambiguous.match(message).hasMatch())
         return QStringLiteral("ORA-00918: column ambiguously defined");
     if (message.contains(QLatin1String("syntax error")) ||
         message.startsWith(QLatin1String("incomplete input")) ||
@@ -161,16 +170,19 @@ QString OraErrors::translate(const QString& message, const QString& sql, sqlite3
         return QStringLiteral("ORA-00900: invalid SQL statement");
     if (message.startsWith(QLatin1String("wrong number of arguments")))
         return QStringLiteral("ORA-00909: invalid number of arguments");
-    if (message.startsWith(QLatin1String("database is locked")) ||
-        message.startsWith(QLatin1String("database table is locked")))
-        return QStringLiteral(
-            "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
     return QStringLiteral("ORA-20000: ") + message;
+}
+
+QString OraErrors::lastError(sqlite3* db, const QString& sql)
+{
+    if (!db)
+        return QStringLiteral("ORA-03114: not connected to ORACLE");
+    return translate(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql, db);
 }
 
 void OraErrors::raise(sqlite3* db, const QString& sql)
 {
-    throw db::DbError(translate(QString::fromUtf8(sqlite3_errmsg(db)), sql, db));
+    throw db::DbError(lastError(db, sql));
 }
 
 } // namespace erpdb

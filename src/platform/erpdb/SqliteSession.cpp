@@ -4,7 +4,9 @@
 #include "ErpConnection.h"
 #include "OraErrors.h"
 #include "SqliteStatement.h"
+#include "StatementTrace.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <sqlite3.h>
 
@@ -20,7 +22,8 @@ constexpr size_t maxIdlePerText = 4;
 } // namespace
 
 SqliteSession::SqliteSession(sqlite3* db, bool owned, OracleDialect dialect)
-    : m_db(db), m_owned(owned), m_dialect(std::move(dialect))
+    : m_db(db), m_owned(owned), m_dialect(std::move(dialect)),
+      m_trace(StatementTrace::fromEnvironment())
 {
     // The dialect types the operands of comparisons and computed columns by
     // asking SQLite what the statement's FROM clause declares.
@@ -54,7 +57,22 @@ void SqliteSession::close()
     m_db = nullptr;
 }
 
-std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql)
+std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql, bool inBlock)
+{
+    if (!m_trace)
+        return prepareUntraced(sql);
+    std::unique_ptr<db::DriverStatement> statement;
+    try {
+        statement = prepareUntraced(sql);
+    } catch (const db::DbError&) {
+        // A text the database refuses is traced too, with the names it holds.
+        m_trace->write(sql, db::SqlTokenizer::parameterNames(sql), 0, true, inBlock);
+        throw;
+    }
+    return StatementTrace::traced(std::move(statement), m_trace, sql, inBlock);
+}
+
+std::unique_ptr<db::DriverStatement> SqliteSession::prepareUntraced(const QString& sql)
 {
     if (!m_db)
         throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
@@ -234,6 +252,23 @@ void SqliteSession::rollback()
 {
     if (inTransaction())
         exec("ROLLBACK");
+}
+
+void SqliteSession::savepoint(const char* name)
+{
+    exec(QByteArray("SAVEPOINT ").append(name).constData());
+}
+
+void SqliteSession::rollbackToSavepoint(const char* name)
+{
+    // SQLite may have rolled the whole transaction back already (disk full).
+    if (inTransaction())
+        exec(QByteArray("ROLLBACK TO ").append(name).append("; RELEASE ").append(name).constData());
+}
+
+void SqliteSession::releaseSavepoint(const char* name)
+{
+    exec(QByteArray("RELEASE ").append(name).constData());
 }
 
 } // namespace erpdb

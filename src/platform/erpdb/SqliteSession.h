@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace erpdb {
 
+class StatementTrace;
+
 // One SQLite connection as the driver uses it: the translation of each
 // statement text and its idle prepared statements, kept for reuse, and the
 // transaction commands. Statements share it, so it outlives the driver while
@@ -54,8 +56,9 @@ public:
     // Statements still in use finalize themselves when released.
     void close();
 
-    // A block or a translated statement, from the cache when one is idle.
-    std::unique_ptr<db::DriverStatement> prepare(const QString& sql);
+    // A block or a translated statement, from the cache when one is idle;
+    // traced when the trace is on. `inBlock`: a step of an anonymous block.
+    std::unique_ptr<db::DriverStatement> prepare(const QString& sql, bool inBlock = false);
     Lease acquire(const QString& sql);
     void release(const std::shared_ptr<Shape>& shape, sqlite3_stmt* stmt);
 
@@ -71,8 +74,13 @@ public:
     void startTransaction();
     void commit();
     void rollback();
+    // Savepoints of fixed names, for blocks inside the caller's transaction.
+    void savepoint(const char* name);
+    void rollbackToSavepoint(const char* name);
+    void releaseSavepoint(const char* name);
 
 private:
+    std::unique_ptr<db::DriverStatement> prepareUntraced(const QString& sql);
     std::shared_ptr<Shape> shapeFor(const QString& sql);
     void exec(const char* sql);
     void retireAll();
@@ -80,6 +88,8 @@ private:
     sqlite3* m_db;
     bool m_owned;
     OracleDialect m_dialect;
+    // Looked up once per connection; null when the trace is off.
+    std::shared_ptr<StatementTrace> m_trace;
     QHash<QString, std::shared_ptr<Shape>> m_shapes;
     QHash<QString, db::FieldType> m_columnTypes;
     QHash<QString, std::optional<db::FieldType>> m_probedTypes;

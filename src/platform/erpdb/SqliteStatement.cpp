@@ -129,9 +129,8 @@ void SqliteStatement::bind(int index, const QVariant& value, db::FieldType type)
 void SqliteStatement::fail()
 {
     sqlite3* db = m_session->db();
-    const QString message = OraErrors::translate(
-        QString::fromUtf8(sqlite3_errmsg(db)),
-        m_lease.shape->translation.cacheable ? m_lease.shape->original : QString(), db);
+    const QString message = OraErrors::lastError(
+        db, m_lease.shape->translation.cacheable ? m_lease.shape->original : QString());
     sqlite3_reset(m_lease.stmt);
     m_state = State::Done;
     throw db::DbError(message);

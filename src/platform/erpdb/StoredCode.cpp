@@ -1,6 +1,9 @@
 #include "StoredCode.h"
 
+#include "NativeStatement.h"
+#include "OraErrors.h"
 #include "OracleFunctions.h"
+#include "Savepoint.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldType.h"
 
@@ -22,110 +25,6 @@ namespace {
 {
     throw db::DbError(message);
 }
-
-// A prepared statement of the stored code, on the caller's own connection.
-class Statement {
-public:
-    Statement(sqlite3* db, const QString& sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, sqlite3_value* value)
-    {
-        check(sqlite3_bind_value(m_stmt, index, value));
-        return *this;
-    }
-    Statement& bind(int index, double value)
-    {
-        check(sqlite3_bind_double(m_stmt, index, value));
-        return *this;
-    }
-    Statement& bind(int index, qint64 value)
-    {
-        check(sqlite3_bind_int64(m_stmt, index, value));
-        return *this;
-    }
-    Statement& bind(int index, const QString& value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        check(sqlite3_bind_text(m_stmt, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT));
-        return *this;
-    }
-
-    // True while a row is available.
-    bool step()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        fail();
-    }
-    void run()
-    {
-        while (step()) {
-        }
-    }
-
-    sqlite3_value* value(int column) const { return sqlite3_column_value(m_stmt, column); }
-    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
-    qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
-    QString text(int column) const
-    {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)));
-    }
-
-private:
-    void check(int rc)
-    {
-        if (rc != SQLITE_OK)
-            fail();
-    }
-    [[noreturn]] void fail() { raise(QString::fromUtf8(sqlite3_errmsg(m_db))); }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-void exec(sqlite3* db, const QString& sql)
-{
-    Statement(db, sql).run();
-}
-
-// A SAVEPOINT that rolls back unless released, so a routine is all or nothing.
-class Savepoint {
-public:
-    Savepoint(sqlite3* db, const char* name) : m_db(db), m_name(QString::fromLatin1(name))
-    {
-        exec(m_db, QStringLiteral("SAVEPOINT ") + m_name);
-    }
-    ~Savepoint()
-    {
-        if (m_open) {
-            const QByteArray sql =
-                QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
-            sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
-        }
-    }
-    void release()
-    {
-        exec(m_db, QStringLiteral("RELEASE ") + m_name);
-        m_open = false;
-    }
-
-private:
-    sqlite3* m_db;
-    QString m_name;
-    bool m_open = true;
-};
 
 // --- values -----------------------------------------------------------------
 
@@ -159,11 +58,6 @@ double numberOf(sqlite3_value* value)
     }
 }
 
-QString integerText(double number)
-{
-    return QString::number(static_cast<qint64>(std::llround(number)));
-}
-
 QDate dateOf(double dayCount)
 {
     return db::fromDayCount(std::floor(dayCount)).date();
@@ -193,15 +87,17 @@ ConnectionState& stateOf(sqlite3_context* ctx)
 
 void sessionSet(sqlite3* db, const char* name, const QString& value)
 {
-    Statement stmt(db, QStringLiteral("INSERT OR REPLACE INTO temp.ERPDB_SESSION (NAME, VALUE) "
-                                      "VALUES (?, ?)"));
+    NativeStatement stmt(db,
+                         QStringLiteral("INSERT OR REPLACE INTO temp.ERPDB_SESSION (NAME, VALUE) "
+                                        "VALUES (?, ?)"));
     stmt.bind(1, QString::fromLatin1(name)).bind(2, value).run();
 }
 
 void sessionSetNumber(sqlite3* db, const char* name, sqlite3_value* value)
 {
-    Statement stmt(db, QStringLiteral("INSERT OR REPLACE INTO temp.ERPDB_SESSION (NAME, VALUE) "
-                                      "VALUES (?, ?)"));
+    NativeStatement stmt(db,
+                         QStringLiteral("INSERT OR REPLACE INTO temp.ERPDB_SESSION (NAME, VALUE) "
+                                        "VALUES (?, ?)"));
     stmt.bind(1, QString::fromLatin1(name));
     if (isNull(value)) {
         stmt.bind(2, value);
@@ -217,8 +113,8 @@ void sessionSetNumber(sqlite3* db, const char* name, sqlite3_value* value)
 
 void sessionResult(sqlite3_context* ctx, const char* name)
 {
-    Statement stmt(sqlite3_context_db_handle(ctx),
-                   QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = ?"));
+    NativeStatement stmt(sqlite3_context_db_handle(ctx),
+                         QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = ?"));
     stmt.bind(1, QString::fromLatin1(name));
     if (stmt.step())
         sqlite3_result_value(ctx, stmt.value(0));
@@ -289,8 +185,8 @@ void setUsuario(sqlite3_context* ctx, sqlite3_value** argv)
 {
     sqlite3* db = dbOf(ctx);
     const QString login = isNull(argv[0]) ? QString() : textOf(argv[0]).trimmed().toUpper();
-    Statement stmt(db, QStringLiteral("SELECT NO_INSERT, NO_UPDATE, NO_DELETE "
-                                      "FROM KAVRO.USUARIO_PERMISSAO WHERE USERNAME = ?"));
+    NativeStatement stmt(db, QStringLiteral("SELECT NO_INSERT, NO_UPDATE, NO_DELETE "
+                                            "FROM KAVRO.USUARIO_PERMISSAO WHERE USERNAME = ?"));
     stmt.bind(1, login);
     if (login.isEmpty() || !stmt.step())
         raise(QStringLiteral("ORA-20010: Usuário %1 não cadastrado nas permissões do sistema!")
@@ -408,9 +304,10 @@ void gravaInconsistencia(sqlite3_context* ctx, sqlite3_value**)
     Savepoint savepoint(db, "ERPDB_GRAVA_INCONSISTENCIA");
     const double today = OracleFunctions::serverClock(db);
     for (const PendingInconsistency& item : pending) {
-        Statement stmt(db, QStringLiteral("INSERT INTO KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                                          "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
-                                          "DESCRICAO_ERRO) VALUES (?, ?, ?, ?, ?, ?)"));
+        NativeStatement stmt(db,
+                             QStringLiteral("INSERT INTO KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                            "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
+                                            "DESCRICAO_ERRO) VALUES (?, ?, ?, ?, ?, ?)"));
         for (int i = 0; i < 6; ++i)
             stmt.bind(i + 1, item.values[i].get());
         if (isNull(item.values[1].get()))
@@ -435,17 +332,17 @@ void criarJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
     const double job = numberOf(argv[0]);
     const double nextDate = numberOf(argv[1]);
 
-    Statement exists(db, QStringLiteral("SELECT 1 FROM main.DBA_JOBS WHERE JOB = ?"));
+    NativeStatement exists(db, QStringLiteral("SELECT 1 FROM main.DBA_JOBS WHERE JOB = ?"));
     exists.bind(1, job);
     if (exists.step())
         raise(QStringLiteral("ORA-00001: unique constraint (SYS.I_JOB_JOB) violated"));
 
-    Statement stmt(
+    NativeStatement stmt(
         db, QStringLiteral("INSERT INTO main.DBA_JOBS (JOB, LOG_USER, PRIV_USER, SCHEMA_USER, "
                            "NEXT_DATE, TOTAL_TIME, BROKEN, INTERVAL, FAILURES, WHAT) "
                            "VALUES (?, ?, ?, 'KAVRO', ?, 0, 'N', ?, 0, ?)"));
-    Statement user(db,
-                   QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = 'USUARIO'"));
+    NativeStatement user(
+        db, QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = 'USUARIO'"));
     const QString login = user.step() && !user.isNull(0) ? user.text(0) : QStringLiteral("KAVRO");
     stmt.bind(1, static_cast<qint64>(std::llround(job)))
         .bind(2, login)
@@ -456,17 +353,15 @@ void criarJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
         .run();
 }
 
+// A dropped job is gone: dropping one that is no longer there succeeds, so
+// two companies sharing a job can each turn their blocking off.
 void dropJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
 {
-    sqlite3* db = dbOf(ctx);
-    const QString number = isNull(argv[0]) ? QString() : integerText(numberOf(argv[0]));
-    if (!isNull(argv[0])) {
-        Statement stmt(db, QStringLiteral("DELETE FROM main.DBA_JOBS WHERE JOB = ?"));
-        stmt.bind(1, numberOf(argv[0])).run();
-        if (sqlite3_changes(db) > 0)
-            return;
-    }
-    raise(QStringLiteral("ORA-23421: job number %1 is not a job in the job queue").arg(number));
+    if (isNull(argv[0]))
+        raise(QStringLiteral("ORA-23421: job number  is not a job in the job queue"));
+    NativeStatement(dbOf(ctx), QStringLiteral("DELETE FROM main.DBA_JOBS WHERE JOB = ?"))
+        .bind(1, numberOf(argv[0]))
+        .run();
 }
 
 // For every company with blocking on, blocks each product that moved in that
@@ -477,14 +372,15 @@ void bloqueioProdutosInativos(sqlite3_context* ctx, sqlite3_value**)
     sqlite3* db = dbOf(ctx);
     const double today = OracleFunctions::serverClock(db);
     Savepoint savepoint(db, "ERPDB_BLOQUEIO_PRODUTOS");
-    Statement companies(db, QStringLiteral("SELECT CODIGO_EMPRESA, QTDE_MESES_BLOQUEIO_PRODUTO, "
-                                           "ID_MOTIVO_BLOQUEIO_PRODUTO FROM KAVRO_PCP.PARAMETROS "
-                                           "WHERE BLOQUEIO_PRODUTOS_INATIVOS = 1 "
-                                           "AND QTDE_MESES_BLOQUEIO_PRODUTO IS NOT NULL"));
+    NativeStatement companies(db,
+                              QStringLiteral("SELECT CODIGO_EMPRESA, QTDE_MESES_BLOQUEIO_PRODUTO, "
+                                             "ID_MOTIVO_BLOQUEIO_PRODUTO FROM KAVRO_PCP.PARAMETROS "
+                                             "WHERE BLOQUEIO_PRODUTOS_INATIVOS = 1 "
+                                             "AND QTDE_MESES_BLOQUEIO_PRODUTO IS NOT NULL"));
     while (companies.step()) {
         const QDate cutoff =
             dateOf(today).addMonths(-static_cast<int>(std::llround(companies.real(1))));
-        Statement block(
+        NativeStatement block(
             db, QStringLiteral(
                     "INSERT INTO KAVRO_MAT.BLOQUEIO_PRODUTO (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, "
                     "ID_MOTIVO_BLOQUEIO_MATERIAL, DATA_BLOQUEIO) "
@@ -521,7 +417,7 @@ void converteNumeroEmHoras(sqlite3_context* ctx, sqlite3_value** argv)
 
 QStringList columnsOf(sqlite3* db, const char* table, const QStringList& except)
 {
-    Statement stmt(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'KAVRO_PCP')"));
+    NativeStatement stmt(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'KAVRO_PCP')"));
     stmt.bind(1, QString::fromLatin1(table));
     QStringList columns;
     while (stmt.step()) {
@@ -533,51 +429,66 @@ QStringList columnsOf(sqlite3* db, const char* table, const QStringList& except)
 }
 
 // Copies every setting of a workstation, its scales and its antennas onto
-// another workstation of the same company, found by computer name. The
-// destination keeps its key, company, computer name and workstation name; its
-// own scales and antennas are replaced.
+// the workstation of the session's company (the origin's when the session has
+// none) whose computer name is the destination, creating it when there is
+// none yet. The destination keeps its key, company, computer name and
+// workstation name; its own scales and antennas are replaced.
 void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
 {
     sqlite3* db = dbOf(ctx);
     if (isNull(argv[0]))
         raise(QStringLiteral("ORA-20101: Estação de origem não informada!"));
     const double originKey = numberOf(argv[0]);
-    Statement origin(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA, CODIGO_EMPRESA "
-                                        "FROM KAVRO_PCP.PARAMETRO_BALANCA "
-                                        "WHERE ID_PARAMETRO_BALANCA = ?"));
+    NativeStatement origin(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA, CODIGO_EMPRESA "
+                                              "FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                              "WHERE ID_PARAMETRO_BALANCA = ?"));
     origin.bind(1, originKey);
     if (!origin.step())
         raise(QStringLiteral("ORA-20101: Estação de origem (código %1) não cadastrada!")
                   .arg(QString::number(originKey, 'g', 15)));
     const qint64 originId = origin.int64(0);
-    const qint64 company = origin.int64(1);
+    qint64 company = origin.int64(1);
+    NativeStatement session(
+        db, QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = 'EMPRESA'"));
+    if (session.step() && !session.isNull(0))
+        company = session.int64(0);
 
     const QString destination = isNull(argv[1]) ? QString() : textOf(argv[1]).trimmed().toUpper();
     if (destination.isEmpty())
         raise(QStringLiteral("ORA-20102: Estação de destino não informada!"));
-    Statement target(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA "
-                                        "FROM KAVRO_PCP.PARAMETRO_BALANCA "
-                                        "WHERE CODIGO_EMPRESA = ? AND UPPER(ESTACAO) = ?"));
+    NativeStatement target(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA "
+                                              "FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                              "WHERE CODIGO_EMPRESA = ? AND UPPER(ESTACAO) = ?"));
     target.bind(1, company).bind(2, destination);
-    if (!target.step())
-        raise(QStringLiteral("ORA-20103: Estação de destino %1 não cadastrada na empresa %2!")
-                  .arg(destination)
-                  .arg(company));
-    const qint64 targetId = target.int64(0);
-    if (targetId == originId)
+    const bool exists = target.step();
+    const qint64 existingId = exists ? target.int64(0) : 0;
+    if (exists && existingId == originId)
         raise(QStringLiteral("ORA-20104: A estação de destino deve ser diferente da estação "
                              "de origem!"));
 
     Savepoint savepoint(db, "ERPDB_COPIA_BALANCA");
+    qint64 targetId = existingId;
+    if (!exists) {
+        // A new computer set up like an existing one.
+        targetId = OracleFunctions::nextSequenceValue(
+            db, QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_BALANCA"));
+        NativeStatement(db, QStringLiteral("INSERT INTO KAVRO_PCP.PARAMETRO_BALANCA "
+                                           "(ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO) "
+                                           "VALUES (?, ?, ?)"))
+            .bind(1, targetId)
+            .bind(2, company)
+            .bind(3, destination)
+            .run();
+    }
     const QStringList settings =
         columnsOf(db, "PARAMETRO_BALANCA",
                   {QStringLiteral("ID_PARAMETRO_BALANCA"), QStringLiteral("CODIGO_EMPRESA"),
                    QStringLiteral("ESTACAO"), QStringLiteral("NOME_ALIAS")});
-    Statement update(db, QStringLiteral("UPDATE KAVRO_PCP.PARAMETRO_BALANCA SET (%1) = "
-                                        "(SELECT %1 FROM KAVRO_PCP.PARAMETRO_BALANCA "
-                                        "WHERE ID_PARAMETRO_BALANCA = ?) "
-                                        "WHERE ID_PARAMETRO_BALANCA = ?")
-                             .arg(settings.join(QStringLiteral(", "))));
+    NativeStatement update(db, QStringLiteral("UPDATE KAVRO_PCP.PARAMETRO_BALANCA SET (%1) = "
+                                              "(SELECT %1 FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                              "WHERE ID_PARAMETRO_BALANCA = ?) "
+                                              "WHERE ID_PARAMETRO_BALANCA = ?")
+                                   .arg(settings.join(QStringLiteral(", "))));
     update.bind(1, originId).bind(2, targetId).run();
 
     struct Child {
@@ -594,24 +505,25 @@ void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
     for (const Child& child : children) {
         const QString table = QString::fromLatin1(child.table);
         const QString key = QString::fromLatin1(child.key);
-        Statement clear(db, QStringLiteral("DELETE FROM KAVRO_PCP.%1 WHERE "
-                                           "ID_PARAMETRO_BALANCA = ?")
-                                .arg(table));
+        NativeStatement clear(db, QStringLiteral("DELETE FROM KAVRO_PCP.%1 WHERE "
+                                                 "ID_PARAMETRO_BALANCA = ?")
+                                      .arg(table));
         clear.bind(1, targetId).run();
 
         const QStringList columns =
             columnsOf(db, child.table, {key, QStringLiteral("ID_PARAMETRO_BALANCA")});
-        Statement rows(db, QStringLiteral("SELECT %1 FROM KAVRO_PCP.%2 "
-                                          "WHERE ID_PARAMETRO_BALANCA = ? ORDER BY %1")
-                               .arg(key, table));
+        NativeStatement rows(db, QStringLiteral("SELECT %1 FROM KAVRO_PCP.%2 "
+                                                "WHERE ID_PARAMETRO_BALANCA = ? ORDER BY %1")
+                                     .arg(key, table));
         rows.bind(1, originId);
         std::vector<qint64> keys;
         while (rows.step())
             keys.push_back(rows.int64(0));
         for (const qint64 oldKey : keys) {
-            Statement copy(db, QStringLiteral("INSERT INTO KAVRO_PCP.%1 (%2, ID_PARAMETRO_BALANCA, "
-                                              "%3) SELECT ?, ?, %3 FROM KAVRO_PCP.%1 WHERE %2 = ?")
-                                   .arg(table, key, columns.join(QStringLiteral(", "))));
+            NativeStatement copy(
+                db, QStringLiteral("INSERT INTO KAVRO_PCP.%1 (%2, ID_PARAMETRO_BALANCA, "
+                                   "%3) SELECT ?, ?, %3 FROM KAVRO_PCP.%1 WHERE %2 = ?")
+                        .arg(table, key, columns.join(QStringLiteral(", "))));
             copy.bind(1,
                       OracleFunctions::nextSequenceValue(db, QString::fromLatin1(child.sequence)))
                 .bind(2, targetId)
@@ -632,8 +544,8 @@ void setRole(sqlite3_context* ctx, sqlite3_value** argv)
 {
     sqlite3* db = dbOf(ctx);
     const QString role = isNull(argv[0]) ? QString() : textOf(argv[0]).trimmed().toUpper();
-    Statement stmt(db, QStringLiteral("SELECT PASSWORD_SHA256 FROM main.ERPDB_ROLE "
-                                      "WHERE ROLE_NAME = ?"));
+    NativeStatement stmt(db, QStringLiteral("SELECT PASSWORD_SHA256 FROM main.ERPDB_ROLE "
+                                            "WHERE ROLE_NAME = ?"));
     stmt.bind(1, role);
     if (!stmt.step())
         raise(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
@@ -685,11 +597,8 @@ void releaseState(void* state)
 
 void StoredCode::install(sqlite3* db)
 {
-    if (sqlite3_exec(db,
-                     "CREATE TEMP TABLE IF NOT EXISTS ERPDB_SESSION "
-                     "(NAME TEXT NOT NULL PRIMARY KEY, VALUE)",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-        raise(QString::fromUtf8(sqlite3_errmsg(db)));
+    NativeStatement::exec(db, "CREATE TEMP TABLE IF NOT EXISTS ERPDB_SESSION "
+                              "(NAME TEXT NOT NULL PRIMARY KEY, VALUE)");
 
     const auto state = std::make_shared<ConnectionState>();
     for (const Routine& routine : kRoutines) {
@@ -699,7 +608,7 @@ void StoredCode::install(sqlite3* db)
                                        new std::shared_ptr<ConnectionState>(state),
                                        routine.function, nullptr, nullptr,
                                        releaseState) != SQLITE_OK)
-            raise(QString::fromUtf8(sqlite3_errmsg(db)));
+            OraErrors::raise(db, QString());
     }
 }
 
@@ -720,8 +629,8 @@ QString StoredCode::sqlName(const QString& dottedName)
 
 void StoredCode::setRolePassword(sqlite3* db, const QString& role, const QByteArray& password)
 {
-    Statement stmt(db, QStringLiteral("INSERT OR REPLACE INTO main.ERPDB_ROLE "
-                                      "(ROLE_NAME, PASSWORD_SHA256) VALUES (?, ?)"));
+    NativeStatement stmt(db, QStringLiteral("INSERT OR REPLACE INTO main.ERPDB_ROLE "
+                                            "(ROLE_NAME, PASSWORD_SHA256) VALUES (?, ?)"));
     stmt.bind(1, role.trimmed().toUpper()).bind(2, sha256Hex(password)).run();
 }
 

@@ -636,9 +636,18 @@ void TstDialect::blocksOfTheModule()
     QCOMPARE(erp.value(QStringLiteral("select KAVRO.PKG_KAVRO.Get_Empresa EMPRESA from dual")),
              QVariant(3.0));
 
+    // A finding is written first, so that the clean-up has something to remove.
+    erp.exec(QStringLiteral("BEGIN"
+                            "  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia("
+                            ":empresa, NULL, 'CHAVE', 'NF', '123', 'Conta não cadastrada');"
+                            "END;"),
+             {{QStringLiteral("empresa"), 1.0}});
     erp.exec(QStringLiteral("BEGIN"
                             "  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"
                             "END;"));
+    QCOMPARE(erp.value(QStringLiteral("select count(*) from "
+                                      "kavro_fis.inconsistencia_contabilizacao")),
+             QVariant(1.0));
     erp.exec(QStringLiteral("BEGIN"
                             "  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
                             "  DELETE KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;"

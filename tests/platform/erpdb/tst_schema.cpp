@@ -450,6 +450,11 @@ private slots:
     void demoCatalogues_data();
     void demoCatalogues();
     void demoDataIsDeterministic();
+    void demoSequencesFollowTheirKeys();
+    void demoJobIsDueTomorrow();
+    void checkFindsOrphans();
+    void errorsAreToldByTheirCode();
+    void returnProductsGoWithTheirParameterRow();
     void listStatementOnDemoData();
 };
 
@@ -660,10 +665,6 @@ void TestSchema::demoCatalogues_data()
         << "SELECT group_concat(ESTACAO, ' ') FROM KAVRO_PCP.PARAMETRO_BALANCA "
            "WHERE CODIGO_EMPRESA = 1"
         << "DESOSSA-ENT-01 DESOSSA-SAI-01 EXPEDICAO-01";
-    QTest::newRow("sequences follow the keys")
-        << "SELECT group_concat(LAST_VALUE, ',') FROM (SELECT LAST_VALUE FROM "
-           "main.ERPDB_SEQUENCE ORDER BY NAME)"
-        << "2,2,2,4,4,3,3,3,3";
 }
 
 void TestSchema::demoCatalogues()
@@ -685,6 +686,97 @@ void TestSchema::demoDataIsDeterministic()
         return text.remove(QRegularExpression(QStringLiteral("KAVRO_USER\\|[0-9a-f]{64}")));
     };
     QCOMPARE(withoutRole(dump(second.sqlite())), withoutRole(content));
+}
+
+void TestSchema::demoSequencesFollowTheirKeys()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    // SCHEMA.SQ_NAME numbers ID_NAME of SCHEMA.NAME.
+    const QStringList sequences = rows(erp.sqlite(), QStringLiteral("SELECT NAME || '|' || "
+                                                                    "LAST_VALUE FROM "
+                                                                    "main.ERPDB_SEQUENCE"));
+    QCOMPARE(sequences.size(), 9);
+    for (const QString& sequence : sequences) {
+        const QString name = sequence.section(u'|', 0, 0);
+        const QString table = name.section(u'.', 1).mid(3);
+        const QString highest = one(
+            erp.sqlite(),
+            QStringLiteral("SELECT MAX(ID_%1) FROM %2.%1").arg(table, name.section(u'.', 0, 0)));
+        QVERIFY2(!highest.isEmpty(), qPrintable(name));
+        QCOMPARE(sequence.section(u'|', 1), highest);
+    }
+}
+
+void TestSchema::demoJobIsDueTomorrow()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    // 03:00 of the day after the demo was made; the last run the day before.
+    QCOMPARE(one(erp.sqlite(), QStringLiteral("SELECT (NEXT_DATE - base) || '|' || "
+                                              "(LAST_DATE - base) FROM main.DBA_JOBS, (SELECT "
+                                              "CAST(julianday('now', 'localtime') - 2415018.5 "
+                                              "AS INTEGER) base)")),
+             QStringLiteral("1.125|-0.875"));
+}
+
+void TestSchema::checkFindsOrphans()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    QCOMPARE(erpdb::ErpSchema::check(erp.handle()), QStringList());
+
+    // Workstation 1 removed behind the back of its foreign keys.
+    QStringList expected;
+    for (const QString& row :
+         rows(erp.sqlite(), "SELECT 'PARAMETRO_BALANCA_ITEM|' || ROWID FROM "
+                            "KAVRO_PCP.PARAMETRO_BALANCA_ITEM WHERE ID_PARAMETRO_BALANCA = 1 "
+                            "UNION ALL SELECT 'PARAMETRO_BALANCA_RFID|' || "
+                            "ROWID FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID "
+                            "WHERE ID_PARAMETRO_BALANCA = 1"))
+        expected << QStringLiteral("KAVRO_PCP: %1 row %2 has no parent in PARAMETRO_BALANCA")
+                        .arg(row.section(u'|', 0, 0), row.section(u'|', 1));
+    QVERIFY(expected.size() >= 2);
+    QCOMPARE(failure(erp.sqlite(), "PRAGMA foreign_keys = OFF; "
+                                   "DELETE FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                                   "WHERE ID_PARAMETRO_BALANCA = 1; PRAGMA foreign_keys = ON"),
+             QString());
+    QStringList problems = erpdb::ErpSchema::check(erp.handle());
+    problems.sort();
+    expected.sort();
+    QCOMPARE(problems, expected);
+}
+
+void TestSchema::errorsAreToldByTheirCode()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    const QString insert = QStringLiteral(
+        "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:E, 'Outra')");
+    QCOMPARE(erp.error(insert, {{QStringLiteral("E"), 1.0}}),
+             QStringLiteral("ORA-00001: unique constraint (KAVRO_FIS.EMPRESA.CODIGO_EMPRESA) "
+                            "violated"));
+    // A trigger's own text that reads like SQLite's is no unique key failure.
+    QCOMPARE(failure(erp.sqlite(),
+                     "CREATE TEMP TRIGGER T_EMPRESA BEFORE INSERT ON KAVRO_FIS.EMPRESA BEGIN "
+                     "SELECT RAISE(ABORT, 'UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA'); "
+                     "END"),
+             QString());
+    QCOMPARE(erp.error(insert, {{QStringLiteral("E"), 9.0}}),
+             QStringLiteral("ORA-20000: UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA"));
+}
+
+void TestSchema::returnProductsGoWithTheirParameterRow()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    const QString count =
+        QStringLiteral("SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO "
+                       "WHERE ID_PARAMETROS = 1");
+    QVERIFY(one(erp.sqlite(), count).toInt() > 0);
+    QCOMPARE(failure(erp.sqlite(), "DELETE FROM KAVRO_PCP.PARAMETROS WHERE ID_PARAMETROS = 1"),
+             QString());
+    QCOMPARE(one(erp.sqlite(), count), QStringLiteral("0"));
+    // Rows of a parameter row not saved yet are accepted.
+    QCOMPARE(failure(erp.sqlite(), "INSERT INTO KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO "
+                                   "(ID_PARAMETROS_PRODUTO_RETORNO, ID_PARAMETROS, "
+                                   "SEQUENCIAL_PRODUTO) VALUES (500, 77, 21)"),
+             QString());
 }
 
 void TestSchema::listStatementOnDemoData()
@@ -720,8 +812,9 @@ void TestSchema::listStatementOnDemoData()
     QCOMPARE(list.value("DESCRICAO_DESOSSA").toString(),
              QStringLiteral("Saída Matéria-Prima Desossa"));
     QCOMPARE(list.value("DESC_HR_EXECUCAO_BLOQUEIO").toString(), QStringLiteral("03:00:00"));
+    // The demo's job is due at 03:00 of the day after the demo was made.
     QCOMPARE(list.value("DESC_PROXIMA_EXEC_BLOQUEIO").toDateTime(),
-             QDateTime(QDate(2024, 3, 5), QTime(3, 0)));
+             QDateTime(QDate::currentDate().addDays(1), QTime(3, 0)));
     QCOMPARE(list.value("DESCRICAO_MOTIVO_BLOQUEIO").toString(),
              QStringLiteral("Produto sem produção/movimentação"));
 }

@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "platform/db/Connection.h"
 #include "platform/erpdb/StoredCode.h"
 
 #include <QCryptographicHash>
@@ -111,13 +112,19 @@ private slots:
     void createdJobIsListed();
     void creatingAnExistingJobFails();
     void droppedJobIsGone();
-    void droppingAMissingJobFails();
+    void droppingAMissingJobSucceeds();
+    void jobSharedByTwoCompanies_data();
+    void jobSharedByTwoCompanies();
     void hours_data();
     void hours();
     void copyOfWorkstation();
     void copyRefused_data();
     void copyRefused();
+    void copyCreatesAMissingWorkstation();
+    void copyGoesToTheCompanyOfTheSession();
+    void returnProductsBeforeTheirParameterRow();
     void blockingOfInactiveProducts();
+    void blockInsideTheCallerTransaction();
     void rolePassword();
 };
 
@@ -349,13 +356,52 @@ void TestStoredCode::droppedJobIsGone()
     QCOMPARE(value(db, "SELECT COUNT(*) FROM main.DBA_JOBS"), QVariant(qint64(0)));
 }
 
-void TestStoredCode::droppingAMissingJobFails()
+void TestStoredCode::droppingAMissingJobSucceeds()
 {
     ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
     sqlite3* db = erp.sqlite();
-    QCOMPARE(error(db, "SELECT KAVRO__PKG_NOTIFICACAO__DROP_JOB_NOTIFICACAO(?)", {8.0}),
-             QStringLiteral("ORA-23421: job number 8 is not a job in the job queue"));
+    QCOMPARE(error(db, "SELECT KAVRO__PKG_NOTIFICACAO__DROP_JOB_NOTIFICACAO(?)", {8.0}), QString());
     QCOMPARE(value(db, "SELECT COUNT(*) FROM main.DBA_JOBS"), QVariant(qint64(1)));
+}
+
+void TestStoredCode::jobSharedByTwoCompanies_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::newRow("company 1 first") << 1.0 << 2.0;
+    QTest::newRow("company 2 first") << 2.0 << 1.0;
+}
+
+void TestStoredCode::jobSharedByTwoCompanies()
+{
+    QFETCH(double, first);
+    QFETCH(double, second);
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    // Company 1 blocks with company 2's job 1 too.
+    erp.exec(QStringLiteral("UPDATE KAVRO_PCP.PARAMETROS SET BLOQUEIO_PRODUTOS_INATIVOS = 1, "
+                            "NUMERO_JOB_BLOQUEIO_PRODUTO = 1 WHERE CODIGO_EMPRESA = 1"));
+    // Each save that turns blocking off drops the job; the first company saves again.
+    const QString save =
+        QStringLiteral("BEGIN\n"
+                       "  UPDATE KAVRO_PCP.PARAMETROS SET BLOQUEIO_PRODUTOS_INATIVOS = 0, "
+                       "NUMERO_JOB_BLOQUEIO_PRODUTO = NULL, DIAS_LIMITE_PRODUCAO = :DIAS "
+                       "WHERE CODIGO_EMPRESA = :EMPRESA;\n"
+                       "  KAVRO.PKG_NOTIFICACAO.DROP_JOB_NOTIFICACAO(:numero_job);\n"
+                       "END;");
+    const double companies[] = {first, second, first};
+    double days = 10;
+    for (const double company : companies) {
+        QCOMPARE(erp.error(save, {{QStringLiteral("EMPRESA"), company},
+                                  {QStringLiteral("DIAS"), ++days},
+                                  {QStringLiteral("numero_job"), 1.0}}),
+                 QString());
+    }
+    QCOMPARE(erp.rows(QStringLiteral("SELECT CODIGO_EMPRESA, BLOQUEIO_PRODUTOS_INATIVOS, "
+                                     "NUMERO_JOB_BLOQUEIO_PRODUTO, DIAS_LIMITE_PRODUCAO "
+                                     "FROM KAVRO_PCP.PARAMETROS ORDER BY 1")),
+             first == 1.0 ? QStringList({"1\t0\t\t13", "2\t0\t\t12"})
+                          : QStringList({"1\t0\t\t12", "2\t0\t\t13"}));
+    QCOMPARE(erp.value(QStringLiteral("SELECT COUNT(*) FROM DBA_JOBS")), QVariant(0.0));
 }
 
 void TestStoredCode::hours_data()
@@ -424,9 +470,6 @@ void TestStoredCode::copyRefused_data()
                                  << "ORA-20101: Estação de origem não informada!";
     QTest::newRow("empty destination")
         << QVariant(1.0) << QVariant("   ") << "ORA-20102: Estação de destino não informada!";
-    QTest::newRow("destination of another company")
-        << QVariant(1.0) << QVariant("QUARTEIO-01")
-        << "ORA-20103: Estação de destino QUARTEIO-01 não cadastrada na empresa 1!";
     QTest::newRow("same workstation")
         << QVariant(3.0) << QVariant("expedicao-01")
         << "ORA-20104: A estação de destino deve ser diferente da estação de origem!";
@@ -449,6 +492,92 @@ void TestStoredCode::copyRefused()
                        "FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM")
                  .toString(),
              before);
+}
+
+void TestStoredCode::copyCreatesAMissingWorkstation()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    // QUARTEIO-01 is a computer of company 2 only: company 1 gets one of its own.
+    value(db, "SELECT KAVRO_PCP__PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA(?, ?)",
+          {1.0, " quarteio-01 "});
+    QCOMPARE(value(db, "SELECT group_concat(ID_PARAMETRO_BALANCA || ':' || CODIGO_EMPRESA, ' ') "
+                       "FROM (SELECT * FROM KAVRO_PCP.PARAMETRO_BALANCA "
+                       "WHERE ESTACAO = 'QUARTEIO-01' ORDER BY 1)"),
+             QVariant("4:2 5:1"));
+    QCOMPARE(value(db, "SELECT IFNULL(NOME_ALIAS, '-') || '|' || PORTA_LEITOR || '|' || "
+                       "UTILIZA_TERMINAL_DESOSSA || '|' || PORTA_IMPRESSORA_1 || '|' || "
+                       "ID_ANTENA_RFID || '|' || ID_BALANCA "
+                       "FROM KAVRO_PCP.PARAMETRO_BALANCA WHERE ID_PARAMETRO_BALANCA = 5"),
+             QVariant("-|COM2|1|TSPRN|1|1"));
+    QCOMPARE(value(db, "SELECT group_concat(ID_BALANCA || ':' || PADRAO, ';') FROM (SELECT * "
+                       "FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM WHERE ID_PARAMETRO_BALANCA = 5 "
+                       "ORDER BY 1)"),
+             QVariant("1:1;4:0"));
+    QCOMPARE(value(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID "
+                       "WHERE ID_PARAMETRO_BALANCA = 5"),
+             QVariant(qint64(2)));
+    QCOMPARE(value(db, "SELECT LAST_VALUE FROM main.ERPDB_SEQUENCE "
+                       "WHERE NAME = 'KAVRO_PCP.SQ_PARAMETRO_BALANCA'"),
+             QVariant(qint64(5)));
+}
+
+void TestStoredCode::copyGoesToTheCompanyOfTheSession()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    const QString companyOne = value(db, "SELECT group_concat(ID_PARAMETRO_BALANCA) FROM "
+                                         "KAVRO_PCP.PARAMETRO_BALANCA WHERE CODIGO_EMPRESA = 1")
+                                   .toString();
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_EMPRESA(2)");
+    value(db, "SELECT KAVRO_PCP__PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA(?, ?)",
+          {1.0, "QUARTEIO-01"});
+    // Company 2's workstation 4 keeps its identity and takes the settings.
+    QCOMPARE(value(db, "SELECT CODIGO_EMPRESA || '|' || ESTACAO || '|' || NOME_ALIAS || '|' || "
+                       "PORTA_LEITOR || '|' || PORTA_IMPRESSORA_1 FROM "
+                       "KAVRO_PCP.PARAMETRO_BALANCA WHERE ID_PARAMETRO_BALANCA = 4"),
+             QVariant("2|QUARTEIO-01|BALANÇA QUARTEIO|COM2|TSPRN"));
+    QCOMPARE(value(db, "SELECT group_concat(ID_BALANCA || ':' || PADRAO, ';') FROM (SELECT * "
+                       "FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM WHERE ID_PARAMETRO_BALANCA = 4 "
+                       "ORDER BY 1)"),
+             QVariant("1:1;4:0"));
+    QCOMPARE(value(db, "SELECT group_concat(ID_PARAMETRO_BALANCA) FROM "
+                       "KAVRO_PCP.PARAMETRO_BALANCA WHERE CODIGO_EMPRESA = 1")
+                 .toString(),
+             companyOne);
+    // A new computer of the session's company.
+    value(db, "SELECT KAVRO_PCP__PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA(?, ?)",
+          {1.0, "EXPEDICAO-01"});
+    QCOMPARE(value(db, "SELECT group_concat(CODIGO_EMPRESA, ' ') FROM (SELECT * FROM "
+                       "KAVRO_PCP.PARAMETRO_BALANCA WHERE ESTACAO = 'EXPEDICAO-01' ORDER BY 1)"),
+             QVariant("1 2"));
+}
+
+void TestStoredCode::returnProductsBeforeTheirParameterRow()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    // The window writes return products of a parameter row not saved yet.
+    erp.exec(QStringLiteral("INSERT INTO KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO "
+                            "(ID_PARAMETROS_PRODUTO_RETORNO, ID_PARAMETROS, SEQUENCIAL_PRODUTO, "
+                            "TIPO_PECA_RETORNO) VALUES (:ID, :PARAMETROS, :PRODUTO, 1)"),
+             {{QStringLiteral("ID"), 90.0},
+              {QStringLiteral("PARAMETROS"), 30.0},
+              {QStringLiteral("PRODUTO"), 21.0}});
+    erp.exec(QStringLiteral("INSERT INTO KAVRO_PCP.PARAMETROS (ID_PARAMETROS, CODIGO_EMPRESA) "
+                            "VALUES (30, 3)"));
+    QCOMPARE(erp.rows(QStringLiteral("SELECT R.SEQUENCIAL_PRODUTO FROM "
+                                     "KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO R, "
+                                     "KAVRO_PCP.PARAMETROS P WHERE P.ID_PARAMETROS = "
+                                     "R.ID_PARAMETROS AND P.CODIGO_EMPRESA = 3")),
+             QStringList({"21"}));
+    // They go with their parameter row.
+    erp.exec(QStringLiteral("DELETE FROM KAVRO_PCP.PARAMETROS WHERE ID_PARAMETROS = 30"));
+    QCOMPARE(erp.value(QStringLiteral("SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO "
+                                      "WHERE ID_PARAMETROS = 30")),
+             QVariant(0.0));
+    QVERIFY(erp.value(QStringLiteral("SELECT COUNT(*) FROM "
+                                     "KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO"))
+                .toDouble() > 0);
 }
 
 void TestStoredCode::blockingOfInactiveProducts()
@@ -478,6 +607,39 @@ void TestStoredCode::blockingOfInactiveProducts()
     QCOMPARE(value(db, "SELECT group_concat(SEQUENCIAL_PRODUTO, ',') FROM (SELECT * FROM "
                        "KAVRO_MAT.BLOQUEIO_PRODUTO ORDER BY 2)"),
              QVariant("9,10,11,13,14"));
+}
+
+void TestStoredCode::blockInsideTheCallerTransaction()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    db::Connection& connection = erp.connection();
+    const QString jobTime = QStringLiteral("SELECT TOTAL_TIME FROM DBA_JOBS WHERE JOB = 1");
+    const QString days =
+        QStringLiteral("SELECT DIAS_LIMITE_PRODUCAO FROM KAVRO_PCP.PARAMETROS WHERE "
+                       "CODIGO_EMPRESA = 1");
+    const QString block = QStringLiteral(
+        "BEGIN\n"
+        "  UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 7 WHERE CODIGO_EMPRESA = 1;\n"
+        "  INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:EMPRESA, 'X');\n"
+        "END;");
+    const QVariant daysBefore = erp.value(days);
+
+    connection.startTransaction();
+    erp.exec(QStringLiteral("UPDATE DBA_JOBS SET TOTAL_TIME = 1 WHERE JOB = 1"));
+    // A failing block undoes its own work only.
+    QCOMPARE(erp.error(block, {{QStringLiteral("EMPRESA"), 1.0}}),
+             QStringLiteral("ORA-00001: unique constraint (KAVRO_FIS.EMPRESA.CODIGO_EMPRESA) "
+                            "violated"));
+    QVERIFY(connection.inTransaction());
+    QCOMPARE(erp.value(jobTime), QVariant(1.0));
+    QCOMPARE(erp.value(days), daysBefore);
+    // One that succeeds leaves its work to the caller's commit or rollback.
+    erp.exec(block, {{QStringLiteral("EMPRESA"), 9.0}});
+    QVERIFY(connection.inTransaction());
+    QCOMPARE(erp.value(days), QVariant(7.0));
+    connection.rollback();
+    QCOMPARE(erp.value(jobTime), QVariant(42.0));
+    QCOMPARE(erp.value(days), daysBefore);
 }
 
 void TestStoredCode::rolePassword()
