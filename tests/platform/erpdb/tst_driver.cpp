@@ -221,6 +221,7 @@ void TstDriver::passwordNeverInErrors()
 static void failWithUniqueViolation(sqlite3_context* ctx, int, sqlite3_value**)
 {
     sqlite3_result_error(ctx, "UNIQUE constraint failed: ERPDB_ROLE.ROLE_NAME", -1);
+    sqlite3_result_error_code(ctx, SQLITE_CONSTRAINT_UNIQUE);
 }
 
 void TstDriver::passwordMaskedWhereErrorsQuoteTheStatement()
