@@ -973,15 +973,6 @@ quint64 Dataset::fieldLayout() const
     return d->layout;
 }
 
-std::span<const QVariant> Dataset::currentValues() const
-{
-    if (d->editing())
-        return {d->buffer.constData(), size_t(d->buffer.size())};
-    if (d->cur < 0)
-        return {};
-    return d->span(d->rows[size_t(d->cur)].values);
-}
-
 std::span<const QVariant> Dataset::currentOldValues() const
 {
     if (d->state == DatasetState::Insert || d->cur < 0)

@@ -172,7 +172,6 @@ private:
     void removeRowAt(int row);
     // Changes each time the dataset opens with a new field list.
     quint64 fieldLayout() const;
-    std::span<const QVariant> currentValues() const;
     std::span<const QVariant> currentOldValues() const;
 
     const QVariant& currentValue(int fieldIndex) const;

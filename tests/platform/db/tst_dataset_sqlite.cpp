@@ -21,6 +21,8 @@ private slots:
     void modifyOfARowGoneFailsAndStaysPending_data();
     void modifyOfARowGoneFailsAndStaysPending();
     void saveCommitsTheTransactionItFindsOpen_data();
+    void listReturnsToItsRowAfterRereading_data();
+    void listReturnsToItsRowAfterRereading();
     void saveCommitsTheTransactionItFindsOpen();
 
 private:
@@ -284,6 +286,59 @@ void TestDatasetSqlite::saveCommitsTheTransactionItFindsOpen()
     QVERIFY(!m_connection->inTransaction());
     QCOMPARE(tableText(), after);
     QCOMPARE(m_table->updatesPending(), newId == 3);
+}
+
+// A list keeps a bookmark, another statement changes the table, the list
+// rereads itself and goes back to the bookmark when it is still valid.
+void TestDatasetSqlite::listReturnsToItsRowAfterRereading_data()
+{
+    QTest::addColumn<QString>("keyFields");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("found"); // empty: the bookmark is invalid
+    QTest::newRow("by key, a row added before it")
+        << "ID"
+        << "INSERT INTO ITEM (ID, NOME) VALUES (0, 'new')"
+        << "B";
+    QTest::newRow("by key, its row renamed") << "ID"
+                                             << "UPDATE ITEM SET NOME = 'B2' WHERE ID = 2"
+                                             << "B2";
+    QTest::newRow("by key, its row deleted") << "ID"
+                                             << "DELETE ITEM WHERE ID = 2"
+                                             << "";
+    QTest::newRow("by position, a row added before it")
+        << ""
+        << "INSERT INTO ITEM (ID, NOME) VALUES (0, 'new')"
+        << "A";
+    QTest::newRow("by position, a row added after it")
+        << ""
+        << "INSERT INTO ITEM (ID, NOME) VALUES (9, 'new')"
+        << "B";
+    QTest::newRow("by position, the list shorter") << ""
+                                                   << "DELETE ITEM WHERE ID > 1"
+                                                   << "";
+}
+
+void TestDatasetSqlite::listReturnsToItsRowAfterRereading()
+{
+    QFETCH(QString, keyFields);
+    QFETCH(QString, change);
+    QFETCH(QString, found);
+    m_table->setKeyFields(keyFields);
+    m_table->open();
+    QVERIFY(m_table->locate(QStringLiteral("ID"), {2}));
+    const db::Bookmark mark = m_table->bookmark();
+    m_connection->execute(change);
+    m_table->close();
+    m_table->open();
+    QCOMPARE(m_table->bookmarkValid(mark), !found.isEmpty());
+    if (found.isEmpty()) {
+        QCOMPARE(errorText([&] { m_table->gotoBookmark(mark); }),
+                 QStringLiteral("Record not found"));
+        QCOMPARE(m_table->recNo(), 1);
+        return;
+    }
+    m_table->gotoBookmark(mark);
+    QCOMPARE(m_table->value(QStringLiteral("NOME")), QVariant(found));
 }
 
 QTEST_GUILESS_MAIN(TestDatasetSqlite)
