@@ -181,6 +181,8 @@ bool Connection::inTransaction() const
 void Connection::startTransaction()
 {
     open();
+    if (d->driver->inTransaction())
+        throw DbError(QStringLiteral("Transaction already active"));
     d->driver->startTransaction();
 }
 
@@ -210,12 +212,13 @@ void Connection::execute(const QString& sql)
     statement->execute();
 }
 
-TransactionGuard::TransactionGuard(Connection& connection) : m_connection(connection)
+TransactionGuard::TransactionGuard(Connection& connection, Outer outer) : m_connection(connection)
 {
-    if (!m_connection.inTransaction()) {
+    if (!m_connection.inTransaction())
         m_connection.startTransaction();
-        m_owns = true;
-    }
+    else if (outer == Outer::Join)
+        return;
+    m_owns = true;
 }
 
 TransactionGuard::~TransactionGuard()
@@ -235,6 +238,14 @@ void TransactionGuard::commit()
         return;
     m_connection.commit();
     m_owns = false;
+}
+
+void TransactionGuard::rollback()
+{
+    if (!m_owns)
+        return;
+    m_owns = false;
+    m_connection.rollback();
 }
 
 } // namespace db

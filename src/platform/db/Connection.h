@@ -14,6 +14,12 @@ class DriverStatement;
 // A database connection known by an alias (matched case-insensitively).
 // It either adopts a foreign native handle without owning it, or opens its own
 // connection from its parameter list (NAME=value lines) when first used.
+//
+// Transactions do not nest: starting one while one is open fails with
+// DbError "Transaction already active" and leaves the open one as it was.
+// Code that may run inside a caller's transaction uses TransactionGuard, which
+// joins an open transaction or, for the record editor's save, adopts it.
+// Outside a transaction every statement is committed when it ends.
 class Connection : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +57,9 @@ public:
     void setAfterConnect(std::function<void(Connection&)> handler);
 
     bool inTransaction() const;
+    // Throws DbError "Transaction already active" while one is open.
     void startTransaction();
+    // Both do nothing when no transaction is open.
     void commit();
     void rollback();
 
@@ -70,13 +78,26 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// Commits on commit(), rolls back in the destructor when still active.
-// Does nothing when a transaction was already open at construction.
+// A transaction for one scope: commit() commits it, leaving the scope without
+// commit() rolls it back. Starts one when none is open. A transaction already
+// open at construction is, by default, the caller's: the guard then neither
+// commits nor rolls it back. With AdoptOpen the guard takes it over, as the
+// record editor's save does: commit() commits whatever transaction is open and
+// a failure rolls it back, whoever started it.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(Connection& connection);
+    enum class Outer { Join, AdoptOpen };
+
+    explicit TransactionGuard(Connection& connection, Outer outer = Outer::Join);
     ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    // True while the guard will commit or roll back.
+    bool ownsTransaction() const { return m_owns; }
     void commit();
+    // Rolls back now rather than at the end of the scope.
+    void rollback();
 
 private:
     Connection& m_connection;

@@ -2,10 +2,12 @@
 
 #include "DbError.h"
 #include "RowStore.h"
+#include "UpdateCache.h"
 #include "UpdateSql.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <algorithm>
 
 namespace db {
@@ -18,21 +20,14 @@ constexpr int fetchBatch = 100;
 // this: reading the first n rows reads n + 1, reading them all costs few steps.
 constexpr int maxReadAhead = 256;
 
-// Values live in the dataset's row store. A posted change gets values of its
-// own, so the values as read stay where they were until the change is
-// committed or cancelled.
-struct Row {
-    QVariant* values = nullptr;
-    QVariant* old = nullptr; // as read, while a cached change is pending; may be `values`
-    Bookmark id = 0;
-    UpdateStatus status = UpdateStatus::Unmodified;
-};
+using Row = DatasetRow;
 
-// A row deleted in the cache. It goes back after the row that preceded it
-// (0: at the front); only rows that stay on cancel are taken as that anchor.
-struct DeletedRow {
-    Row row;
-    Bookmark after = 0;
+// A bookmark of an earlier opening: the key of its row, or its position when
+// the dataset had no key fields.
+struct RememberedRow {
+    QStringList keyNames;
+    QVariantList key;
+    int position = -1;
 };
 
 struct FieldSettings {
@@ -127,10 +122,14 @@ struct Dataset::Private {
     bool modified = false;
     Bookmark returnTo = 0; // current row before an insert, for cancel
 
+    QString keyFields;
+    mutable QSet<Bookmark> handedOut;       // bookmarks given out in this opening
+    QHash<Bookmark, RememberedRow> earlier; // of earlier openings, not looked up yet
+    QHash<Bookmark, Bookmark> foundAgain;   // earlier bookmark -> its row in this opening
+
     bool cached = false;
     QPointer<UpdateSql> updateObject;
-    std::vector<Bookmark> changes; // rows with a pending change, first change first
-    std::vector<DeletedRow> deleted;
+    UpdateCache cache{store};
 
     bool editing() const { return state == DatasetState::Edit || state == DatasetState::Insert; }
 
@@ -208,8 +207,7 @@ void Dataset::open()
     }
     d->layout = nextLayout();
     d->rows.clear();
-    d->changes.clear();
-    d->deleted.clear();
+    d->cache.clear();
     d->store.reset(int(d->fields.size()));
     d->sourceOpen = true;
     d->readAhead = 1;
@@ -242,6 +240,7 @@ void Dataset::close()
         d->sourceOpen = false;
         closeSource();
     }
+    rememberBookmarks();
     for (const auto& field : d->fields) {
         d->settings.insert(
             field->name().toCaseFolded(),
@@ -252,8 +251,7 @@ void Dataset::close()
     d->fields.clear();
     d->fieldIndex.clear();
     d->rows.clear();
-    d->changes.clear();
-    d->deleted.clear();
+    d->cache.clear();
     d->store.reset(0);
     d->buffer.clear();
     d->modified = false;
@@ -462,6 +460,10 @@ int Dataset::fetchMore(int count)
             ++fetched;
         }
     } catch (...) {
+        // The rows read so far stay; the source is not read again, as a second
+        // attempt could start it over and bring its first rows twice.
+        d->sourceOpen = false;
+        closeSource();
         if (fetched > 0)
             emit rowsInserted(first, first + fetched - 1);
         throw;
@@ -471,25 +473,139 @@ int Dataset::fetchMore(int count)
     return fetched;
 }
 
-Bookmark Dataset::bookmark() const
+Bookmark Dataset::currentId() const
 {
     if (d->cur < 0 || d->cur >= int(d->rows.size()))
         return 0;
     return d->rows[size_t(d->cur)].id;
 }
 
-bool Dataset::bookmarkValid(Bookmark bookmark) const
+Bookmark Dataset::bookmark() const
 {
-    return bookmark != 0 && d->indexOf(bookmark) >= 0;
+    const Bookmark id = currentId();
+    if (id != 0)
+        d->handedOut.insert(id);
+    return id;
+}
+
+bool Dataset::bookmarkValid(Bookmark bookmark)
+{
+    return findBookmark(bookmark) >= 0;
 }
 
 void Dataset::gotoBookmark(Bookmark bookmark)
 {
     checkBrowseMode();
-    const int row = bookmark == 0 ? -1 : d->indexOf(bookmark);
+    const int row = findBookmark(bookmark);
     if (row < 0)
         throw DbError(QStringLiteral("Record not found"));
     moveTo(row);
+}
+
+QString Dataset::keyFields() const
+{
+    return d->keyFields;
+}
+
+void Dataset::setKeyFields(const QString& fields)
+{
+    d->keyFields = fields;
+}
+
+// Before the rows go: what finds the rows of the bookmarks given out again
+// after the next open. The key is the one in the database, before any change
+// still pending.
+void Dataset::rememberBookmarks()
+{
+    QHash<Bookmark, RememberedRow> keep;
+    if (!d->handedOut.isEmpty() || !d->foundAgain.isEmpty()) {
+        QStringList names;
+        std::vector<int> keyIndexes;
+        for (const QString& name : d->keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const Field* field = findField(name.trimmed());
+            if (!field) {
+                names.clear();
+                keyIndexes.clear();
+                break;
+            }
+            names << field->name();
+            keyIndexes.push_back(field->index());
+        }
+        QHash<Bookmark, int> rowOf;
+        for (size_t i = 0; i < d->rows.size(); ++i)
+            rowOf.insert(d->rows[i].id, int(i));
+        const auto remember = [&](Bookmark bookmark, Bookmark id) {
+            const auto at = rowOf.constFind(id);
+            if (at == rowOf.constEnd())
+                return;
+            const Row& row = d->rows[size_t(*at)];
+            RememberedRow remembered;
+            remembered.position = *at;
+            remembered.keyNames = names;
+            const QVariant* values = row.old ? row.old : row.values;
+            for (int index : keyIndexes)
+                remembered.key << values[index];
+            keep.insert(bookmark, remembered);
+        };
+        for (Bookmark id : std::as_const(d->handedOut))
+            remember(id, id);
+        for (auto it = d->foundAgain.constBegin(); it != d->foundAgain.constEnd(); ++it)
+            remember(it.key(), it.value());
+    }
+    for (auto it = d->earlier.constBegin(); it != d->earlier.constEnd(); ++it) {
+        if (!keep.contains(it.key()))
+            keep.insert(it.key(), it.value());
+    }
+    d->earlier = std::move(keep);
+    d->handedOut.clear();
+    d->foundAgain.clear();
+}
+
+int Dataset::findBookmark(Bookmark bookmark)
+{
+    if (bookmark == 0 || !isActive())
+        return -1;
+    const int here = d->indexOf(bookmark);
+    if (here >= 0)
+        return here;
+    const auto found = d->foundAgain.constFind(bookmark);
+    if (found != d->foundAgain.constEnd())
+        return d->indexOf(*found);
+    const auto it = d->earlier.constFind(bookmark);
+    if (it == d->earlier.constEnd())
+        return -1;
+    const RememberedRow remembered = *it;
+    // Looked up once: found, it follows its row; not found, it stays invalid.
+    d->earlier.erase(it);
+    int row = -1;
+    if (remembered.keyNames.isEmpty()) {
+        while (remembered.position >= int(d->rows.size()) && fetchMore(fetchBatch) > 0) {
+        }
+        if (remembered.position < int(d->rows.size()))
+            row = remembered.position;
+    } else {
+        std::vector<int> keyIndexes;
+        for (const QString& name : remembered.keyNames) {
+            const Field* field = findField(name);
+            if (!field)
+                return -1;
+            keyIndexes.push_back(field->index());
+        }
+        for (int i = 0; row < 0; ++i) {
+            if (i >= int(d->rows.size()) && fetchMore(fetchBatch) == 0)
+                break;
+            const Row& candidate = d->rows[size_t(i)];
+            const QVariant* values = candidate.old ? candidate.old : candidate.values;
+            bool same = true;
+            for (size_t k = 0; k < keyIndexes.size() && same; ++k)
+                same = sameValue(values[keyIndexes[k]], remembered.key[qsizetype(k)]);
+            if (same)
+                row = i;
+        }
+    }
+    if (row >= 0)
+        d->foundAgain.insert(bookmark, d->rows[size_t(row)].id);
+    return row;
 }
 
 bool Dataset::locate(const QString& keyFields, const QVariantList& values, LocateOptions options)
@@ -585,7 +701,7 @@ void Dataset::append()
 
 void Dataset::insertRowAt(int row)
 {
-    d->returnTo = bookmark();
+    d->returnTo = currentId();
     d->rows.insert(d->rows.begin() + row,
                    Row{d->store.allocate(), nullptr, d->nextId++, UpdateStatus::Unmodified});
     d->cur = row;
@@ -633,13 +749,7 @@ void Dataset::post()
         if (sameValues(d->buffer, row.values)) {
             // Nothing changed: the row stays as it is.
         } else if (d->cached) {
-            if (row.status == UpdateStatus::Unmodified) {
-                QVariant* values = d->store.allocate();
-                row.old = row.values;
-                row.values = values;
-                row.status = UpdateStatus::Modified;
-                d->changes.push_back(row.id);
-            }
+            d->cache.modified(row);
             d->assign(row.values, d->buffer);
         } else {
             if (d->updateObject)
@@ -648,8 +758,7 @@ void Dataset::post()
         }
     } else if (d->cached) {
         d->assign(row.values, d->buffer);
-        row.status = UpdateStatus::Inserted;
-        d->changes.push_back(row.id);
+        d->cache.inserted(row);
     } else {
         if (d->updateObject)
             d->updateObject->applyRow(*this, UpdateKind::Insert, buffer, {});
@@ -705,26 +814,15 @@ void Dataset::remove()
         beforeDelete(*this);
     Row& row = d->rows[size_t(d->cur)];
     if (d->cached) {
-        if (row.status == UpdateStatus::Inserted) {
-            // Never written: nothing to delete in the database.
-            d->changes.erase(std::find(d->changes.begin(), d->changes.end(), row.id));
-        } else {
-            if (row.status == UpdateStatus::Unmodified) {
-                row.old = row.values;
-                d->changes.push_back(row.id);
+        // The row goes back after the row before it that stays on cancel.
+        Bookmark after = 0;
+        for (int i = d->cur - 1; i >= 0; --i) {
+            if (d->rows[size_t(i)].status != UpdateStatus::Inserted) {
+                after = d->rows[size_t(i)].id;
+                break;
             }
-            row.status = UpdateStatus::Deleted;
-            Bookmark after = 0;
-            for (int i = d->cur - 1; i >= 0; --i) {
-                if (d->rows[size_t(i)].status != UpdateStatus::Inserted) {
-                    after = d->rows[size_t(i)].id;
-                    break;
-                }
-            }
-            d->deleted.push_back(DeletedRow{row, after});
-            // The cache holds the values now.
-            row.values = row.old = nullptr;
         }
+        d->cache.deleted(row, after);
     } else if (d->updateObject) {
         d->updateObject->applyRow(*this, UpdateKind::Delete, d->span(row.values),
                                   d->span(row.values));
@@ -782,7 +880,7 @@ void Dataset::setUpdateObject(UpdateSql* updateObject)
 
 bool Dataset::updatesPending() const
 {
-    return !d->changes.empty();
+    return !d->cache.empty();
 }
 
 UpdateStatus Dataset::updateStatus() const
@@ -797,94 +895,30 @@ UpdateStatus Dataset::updateStatus() const
 void Dataset::applyUpdates()
 {
     checkBrowseMode();
-    if (d->changes.empty())
+    if (d->cache.empty())
         return;
     if (!d->updateObject)
         throw DbError(QStringLiteral("Cannot apply cached updates without an update object"));
-    QHash<Bookmark, int> changedRows;
-    for (size_t i = 0; i < d->rows.size(); ++i) {
-        if (d->rows[i].status != UpdateStatus::Unmodified)
-            changedRows.insert(d->rows[i].id, int(i));
-    }
-    QHash<Bookmark, int> deletedRows;
-    for (size_t i = 0; i < d->deleted.size(); ++i)
-        deletedRows.insert(d->deleted[i].row.id, int(i));
-    for (Bookmark id : d->changes) {
-        const auto visible = changedRows.constFind(id);
-        if (visible != changedRows.constEnd()) {
-            const Row& row = d->rows[size_t(*visible)];
-            if (row.status == UpdateStatus::Inserted)
-                d->updateObject->applyRow(*this, UpdateKind::Insert, d->span(row.values), {});
-            else
-                d->updateObject->applyRow(*this, UpdateKind::Modify, d->span(row.values),
-                                          d->span(row.old));
-            continue;
-        }
-        const auto gone = deletedRows.constFind(id);
-        if (gone != deletedRows.constEnd()) {
-            const Row& row = d->deleted[size_t(*gone)].row;
-            d->updateObject->applyRow(*this, UpdateKind::Delete, d->span(row.values),
-                                      d->span(row.old));
-        }
-    }
+    UpdateSql& update = *d->updateObject;
+    d->cache.forEach(d->rows, [&](UpdateKind kind, const QVariant* values, const QVariant* old) {
+        update.applyRow(*this, kind, d->span(values), d->span(old));
+    });
 }
 
 void Dataset::commitUpdates()
 {
-    if (d->changes.empty())
-        return;
-    for (Row& row : d->rows) {
-        if (row.status != UpdateStatus::Unmodified) {
-            row.status = UpdateStatus::Unmodified;
-            if (row.old != row.values)
-                d->store.release(row.old);
-            row.old = nullptr;
-        }
-    }
-    for (DeletedRow& gone : d->deleted)
-        d->releaseValues(gone.row);
-    d->changes.clear();
-    d->deleted.clear();
+    d->cache.commit(d->rows);
 }
 
 void Dataset::cancelUpdates()
 {
     if (d->editing())
         cancel();
-    if (d->changes.empty())
+    if (d->cache.empty())
         return;
-    const Bookmark current = bookmark();
+    const Bookmark current = currentId();
     const int currentIndex = d->cur;
-    for (size_t i = d->rows.size(); i-- > 0;) {
-        Row& row = d->rows[i];
-        if (row.status == UpdateStatus::Inserted) {
-            d->releaseValues(row);
-            d->rows.erase(d->rows.begin() + qsizetype(i));
-        } else if (row.status == UpdateStatus::Modified) {
-            d->store.release(row.values);
-            row.values = row.old;
-            row.old = nullptr;
-            row.status = UpdateStatus::Unmodified;
-        }
-    }
-    // Undo the deletions last to first, so each anchor is back in place.
-    for (auto it = d->deleted.rbegin(); it != d->deleted.rend(); ++it) {
-        Row row = it->row;
-        if (row.old != row.values) {
-            d->store.release(row.values);
-            row.values = row.old;
-        }
-        row.old = nullptr;
-        row.status = UpdateStatus::Unmodified;
-        int at = 0;
-        if (it->after != 0) {
-            const int anchor = d->indexOf(it->after);
-            at = anchor >= 0 ? anchor + 1 : int(d->rows.size());
-        }
-        d->rows.insert(d->rows.begin() + at, std::move(row));
-    }
-    d->changes.clear();
-    d->deleted.clear();
+    d->cache.cancel(d->rows);
     const int back = current ? d->indexOf(current) : -1;
     if (back >= 0)
         d->cur = back;
@@ -937,15 +971,6 @@ bool Dataset::currentBlobModified(int fieldIndex) const
 quint64 Dataset::fieldLayout() const
 {
     return d->layout;
-}
-
-std::span<const QVariant> Dataset::currentValues() const
-{
-    if (d->editing())
-        return {d->buffer.constData(), size_t(d->buffer.size())};
-    if (d->cur < 0)
-        return {};
-    return d->span(d->rows[size_t(d->cur)].values);
 }
 
 std::span<const QVariant> Dataset::currentOldValues() const

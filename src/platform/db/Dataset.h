@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatasetRow.h"
 #include "Field.h"
 
 #include <QObject>
@@ -14,9 +15,6 @@ namespace db {
 class UpdateSql;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
-enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
-
-using Bookmark = quint64; // 0 is no bookmark
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -75,9 +73,17 @@ public:
     // Reads up to count more rows; returns how many came.
     int fetchMore(int count);
 
+    // A bookmark stays valid while its row exists, also across a close and
+    // reopen of the dataset: it then names the row with the same key (see
+    // setKeyFields) or, when the dataset has no key fields, the row at the same
+    // position. Finding such a row reads ahead only as far as it is.
     Bookmark bookmark() const;
-    bool bookmarkValid(Bookmark bookmark) const;
+    bool bookmarkValid(Bookmark bookmark);
     void gotoBookmark(Bookmark bookmark); // throws DbError when the row is gone
+
+    // The fields that identify a row, separated by ';' ("ID_PARAMETRO_BALANCA").
+    QString keyFields() const;
+    void setKeyFields(const QString& fields);
 
     // keyFields separated by ';'. Moves to the first matching row.
     bool locate(const QString& keyFields, const QVariantList& values, LocateOptions options = {});
@@ -149,6 +155,10 @@ protected:
 
 private:
     int readAhead();
+    Bookmark currentId() const;
+    void rememberBookmarks();
+    // Row index of a bookmark in this opening, -1 when its row is gone.
+    int findBookmark(Bookmark bookmark);
     void notifyScrolled();
     void insertRowAt(int row);
 
@@ -162,7 +172,6 @@ private:
     void removeRowAt(int row);
     // Changes each time the dataset opens with a new field list.
     quint64 fieldLayout() const;
-    std::span<const QVariant> currentValues() const;
     std::span<const QVariant> currentOldValues() const;
 
     const QVariant& currentValue(int fieldIndex) const;

@@ -1,10 +1,11 @@
 #include "UpdateSql.h"
 
+#include "Connection.h"
 #include "Dataset.h"
 #include "DbError.h"
-#include "Query.h"
 #include "SqlTokenizer.h"
 
+#include <QPointer>
 #include <vector>
 
 namespace db {
@@ -14,58 +15,116 @@ namespace {
 const QLatin1String oldPrefix("OLD_");
 
 // A parameter of an update statement: which field it reads, new or as read.
-struct Target {
-    QString field;
-    bool old = false;
-};
-
 struct Binding {
-    int param;
     int field; // -1: the dataset has no such field, binds null
     bool old;
     FieldType type;
 };
 
+QString kindName(UpdateKind kind)
+{
+    switch (kind) {
+    case UpdateKind::Insert:
+        return QStringLiteral("insert");
+    case UpdateKind::Delete:
+        return QStringLiteral("delete");
+    case UpdateKind::Modify:
+        break;
+    }
+    return QStringLiteral("modify");
+}
+
+[[noreturn]] void wrongRowCount(UpdateKind kind, qint64 rows)
+{
+    if (rows == 0)
+        throw DbError(QStringLiteral("The %1 statement wrote no row: the row was changed or "
+                                     "deleted by another user since it was read")
+                          .arg(kindName(kind)));
+    throw DbError(QStringLiteral("The %1 statement wrote %2 rows instead of one")
+                      .arg(kindName(kind))
+                      .arg(rows));
+}
+
 } // namespace
 
 struct UpdateSql::Private {
     struct Statement {
-        std::unique_ptr<Query> query;
+        bool checked = false; // blank and names known
         bool blank = false;
-        std::vector<Target> targets; // by parameter index
+        std::unique_ptr<DriverStatement> prepared;
         const Dataset* mappedFor = nullptr;
         quint64 layout = 0;
-        std::vector<Binding> bindings;
+        std::vector<Binding> bindings; // by driver parameter
     };
     Statement statements[3];
+    QPointer<Connection> connection;
+    QMetaObject::Connection closingLink;
 
-    // Builds the statement's query once and keeps it for every later row.
-    Query* prepared(UpdateKind kind, const QString& alias, const QStringList& lines)
+    void releaseAll()
+    {
+        for (Statement& s : statements)
+            s.prepared.reset();
+    }
+
+    // The driver's statement for the kind, prepared at first use; nullptr for a
+    // statement that writes nothing.
+    DriverStatement* prepared(UpdateSql& owner, UpdateKind kind)
     {
         Statement& s = statements[int(kind)];
-        if (!s.query) {
-            s.blank = SqlTokenizer::isBlank(lines.join(QLatin1Char('\n')));
-            s.query = std::make_unique<Query>();
-            s.query->setDatabaseName(alias);
-            s.query->setSql(lines);
-            s.targets.clear();
-            for (int i = 0; i < s.query->paramCount(); ++i) {
-                const QString name = s.query->param(i).name();
-                if (name.startsWith(oldPrefix, Qt::CaseInsensitive))
-                    s.targets.push_back({name.mid(oldPrefix.size()), true});
-                else
-                    s.targets.push_back({name, false});
-            }
-        } else if (s.query->databaseName() != alias) {
-            s.query->setDatabaseName(alias);
+        const QString text = owner.m_sql[int(kind)].join(QLatin1Char('\n'));
+        if (!s.checked) {
+            s.blank = SqlTokenizer::isBlank(text);
+            s.checked = true;
         }
-        return s.query.get();
+        if (s.blank)
+            return nullptr;
+        if (!s.prepared) {
+            Connection& c = Connection::byAlias(owner.m_alias);
+            if (connection != &c) {
+                QObject::disconnect(closingLink);
+                releaseAll();
+                connection = &c;
+                // A statement of a closed connection is gone with it.
+                closingLink =
+                    QObject::connect(&c, &Connection::closing, &owner, [this] { releaseAll(); });
+            }
+            s.prepared = c.prepare(text);
+            s.mappedFor = nullptr;
+        }
+        return s.prepared.get();
+    }
+
+    void map(Statement& s, const Dataset& dataset)
+    {
+        if (s.mappedFor == &dataset && s.layout == dataset.fieldLayout())
+            return;
+        s.bindings.clear();
+        const int count = s.prepared->parameterCount();
+        for (int i = 0; i < count; ++i) {
+            QString name = s.prepared->parameterName(i);
+            const bool old = name.startsWith(oldPrefix, Qt::CaseInsensitive);
+            if (old)
+                name = name.mid(oldPrefix.size());
+            const Field* field = dataset.findField(name);
+            s.bindings.push_back(
+                {field ? field->index() : -1, old, field ? field->type() : FieldType::Unknown});
+        }
+        s.mappedFor = &dataset;
+        s.layout = dataset.fieldLayout();
     }
 };
 
 UpdateSql::UpdateSql(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {}
 
 UpdateSql::~UpdateSql() = default;
+
+void UpdateSql::setDatabaseName(const QString& alias)
+{
+    if (alias == m_alias)
+        return;
+    m_alias = alias;
+    d->releaseAll();
+}
 
 QStringList UpdateSql::sql(UpdateKind kind) const
 {
@@ -78,66 +137,26 @@ void UpdateSql::setSql(UpdateKind kind, const QStringList& lines)
     d->statements[int(kind)] = Private::Statement();
 }
 
-void UpdateSql::apply(UpdateKind kind, const ValueLookup& lookup)
-{
-    Private::Statement& s = d->statements[int(kind)];
-    Query* query = d->prepared(kind, m_alias, m_sql[int(kind)]);
-    if (s.blank)
-        return;
-    for (size_t i = 0; i < s.targets.size(); ++i) {
-        QVariant value;
-        FieldType type = FieldType::Unknown;
-        Param& param = query->param(int(i));
-        if (lookup(s.targets[i].field, s.targets[i].old, value, type))
-            param.setValue(value, type);
-        else
-            param.clear();
-    }
-    query->execSql();
-}
-
-void UpdateSql::apply(Dataset& dataset, UpdateKind kind)
-{
-    applyRow(dataset, kind, dataset.currentValues(), dataset.currentOldValues());
-}
-
-void UpdateSql::applyRow(const Dataset& dataset, UpdateKind kind, const QVariantList& values,
-                         const QVariantList& oldValues)
-{
-    applyRow(dataset, kind, std::span<const QVariant>(values.constData(), size_t(values.size())),
-             std::span<const QVariant>(oldValues.constData(), size_t(oldValues.size())));
-}
-
 void UpdateSql::applyRow(const Dataset& dataset, UpdateKind kind, std::span<const QVariant> values,
                          std::span<const QVariant> oldValues)
 {
-    Private::Statement& s = d->statements[int(kind)];
-    Query* query = d->prepared(kind, m_alias, m_sql[int(kind)]);
-    if (s.blank)
+    DriverStatement* statement = d->prepared(*this, kind);
+    if (!statement)
         return;
-    if (s.mappedFor != &dataset || s.layout != dataset.fieldLayout()) {
-        s.bindings.clear();
-        for (size_t i = 0; i < s.targets.size(); ++i) {
-            const Field* field = dataset.findField(s.targets[i].field);
-            s.bindings.push_back({int(i), field ? field->index() : -1, s.targets[i].old,
-                                  field ? field->type() : FieldType::Unknown});
-        }
-        s.mappedFor = &dataset;
-        s.layout = dataset.fieldLayout();
-    }
-    for (const Binding& b : s.bindings) {
-        Param& param = query->param(b.param);
-        if (b.field < 0) {
-            param.clear();
-            continue;
-        }
+    Private::Statement& s = d->statements[int(kind)];
+    d->map(s, dataset);
+    for (size_t i = 0; i < s.bindings.size(); ++i) {
+        const Binding& b = s.bindings[i];
         const std::span<const QVariant> source = b.old ? oldValues : values;
-        if (size_t(b.field) < source.size())
-            param.setValue(source[size_t(b.field)], b.type);
+        if (b.field >= 0 && size_t(b.field) < source.size())
+            statement->bind(int(i), source[size_t(b.field)], b.type);
         else
-            param.setValue(QVariant(), b.type);
+            statement->bind(int(i), QVariant(), b.type);
     }
-    query->execSql();
+    statement->execute();
+    const qint64 rows = statement->rowsAffected();
+    if (rows != 1)
+        wrongRowCount(kind, rows);
 }
 
 } // namespace db

@@ -4,8 +4,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
-#include <functional>
 #include <memory>
 #include <span>
 
@@ -15,16 +13,25 @@ class Dataset;
 
 enum class UpdateKind { Modify, Insert, Delete };
 
-// The insert, modify and delete statements that write a dataset's cached
-// changes. ":COLUMN" binds the row's new value, ":OLD_COLUMN" the value as read.
-// A statement made only of comments and blanks writes nothing.
+// The insert, modify and delete statements that write a dataset's changes.
+// ":COLUMN" binds the row's new value, ":OLD_COLUMN" the value as read; a
+// parameter that names no field of the dataset binds null.
+//
+// Each statement writes exactly one row: one that writes none (the row was
+// changed or deleted by another user since it was read) or more than one
+// fails with a DbError, and the caller rolls its transaction back. A statement
+// made only of comments and blanks writes nothing, by design, and never fails.
+//
+// Statements are prepared once on the connection's driver and reused for every
+// row until the text or the alias changes or the connection closes.
 class UpdateSql : public QObject {
     Q_OBJECT
 public:
     explicit UpdateSql(QObject* parent = nullptr);
+    ~UpdateSql() override;
 
     QString databaseName() const { return m_alias; }
-    void setDatabaseName(const QString& alias) { m_alias = alias; }
+    void setDatabaseName(const QString& alias);
 
     QStringList sql(UpdateKind kind) const;
     void setSql(UpdateKind kind, const QStringList& lines);
@@ -32,25 +39,11 @@ public:
     QStringList insertSql() const { return sql(UpdateKind::Insert); }
     QStringList deleteSql() const { return sql(UpdateKind::Delete); }
 
-    // Gives the value of a field of the row being written: `old` asks for the
-    // value as read. Returns false when the dataset has no such field.
-    using ValueLookup =
-        std::function<bool(const QString& field, bool old, QVariant& value, FieldType& type)>;
-
-    // Writes one row for the kind. The statement of each kind is prepared once
-    // and reused for every row.
-    void apply(UpdateKind kind, const ValueLookup& lookup);
-    // Writes the current row of the dataset.
-    void apply(Dataset& dataset, UpdateKind kind);
     // Writes one row of the dataset given its values and its values as read, in
     // the dataset's field order (a missing value is null). The parameter to field
     // mapping is resolved once per statement and field list.
-    void applyRow(const Dataset& dataset, UpdateKind kind, const QVariantList& values,
-                  const QVariantList& oldValues);
     void applyRow(const Dataset& dataset, UpdateKind kind, std::span<const QVariant> values,
                   std::span<const QVariant> oldValues);
-
-    ~UpdateSql() override;
 
 private:
     struct Private;

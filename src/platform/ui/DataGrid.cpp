@@ -59,6 +59,16 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         ErrorRouter::run([&] { dataset->moveToRow(current.row()); });
 }
 
+// The view moves its current row off a row being removed; the dataset has
+// already chosen its own current row and says so when it scrolls.
+void DataGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    m_syncing = syncing;
+}
+
 void DataGrid::followDataset()
 {
     if (!m_model || !m_model->dataset())

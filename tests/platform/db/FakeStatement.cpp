@@ -48,8 +48,9 @@ void FakeStatement::execute()
     for (qsizetype i = 0; i < m_names.size(); ++i)
         executed.binds.push_back({m_names[i], m_values[size_t(i)], m_types[size_t(i)]});
     db.executed.push_back(std::move(executed));
-    m_result = db.resultFor(m_sql);
-    m_rowsAffected = m_result ? 0 : db.rowsAffected;
+    const bool query = m_sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    m_result = query ? db.resultFor(m_sql) : nullptr;
+    m_rowsAffected = query ? 0 : db.rowsAffected;
 }
 
 bool FakeStatement::next()

@@ -33,6 +33,9 @@ private slots:
     void transactionGuardRollsBackUnlessCommitted();
     void transactionGuardCommits();
     void transactionGuardLeavesOuterTransactionAlone();
+    void startingWhileOpenFailsAndKeepsTheOpenOne();
+    void adoptingGuardEndsWhateverIsOpen_data();
+    void adoptingGuardEndsWhateverIsOpen();
 
 private:
     std::unique_ptr<Connection> m_early;
@@ -305,6 +308,62 @@ void TestConnection::transactionGuardLeavesOuterTransactionAlone()
     connection.rollback();
     QCOMPARE(FakeDatabase::instance().executedSql(),
              (QStringList{"START TRANSACTION", "ROLLBACK"}));
+}
+
+void TestConnection::startingWhileOpenFailsAndKeepsTheOpenOne()
+{
+    Connection connection(QStringLiteral("Data_Base"));
+    connection.startTransaction();
+    connection.execute(QStringLiteral("insert into t values (1)"));
+    QCOMPARE(errorText([&] { connection.startTransaction(); }),
+             QStringLiteral("Transaction already active"));
+    QVERIFY(connection.inTransaction());
+    connection.commit();
+    QCOMPARE(FakeDatabase::instance().executedSql(),
+             (QStringList{"START TRANSACTION", "insert into t values (1)", "COMMIT"}));
+}
+
+// The record editor's save: whatever transaction is open when it commits is
+// committed, whatever is open when it fails is rolled back.
+void TestConnection::adoptingGuardEndsWhateverIsOpen_data()
+{
+    QTest::addColumn<bool>("outerOpen");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QStringList>("log");
+    const QStringList outer{"START TRANSACTION", "insert into t values (1)"};
+    QTest::newRow("own, committed")
+        << false << true << QStringList{"START TRANSACTION", "insert into t values (2)", "COMMIT"};
+    QTest::newRow("own, failed") << false << false
+                                 << QStringList{"START TRANSACTION", "insert into t values (2)",
+                                                "ROLLBACK"};
+    QTest::newRow("adopted, committed")
+        << true << true << outer + QStringList{"insert into t values (2)", "COMMIT"};
+    QTest::newRow("adopted, failed")
+        << true << false << outer + QStringList{"insert into t values (2)", "ROLLBACK"};
+}
+
+void TestConnection::adoptingGuardEndsWhateverIsOpen()
+{
+    QFETCH(bool, outerOpen);
+    QFETCH(bool, succeeds);
+    QFETCH(QStringList, log);
+    Connection connection(QStringLiteral("Data_Base"));
+    if (outerOpen) {
+        connection.startTransaction();
+        connection.execute(QStringLiteral("insert into t values (1)"));
+    }
+    try {
+        db::TransactionGuard save(connection, db::TransactionGuard::Outer::AdoptOpen);
+        QVERIFY(save.ownsTransaction());
+        connection.execute(QStringLiteral("insert into t values (2)"));
+        if (!succeeds)
+            throw db::DbError(QStringLiteral("ORA-00001: unique constraint (T.ID) violated"));
+        save.commit();
+        QVERIFY(!save.ownsTransaction());
+    } catch (const db::DbError&) {
+    }
+    QVERIFY(!connection.inTransaction());
+    QCOMPARE(FakeDatabase::instance().executedSql(), log);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

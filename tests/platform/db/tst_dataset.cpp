@@ -30,6 +30,8 @@ private slots:
     void cancelAfterCommitRestoresCommittedValues();
     void insertAmongRowsStillBeingRead();
     void failingApplyLeavesEverythingPending();
+    void writeOfNoRowOrManyFails_data();
+    void writeOfNoRowOrManyFails();
     void postWithoutChangesKeepsRowUnmodified();
     void beforePostThatThrowsLeavesStateUnchanged_data();
     void beforePostThatThrowsLeavesStateUnchanged();
@@ -44,12 +46,15 @@ private slots:
     void failedImmediateWriteKeepsEditing();
     void commentOnlyStatementsWriteNothing();
     void updateStatementPreparedOnce();
-    void applyWithValueLookup();
+    void applyBindsByFieldName();
     void bookmarksSurviveInsertAndDelete();
+    void bookmarkFoundAfterReopen_data();
+    void bookmarkFoundAfterReopen();
     void locate_data();
     void locate();
     void navigation();
     void lazyGridFollowsSignals();
+    void fetchFailingPartWayStopsReading();
 
 private:
     void openTable(const std::vector<QVariantList>& rows);
@@ -330,6 +335,73 @@ void TestDataset::failingApplyLeavesEverythingPending()
     FakeDatabase::instance().executed.clear();
     m_table->applyUpdates();
     QCOMPARE(written(), (QStringList{"UPDATE ID=2 NOME='B2' OLD_ID=2", "DELETE OLD_ID=1"}));
+}
+
+void TestDataset::writeOfNoRowOrManyFails_data()
+{
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<QString>("error");
+    const QString none = QStringLiteral("The %1 statement wrote no row: the row was changed or "
+                                        "deleted by another user since it was read");
+    for (bool cached : {true, false}) {
+        const char* mode = cached ? "cached" : "at once";
+        QTest::addRow("%s modify, none", mode)
+            << cached << int(db::UpdateKind::Modify) << qint64(0) << none.arg("modify");
+        QTest::addRow("%s delete, none", mode)
+            << cached << int(db::UpdateKind::Delete) << qint64(0) << none.arg("delete");
+        QTest::addRow("%s insert, none", mode)
+            << cached << int(db::UpdateKind::Insert) << qint64(0) << none.arg("insert");
+        QTest::addRow("%s modify, two", mode)
+            << cached << int(db::UpdateKind::Modify) << qint64(2)
+            << QStringLiteral("The modify statement wrote 2 rows instead of one");
+        QTest::addRow("%s delete, one", mode)
+            << cached << int(db::UpdateKind::Delete) << qint64(1) << QStringLiteral("<no error>");
+    }
+}
+
+void TestDataset::writeOfNoRowOrManyFails()
+{
+    QFETCH(bool, cached);
+    QFETCH(int, kind);
+    QFETCH(qint64, rows);
+    QFETCH(QString, error);
+    m_table->setCachedUpdates(cached);
+    openTable({{1.0, "A"}, {2.0, "B"}});
+    FakeDatabase::instance().rowsAffected = rows;
+    const auto change = [&] {
+        switch (db::UpdateKind(kind)) {
+        case db::UpdateKind::Modify:
+            m_table->edit();
+            m_table->fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("A2"));
+            m_table->post();
+            break;
+        case db::UpdateKind::Insert:
+            m_table->append();
+            m_table->fieldByName(QStringLiteral("ID"))->setValue(3);
+            m_table->post();
+            break;
+        case db::UpdateKind::Delete:
+            m_table->remove();
+            break;
+        }
+    };
+    const bool ok = error == QLatin1String("<no error>");
+    if (cached) {
+        change();
+        QCOMPARE(errorText([&] { m_table->applyUpdates(); }), error);
+        QVERIFY(m_table->updatesPending());
+    } else {
+        QCOMPARE(errorText(change), error);
+        // A write at once that failed leaves the row as it was before.
+        if (!ok && db::UpdateKind(kind) != db::UpdateKind::Delete)
+            m_table->cancel();
+        QVERIFY(!m_table->updatesPending());
+    }
+    QCOMPARE(written().size(), 1);
+    if (!cached)
+        QCOMPARE(rowsText(), ok ? QStringLiteral("2:B") : QStringLiteral("1:A 2:B"));
 }
 
 void TestDataset::postWithoutChangesKeepsRowUnmodified()
@@ -613,21 +685,27 @@ void TestDataset::updateStatementPreparedOnce()
     QCOMPARE(written().last(), QStringLiteral("UPDATE ID=3 NOME='2' OLD_ID=3"));
 }
 
-void TestDataset::applyWithValueLookup()
+// Parameters bind by field name, new or as read, with the field's type; one
+// that names no field binds null.
+void TestDataset::applyBindsByFieldName()
 {
-    QStringList asked;
-    const auto lookup = [&](const QString& field, bool old, QVariant& value, db::FieldType& type) {
-        asked << (old ? "old " : "new ") + field;
-        if (field == QLatin1String("NOME"))
-            return false;
-        value = old ? 1.0 : 2.0;
-        type = db::FieldType::Float;
-        return true;
-    };
-    m_update->apply(db::UpdateKind::Modify, lookup);
-    QCOMPARE(asked, (QStringList{"new ID", "new NOME", "old ID"}));
+    fake::ResultSet result;
+    result.columns = {{QStringLiteral("ID"), db::FieldType::Float}};
+    result.rows = {{1.0}};
+    FakeDatabase::instance().setResult(QStringLiteral("FROM IDS"), result);
+    db::Query ids(QStringLiteral("Data_Base"), {QStringLiteral("SELECT ID FROM IDS")});
+    ids.setCachedUpdates(true);
+    ids.setUpdateObject(m_update.get());
+    ids.open();
+    ids.edit();
+    ids.fieldByName(QStringLiteral("ID"))->setValue(2);
+    ids.post();
+    FakeDatabase::instance().executed.clear();
+    ids.applyUpdates();
     QCOMPARE(written(), QStringList{"UPDATE ID=2 NOME=null OLD_ID=1"});
-    QCOMPARE(FakeDatabase::instance().executed.at(0).binds.at(0).type, db::FieldType::Float);
+    const std::vector<fake::Bind>& binds = FakeDatabase::instance().executed.at(0).binds;
+    QCOMPARE(binds.at(0).type, db::FieldType::Float);
+    QCOMPARE(binds.at(2).type, db::FieldType::Float);
 }
 
 void TestDataset::bookmarksSurviveInsertAndDelete()
@@ -649,6 +727,75 @@ void TestDataset::bookmarksSurviveInsertAndDelete()
     m_table->remove();
     QVERIFY(!m_table->bookmarkValid(third));
     QCOMPARE(errorText([&] { m_table->gotoBookmark(third); }), QStringLiteral("Record not found"));
+}
+
+void TestDataset::bookmarkFoundAfterReopen_data()
+{
+    QTest::addColumn<QString>("keyFields");
+    QTest::addColumn<QList<int>>("idsAfter"); // the table when reopened
+    QTest::addColumn<int>("reopens");
+    QTest::addColumn<int>("foundId"); // 0: the bookmark is invalid
+    QList<int> same, newFirst, without120, fewer;
+    for (int id = 1; id <= 1000; ++id) {
+        same << id;
+        if (id != 120)
+            without120 << id;
+        if (id < 100)
+            fewer << id;
+    }
+    newFirst = QList<int>{5000} + same;
+    QTest::newRow("by key, same rows") << "ID" << same << 1 << 120;
+    QTest::newRow("by key, a row added before it") << "ID" << newFirst << 1 << 120;
+    QTest::newRow("by key, two reopens") << "ID" << newFirst << 2 << 120;
+    QTest::newRow("by key, row deleted") << "ID" << without120 << 1 << 0;
+    QTest::newRow("by key of two fields") << "NOME; ID" << newFirst << 1 << 120;
+    QTest::newRow("by position, same rows") << "" << same << 1 << 120;
+    QTest::newRow("by position, a row added before it") << "" << newFirst << 1 << 119;
+    QTest::newRow("by position, two reopens") << "" << same << 2 << 120;
+    QTest::newRow("by position, fewer rows") << "" << fewer << 1 << 0;
+}
+
+void TestDataset::bookmarkFoundAfterReopen()
+{
+    QFETCH(QString, keyFields);
+    QFETCH(QList<int>, idsAfter);
+    QFETCH(int, reopens);
+    QFETCH(int, foundId);
+    const auto rowsOf = [](const QList<int>& ids) {
+        std::vector<QVariantList> rows;
+        for (int id : ids)
+            rows.push_back({double(id), QStringLiteral("N%1").arg(id)});
+        return rows;
+    };
+    QList<int> before;
+    for (int id = 1; id <= 1000; ++id)
+        before << id;
+    m_table->setKeyFields(keyFields);
+    openTable(rowsOf(before));
+    m_table->setRecNo(120);
+    const db::Bookmark mark = m_table->bookmark();
+    m_table->first();
+    for (int i = 0; i < reopens; ++i) {
+        m_table->close();
+        openTable(rowsOf(idsAfter));
+    }
+    QCOMPARE(m_table->bookmarkValid(mark), foundId != 0);
+    QCOMPARE(m_table->recNo(), 1);
+    if (foundId == 0) {
+        QCOMPARE(errorText([&] { m_table->gotoBookmark(mark); }),
+                 QStringLiteral("Record not found"));
+        return;
+    }
+    m_table->gotoBookmark(mark);
+    QCOMPARE(m_table->value(QStringLiteral("ID")), QVariant(double(foundId)));
+    QCOMPARE(m_table->value(QStringLiteral("NOME")), QVariant(QStringLiteral("N%1").arg(foundId)));
+    // Found by reading ahead, not by reading the whole table.
+    QVERIFY2(m_table->fetchedCount() < 400, qPrintable(QString::number(m_table->fetchedCount())));
+    // Valid again after one more reopen: it now follows the row it found.
+    m_table->close();
+    openTable(rowsOf(idsAfter));
+    m_table->gotoBookmark(mark);
+    QCOMPARE(m_table->value(QStringLiteral("ID")), QVariant(double(foundId)));
 }
 
 void TestDataset::locate_data()
@@ -737,6 +884,28 @@ void TestDataset::lazyGridFollowsSignals()
     query.last();
     QCOMPARE(shown, 1000);
     QVERIFY(!query.canFetchMore());
+}
+
+// A row that fails to read ends the reading: the rows after it are not
+// shown as if the failed one did not exist.
+void TestDataset::fetchFailingPartWayStopsReading()
+{
+    fake::ResultSet result;
+    result.columns = {{QStringLiteral("N"), db::FieldType::Float}};
+    result.generatedRows = 1000;
+    result.generator = [](qint64 row, int) {
+        if (row == 150)
+            throw db::DbError(QStringLiteral("ORA-01722: invalid number"));
+        return QVariant(double(row));
+    };
+    FakeDatabase::instance().setResult(QStringLiteral("FROM BIG"), result);
+    db::Query query(QStringLiteral("Data_Base"), {QStringLiteral("SELECT N FROM BIG")});
+    query.open();
+    QCOMPARE(errorText([&] { query.last(); }), QStringLiteral("ORA-01722: invalid number"));
+    QVERIFY(!query.canFetchMore());
+    QCOMPARE(errorText([&] { query.last(); }), QStringLiteral("<no error>"));
+    QCOMPARE(query.recordCount(), 150);
+    QCOMPARE(query.value(QStringLiteral("N")), QVariant(149.0));
 }
 
 QTEST_GUILESS_MAIN(TestDataset)
