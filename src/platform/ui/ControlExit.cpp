@@ -1,6 +1,7 @@
 #include "ControlExit.h"
 
 #include "DataControl.h"
+#include "DataGrid.h"
 #include "ErrorRouter.h"
 
 #include <QPointer>
@@ -39,6 +40,14 @@ bool finishFocusedControl(QWidget* window)
 {
     if (!window)
         return true;
+    for (QWidget* w = window->focusWidget(); w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<DataGrid*>(w)) {
+            grid->finishEditing();
+            return true;
+        }
+        if (w == window)
+            break;
+    }
     DataControl* control = dataControlOf(window->focusWidget(), window);
     return !control || exitControl(*control);
 }

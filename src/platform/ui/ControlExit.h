@@ -15,7 +15,8 @@ bool exitControl(DataControl& control);
 
 // For a window's own steps that do not move the focus (toolbar buttons take no
 // focus): runs the exit of the data-aware control that has the focus in
-// `window`, if any. False when the control refused to be left.
+// `window`, if any, or writes an open cell editor of a grid into its field.
+// False when the control refused to be left.
 bool finishFocusedControl(QWidget* window);
 
 // The data-aware control that `widget` is or belongs to, up to `window`.

@@ -114,6 +114,17 @@ QList<db::Bookmark> DataGrid::selectedBookmarks()
     return bookmarks;
 }
 
+void DataGrid::finishEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = window()->focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor))
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void DataGrid::clickButton(const QModelIndex& index)
 {
     if (!m_model || !index.isValid() || index.column() >= m_model->columns().size())

@@ -44,6 +44,10 @@ public:
     void setCellPainter(CellPainter painter) { m_cellPainter = std::move(painter); }
     const CellPainter& cellPainter() const { return m_cellPainter; }
 
+    // Writes the value of an open cell editor into its field and closes the
+    // editor, for window steps that do not take the focus.
+    void finishEditing();
+
     // Moves the dataset to the cell's row and runs the column's button action.
     void clickButton(const QModelIndex& index);
 

@@ -1,4 +1,5 @@
 #include "ItemTable.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ControlExit.h"
 #include "platform/ui/DBCheckBox.h"
@@ -26,9 +27,12 @@ public:
     bool checkExit(QWidget* control) override
     {
         checked << control;
+        if (!failure.isEmpty())
+            throw db::DbError(failure);
         return accept;
     }
     bool accept = true;
+    QString failure; // the check raises this error
     QList<QWidget*> checked;
 };
 
@@ -42,6 +46,7 @@ private slots:
     void typingThenTabWritesTheField();
     void typingPutsTheDatasetIntoEdit();
     void refusedExitKeepsFocusAndValue();
+    void failingExitCheckIsReportedAndKeepsFocus();
     void badValueIsReportedAndKeepsFocus_data();
     void badValueIsReportedAndKeepsFocus();
     void editShowsDisplayFormatUntilFocused();
@@ -164,6 +169,20 @@ void TstDataControls::refusedExitKeepsFocusAndValue()
     m_window->accept = true;
     tab();
     QVERIFY(m_next->hasFocus());
+}
+
+void TstDataControls::failingExitCheckIsReportedAndKeepsFocus()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    m_window->failure = QStringLiteral("ORA-20001: código inválido");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("errado"));
+    tab();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("ORA-20001: código inválido")});
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("errado"));
 }
 
 void TstDataControls::badValueIsReportedAndKeepsFocus_data()

@@ -1,5 +1,6 @@
 #include "ItemTable.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ControlExit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridDelegate.h"
 #include "platform/ui/DatasetModel.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +29,7 @@ private slots:
     void displayFormatsInCells();
     void readOnlyAndEditableCells();
     void typingIntoACellWritesTheField();
+    void finishFocusedControlWritesAnOpenCellEditor();
     void checkBoxCellTogglesTheField();
     void buttonCellRunsItsActionOnItsRow();
     void lookupCellShowsAndWritesTheKey();
@@ -159,6 +162,20 @@ void TstDataGrid::typingIntoACellWritesTheField()
     typeIntoCell(QStringLiteral("abc"));
     QCOMPARE(m_errors, QStringList{QStringLiteral("'abc' is not a valid floating point value")});
     QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), -1.5);
+}
+
+void TstDataGrid::finishFocusedControlWritesAnOpenCellEditor()
+{
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")}});
+    m_grid->setReadOnly(false);
+    m_grid->setCurrentIndex(m_model->index(0, 0));
+    QTest::keyClicks(m_grid.get(), QStringLiteral("z"));
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY(m_grid->viewport()->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("eta"));
+    QVERIFY(ui::finishFocusedControl(m_grid.get()));
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("zeta"));
+    QVERIFY(!editor || !editor->isVisible());
 }
 
 void TstDataGrid::checkBoxCellTogglesTheField()
