@@ -36,6 +36,29 @@ public:
     QList<QWidget*> checked;
 };
 
+// One text column of a given size and one row: what a dataset that knows its
+// column sizes gives the controls.
+class SizedText : public db::Dataset {
+protected:
+    std::vector<ColumnInfo> openSource() override
+    {
+        m_done = false;
+        return {{QStringLiteral("NOME"), db::FieldType::Text, 5}};
+    }
+    bool fetchRow(QVariant* values) override
+    {
+        if (m_done)
+            return false;
+        new (values) QVariant(QStringLiteral("abc"));
+        m_done = true;
+        return true;
+    }
+    void closeSource() override {}
+
+private:
+    bool m_done = false;
+};
+
 class TstDataControls : public QObject {
     Q_OBJECT
 
@@ -51,6 +74,7 @@ private slots:
     void badValueIsReportedAndKeepsFocus();
     void editShowsDisplayFormatUntilFocused();
     void upperCaseForcing();
+    void lengthLimitedToFieldSize();
     void controlsFollowTheDataset();
     void readOnlyWhenFieldOrControlOrDatasetSaySo();
     void finishFocusedControlRunsTheExit();
@@ -259,6 +283,22 @@ void TstDataControls::upperCaseForcing()
     tab();
     m_table->query().post();
     QCOMPARE(m_table->stored(1, QStringLiteral("NOME")).toString(), QStringLiteral("ESTAÇO 1"));
+}
+
+void TstDataControls::lengthLimitedToFieldSize()
+{
+    SizedText sized;
+    sized.open();
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    edit->setDataset(&sized);
+    showWindow();
+    QCOMPARE(edit->maxLength(), 5);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("defgh"));
+    QCOMPARE(edit->text(), QStringLiteral("abcde"));
+    tab();
+    QCOMPARE(sized.value(QStringLiteral("NOME")).toString(), QStringLiteral("abcde"));
 }
 
 void TstDataControls::controlsFollowTheDataset()
@@ -558,25 +598,31 @@ void TstDataControls::numEditShowsSeparators()
 
 void TstDataControls::spinEditRange_data()
 {
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("error");
-    QTest::newRow("lowest") << "1"
-                            << "";
-    QTest::newRow("highest") << "9"
-                             << "";
-    QTest::newRow("zero")
-        << "0"
-        << "0 is not a valid value for field 'VALOR'. The allowed range is 1 to 9";
-    QTest::newRow("ten")
-        << "10"
-        << "10 is not a valid value for field 'VALOR'. The allowed range is 1 to 9";
+    QTest::addColumn<QString>("shown");
+    const QString range = QStringLiteral("is not a valid value for field 'VALOR'. "
+                                         "The allowed range is 1 to 9");
+    QTest::newRow("lowest") << 0 << "1" << QString() << "1";
+    QTest::newRow("highest") << 0 << "9" << QString() << "9";
+    QTest::newRow("zero") << 0 << "0"
+                          << "0 " + range << "0";
+    QTest::newRow("ten") << 0 << "10"
+                         << "10 " + range << "10";
+    QTest::newRow("decimal") << 2 << "2.5" << QString() << "2.50";
+    QTest::newRow("decimal above") << 2 << "9.01"
+                                   << "9.01 " + range << "9.01";
 }
 
 void TstDataControls::spinEditRange()
 {
+    QFETCH(int, decimals);
     QFETCH(QString, typed);
     QFETCH(QString, error);
+    QFETCH(QString, shown);
     auto* spin = add<ui::DBSpinEdit>(QStringLiteral("VALOR"));
+    spin->setDecimals(decimals);
     spin->setRange(1, 9);
     showWindow();
     m_table->query().next(); // VALOR is null: the spin edit is empty
@@ -584,14 +630,14 @@ void TstDataControls::spinEditRange()
     spin->setFocus();
     QTest::keyClicks(spin, typed);
     tab();
+    QCOMPARE(spin->text(), shown);
     if (error.isEmpty()) {
         QVERIFY(m_next->hasFocus());
         m_table->query().post();
-        QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toString(), typed);
+        QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), typed.toDouble());
     } else {
         QCOMPARE(m_errors, QStringList{error});
         QVERIFY(spin->hasFocus());
-        QCOMPARE(spin->text(), typed);
         QVERIFY(m_table->query().fieldByName(QStringLiteral("VALOR"))->isNull());
     }
 }
