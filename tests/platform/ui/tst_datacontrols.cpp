@@ -70,6 +70,7 @@ private slots:
     void typingPutsTheDatasetIntoEdit();
     void refusedExitKeepsFocusAndValue();
     void failingExitCheckIsReportedAndKeepsFocus();
+    void noExitWhenTheWindowCloses();
     void badValueIsReportedAndKeepsFocus_data();
     void badValueIsReportedAndKeepsFocus();
     void editShowsDisplayFormatUntilFocused();
@@ -207,6 +208,19 @@ void TstDataControls::failingExitCheckIsReportedAndKeepsFocus()
     QCOMPARE(m_errors, QStringList{QStringLiteral("ORA-20001: código inválido")});
     QVERIFY(edit->hasFocus());
     QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("errado"));
+}
+
+void TstDataControls::noExitWhenTheWindowCloses()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    m_window->accept = false;
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    m_window->close();
+    QVERIFY(m_window->checked.isEmpty());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("um"));
 }
 
 void TstDataControls::badValueIsReportedAndKeepsFocus_data()
