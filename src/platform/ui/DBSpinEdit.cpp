@@ -90,9 +90,20 @@ void DBSpinEdit::stepBy(int steps)
 {
     if (isReadOnly() || !m_link.edit())
         return;
-    if (text().trimmed().isEmpty())
+    // Stepping from an empty edit starts at the minimum.
+    if (text().trimmed().isEmpty()) {
         setValue(minimum());
+        lineEdit()->setText(textFromValue(minimum()));
+        return;
+    }
     QDoubleSpinBox::stepBy(steps);
+}
+
+QAbstractSpinBox::StepEnabled DBSpinEdit::stepEnabled() const
+{
+    if (!isReadOnly() && text().trimmed().isEmpty())
+        return StepUpEnabled | StepDownEnabled;
+    return QDoubleSpinBox::stepEnabled();
 }
 
 void DBSpinEdit::focusInEvent(QFocusEvent* event)

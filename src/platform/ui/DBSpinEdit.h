@@ -34,6 +34,7 @@ public:
     void stepBy(int steps) override;
 
 protected:
+    StepEnabled stepEnabled() const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

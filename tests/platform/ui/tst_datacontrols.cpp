@@ -91,6 +91,7 @@ private slots:
     void numEditShowsSeparators();
     void spinEditRange_data();
     void spinEditRange();
+    void spinEditSteps();
     void comboWithSuggestionsTakesFreeText();
     void comboWithFixedListShowsOnlyItems();
     void lookupComboWritesTheKeyAtOnce();
@@ -654,6 +655,24 @@ void TstDataControls::spinEditRange()
         QVERIFY(spin->hasFocus());
         QVERIFY(m_table->query().fieldByName(QStringLiteral("VALOR"))->isNull());
     }
+}
+
+void TstDataControls::spinEditSteps()
+{
+    auto* spin = add<ui::DBSpinEdit>(QStringLiteral("VALOR"));
+    spin->setRange(1, 9);
+    showWindow();
+    m_table->query().next(); // VALOR is null
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->text(), QStringLiteral("1"));
+    QCOMPARE(m_table->query().state(), db::DatasetState::Edit);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->text(), QStringLiteral("3"));
+    tab();
+    m_table->query().post();
+    QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), 3.0);
 }
 
 void TstDataControls::comboWithSuggestionsTakesFreeText()
