@@ -15,7 +15,9 @@
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/FormatSettings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -688,6 +690,20 @@ void TstDataControls::comboWithSuggestionsTakesFreeText()
     QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(),
              QStringLiteral("/dev/ttyS0"));
     QCOMPARE(m_window->checked, (QList<QWidget*>{combo}));
+    // The items are offered as completions of what is typed.
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("lp"));
+    QAbstractItemView* popup = combo->completer()->popup();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(combo->completer()->currentCompletion(), QStringLiteral("LPT1"));
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(combo->currentText(), QStringLiteral("LPT1"));
+    QCOMPARE(m_window->checked.size(), 1); // the popup is no exit
+    tab();
+    QCOMPARE(m_window->checked.size(), 2);
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("LPT1"));
 }
 
 void TstDataControls::comboWithFixedListShowsOnlyItems()
