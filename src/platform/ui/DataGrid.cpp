@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "DataGridDelegate.h"
 #include "DatasetModel.h"
 #include "ErrorRouter.h"
 #include "ToolkitLocalizer.h"
@@ -7,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <algorithm>
 
 namespace ui {
 
@@ -15,17 +17,125 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new DataGridDelegate(this));
     verticalHeader()->setVisible(false);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
 }
 
 void DataGrid::setDatasetModel(DatasetModel* model)
 {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     setModel(model);
-    if (model && model->dataset())
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
+    if (model->dataset())
         ErrorRouter::connect(model->dataset(), &db::Dataset::scrolled, this,
                              [this] { followDataset(); });
+    setReadOnly(model->isReadOnly());
+    applyColumns();
+}
+
+void DataGrid::applyColumns()
+{
+    if (!m_model)
+        return;
+    const auto& columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnHidden(i, !columns.at(i).visible);
+        if (columns.at(i).width > 0)
+            setColumnWidth(i, columns.at(i).width);
+    }
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    if (m_model)
+        m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+}
+
+bool DataGrid::isReadOnly() const
+{
+    return !m_model || m_model->isReadOnly();
+}
+
+void DataGrid::setMultiSelect(bool multi)
+{
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
+                           : QAbstractItemView::SingleSelection);
+}
+
+bool DataGrid::isMultiSelect() const
+{
+    return selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+QList<int> DataGrid::selectedRowNumbers() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<db::Bookmark> DataGrid::selectedBookmarks()
+{
+    QList<db::Bookmark> bookmarks;
+    db::Dataset* dataset = m_model ? m_model->dataset() : nullptr;
+    const QList<int> rows = selectedRowNumbers();
+    if (!dataset || rows.isEmpty())
+        return bookmarks;
+    const int current = dataset->currentRow();
+    m_syncing = true;
+    try {
+        for (int row : rows) {
+            dataset->moveToRow(row);
+            bookmarks.append(dataset->bookmark());
+        }
+        dataset->moveToRow(current);
+    } catch (...) {
+        m_syncing = false;
+        throw;
+    }
+    m_syncing = false;
+    return bookmarks;
+}
+
+void DataGrid::finishEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = window()->focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor))
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataGrid::clickButton(const QModelIndex& index)
+{
+    if (!m_model || !index.isValid() || index.column() >= m_model->columns().size())
+        return;
+    const auto& action = m_model->columns().at(index.column()).onButtonClick;
+    ErrorRouter::run([&] {
+        if (db::Dataset* dataset = m_model->dataset())
+            dataset->moveToRow(index.row());
+        if (action)
+            action();
+    });
 }
 
 bool DataGrid::event(QEvent* event)
@@ -55,8 +165,12 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (m_syncing || !m_model || !m_model->dataset() || !current.isValid())
         return;
     db::Dataset* dataset = m_model->dataset();
+    if (dataset->currentRow() == current.row())
+        return;
+    ErrorRouter::run([&] { dataset->moveToRow(current.row()); });
+    // The row could not be left (its post failed): the grid goes back to it.
     if (dataset->currentRow() != current.row())
-        ErrorRouter::run([&] { dataset->moveToRow(current.row()); });
+        QMetaObject::invokeMethod(this, &DataGrid::followDataset, Qt::QueuedConnection);
 }
 
 // The view moves its current row off a row being removed; the dataset has
@@ -71,13 +185,17 @@ void DataGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int en
 
 void DataGrid::followDataset()
 {
-    if (!m_model || !m_model->dataset())
+    if (m_syncing || !m_model || !m_model->dataset())
         return;
     const int row = m_model->dataset()->currentRow();
     if (row < 0 || row >= m_model->rowCount())
         return;
     m_syncing = true;
-    setCurrentIndex(m_model->index(row, std::max(currentIndex().column(), 0)));
+    const QModelIndex target = m_model->index(row, std::max(currentIndex().column(), 0));
+    if (isMultiSelect())
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    else
+        setCurrentIndex(target);
     m_syncing = false;
 }
 

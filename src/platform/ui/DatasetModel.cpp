@@ -1,7 +1,9 @@
 #include "DatasetModel.h"
 
 #include "ErrorRouter.h"
+#include "FieldText.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 
 #include <QTimer>
 
@@ -70,15 +72,120 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     if (fieldIndex < 0)
         return QVariant();
     const db::Field* field = m_dataset->field(fieldIndex);
+    const Column& column = m_columns.at(index.column());
     if (role == Qt::TextAlignmentRole) {
+        if (column.kind == CellKind::CheckBox)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         const bool number =
-            field->type() == db::FieldType::Float || field->type() == db::FieldType::Integer;
+            column.kind != CellKind::LookUp &&
+            (field->type() == db::FieldType::Float || field->type() == db::FieldType::Integer);
         return QVariant::fromValue(
             Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
-    if (role != Qt::DisplayRole)
+    const QVariant value = m_dataset->valueAt(index.row(), fieldIndex);
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column.kind) {
+        case CellKind::CheckBox:
+            return QVariant();
+        case CellKind::LookUp:
+            return column.lookup.textOf(value);
+        default:
+            return FieldText::display(value, field->type(),
+                                      column.displayFormat.isEmpty() ? field->displayFormat()
+                                                                     : column.displayFormat);
+        }
+    case Qt::EditRole:
+        if (column.kind == CellKind::Text || column.kind == CellKind::Button)
+            return FieldText::edit(value, field->type());
+        return value;
+    case Qt::CheckStateRole:
+        if (column.kind != CellKind::CheckBox || !value.isValid() || value.isNull())
+            return QVariant();
+        return db::variantToText(value) == column.checkedValue ? Qt::Checked : Qt::Unchecked;
+    default:
         return QVariant();
-    return db::variantToText(m_dataset->valueAt(index.row(), fieldIndex));
+    }
+}
+
+void DatasetModel::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (m_rows > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+}
+
+db::Field* DatasetModel::fieldOf(int column) const
+{
+    const int fieldIndex = m_fieldIndexes.value(column, -1);
+    return fieldIndex < 0 || !m_dataset ? nullptr : m_dataset->field(fieldIndex);
+}
+
+bool DatasetModel::isEditable(const QModelIndex& index) const
+{
+    if (m_readOnly || !index.isValid() || index.column() >= m_columns.size())
+        return false;
+    const db::Field* field = fieldOf(index.column());
+    return field && !field->isReadOnly() && !m_columns.at(index.column()).readOnly;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (!isEditable(index))
+        return result;
+    switch (m_columns.at(index.column()).kind) {
+    case CellKind::CheckBox:
+        return result | Qt::ItemIsUserCheckable;
+    case CellKind::Button:
+    case CellKind::Text:
+    case CellKind::LookUp:
+        return result | Qt::ItemIsEditable;
+    }
+    return result;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!isEditable(index) || index.row() >= m_rows)
+        return false;
+    const Column& column = m_columns.at(index.column());
+    if (role == Qt::CheckStateRole) {
+        if (column.kind != CellKind::CheckBox || !data(index, Qt::CheckStateRole).isValid())
+            return false;
+    } else if (role != Qt::EditRole || column.kind == CellKind::CheckBox) {
+        return false;
+    }
+    try {
+        writeCell(index, value);
+    } catch (...) {
+        ErrorRouter::reportCurrent();
+        return false;
+    }
+    return true;
+}
+
+void DatasetModel::writeCell(const QModelIndex& index, const QVariant& value)
+{
+    const Column& column = m_columns.at(index.column());
+    m_dataset->moveToRow(index.row());
+    db::Field* field = fieldOf(index.column());
+    if (m_dataset->state() == db::DatasetState::Browse)
+        m_dataset->edit();
+    switch (column.kind) {
+    case CellKind::CheckBox:
+        field->setValue(value.toInt() == Qt::Checked ? column.checkedValue : column.uncheckedValue);
+        if (column.postOnToggle)
+            m_dataset->post();
+        break;
+    case CellKind::LookUp:
+        field->setValue(value);
+        break;
+    case CellKind::Text:
+    case CellKind::Button:
+        field->setValue(FieldText::parse(value.toString(), field->type()));
+        break;
+    }
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -12,10 +12,20 @@ QString& dateFormat()
     return format;
 }
 
+QChar firstOf(const QString& text, QChar fallback)
+{
+    return text.isEmpty() ? fallback : text.at(0);
+}
+
 QChar& separator()
 {
-    static QChar value =
-        QLocale().decimalPoint().isEmpty() ? QLatin1Char('.') : QLocale().decimalPoint().at(0);
+    static QChar value = firstOf(QLocale().decimalPoint(), QLatin1Char('.'));
+    return value;
+}
+
+QChar& thousands()
+{
+    static QChar value = firstOf(QLocale().groupSeparator(), QLatin1Char(','));
     return value;
 }
 
@@ -39,6 +49,22 @@ QChar FormatSettings::decimalSeparator()
 void FormatSettings::setDecimalSeparator(QChar value)
 {
     separator() = value;
+}
+
+QChar FormatSettings::thousandSeparator()
+{
+    return thousands();
+}
+
+void FormatSettings::setThousandSeparator(QChar value)
+{
+    thousands() = value;
+}
+
+void FormatSettings::setLocale(const QLocale& locale)
+{
+    separator() = firstOf(locale.decimalPoint(), QLatin1Char('.'));
+    thousands() = firstOf(locale.groupSeparator(), QLatin1Char(','));
 }
 
 QString FormatSettings::qtDateFormat()

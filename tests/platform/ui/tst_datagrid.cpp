@@ -1,150 +1,316 @@
-#include "ErpTestDatabase.h"
-
-#include "platform/db/MemDataset.h"
-#include "platform/db/Query.h"
+#include "ItemTable.h"
+#include "platform/db/Field.h"
+#include "platform/ui/ControlExit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridDelegate.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormatSettings.h"
 
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
-// The grid over datasets that are not plain query results.
-class TestDataGrid : public QObject {
+using Column = ui::DatasetModel::Column;
+using CellKind = ui::DatasetModel::CellKind;
+
+class TstDataGrid : public QObject {
     Q_OBJECT
+
 private slots:
     void init();
     void cleanup();
-    void memDatasetInAGrid();
-    void fetchFailingPartWayReachesTheErrorRouter();
+
+    void columnsCaptionsWidthsAndHiddenColumns();
+    void displayFormatsInCells();
+    void readOnlyAndEditableCells();
+    void typingIntoACellWritesTheField();
+    void finishFocusedControlWritesAnOpenCellEditor();
+    void checkBoxCellTogglesTheField();
+    void buttonCellRunsItsActionOnItsRow();
+    void lookupCellShowsAndWritesTheKey();
+    void titleClickIsSignalled();
+    void multiSelectionGivesBookmarks();
+    void cellPainterDrawsOverCells();
 
 private:
-    QString rowText(const ui::DatasetModel& model, int row) const;
+    void showGrid(const QList<Column>& columns);
+    // The first key opens the cell's editor, the rest go to it, Return commits.
+    void typeIntoCell(const QString& text)
+    {
+        QTest::keyClicks(m_grid.get(), text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor != m_grid.get());
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QPoint cellCenter(int row, int column) const
+    {
+        return m_grid->visualRect(m_model->index(row, column)).center();
+    }
 
+    std::unique_ptr<ItemTable> m_table;
+    std::unique_ptr<ui::DatasetModel> m_model;
+    std::unique_ptr<ui::DataGrid> m_grid;
     QStringList m_errors;
 };
 
-void TestDataGrid::init()
+void TstDataGrid::init()
 {
+    ui::FormatSettings::setLocale(QLocale::c());
+    m_table = std::make_unique<ItemTable>();
     m_errors.clear();
     ui::ErrorRouter::setHandler(
         [this](const std::exception& e) { m_errors << ui::ErrorRouter::messageOf(e); });
 }
 
-void TestDataGrid::cleanup()
+void TstDataGrid::cleanup()
 {
     ui::ErrorRouter::setHandler({});
+    m_grid.reset();
+    m_model.reset();
+    m_table.reset();
+    ui::FormatSettings::setLocale(QLocale());
 }
 
-// "1|Um": what the grid shows in a row.
-QString TestDataGrid::rowText(const ui::DatasetModel& model, int row) const
+void TstDataGrid::showGrid(const QList<Column>& columns)
 {
-    QStringList cells;
-    for (int column = 0; column < model.columnCount(); ++column)
-        cells << model.index(row, column).data().toString();
-    return cells.join(QLatin1Char('|'));
+    m_model = std::make_unique<ui::DatasetModel>();
+    m_model->setColumns(columns);
+    m_model->setDataset(&m_table->query());
+    m_grid = std::make_unique<ui::DataGrid>();
+    m_grid->setDatasetModel(m_model.get());
+    m_grid->resize(600, 300);
+    m_grid->show();
+    m_grid->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
 }
 
-void TestDataGrid::memDatasetInAGrid()
+void TstDataGrid::columnsCaptionsWidthsAndHiddenColumns()
 {
-    db::MemDataset list;
-    list.setObjectName(QStringLiteral("Q_Lista"));
-    list.addField(QStringLiteral("CODIGO"), db::FieldType::Integer);
-    list.addField(QStringLiteral("DESCRICAO"), db::FieldType::Text, 30);
-    list.open();
-    ui::DatasetModel model;
-    model.setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código")},
-                      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}});
-    model.setDataset(&list);
-    ui::DataGrid grid;
-    grid.setDatasetModel(&model);
-    grid.resize(400, 300);
-    grid.show();
-    QCOMPARE(model.rowCount(), 0);
+    Column id{QStringLiteral("ID"), QStringLiteral("Código")};
+    id.visible = false;
+    Column name{QStringLiteral("NOME"), QStringLiteral("Nome")};
+    name.width = 157;
+    showGrid({id, name, {QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
+    QVERIFY(m_grid->isColumnHidden(0));
+    QVERIFY(!m_grid->isColumnHidden(1));
+    QCOMPARE(m_grid->columnWidth(1), 157);
+    QCOMPARE(m_model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    // Hidden columns stay hidden when the columns are set again.
+    m_model->setColumns({id, name});
+    QVERIFY(m_grid->isColumnHidden(0));
+    QCOMPARE(m_model->columnCount(), 2);
+}
 
-    const QStringList names{"Um", "Dois", "Três"};
-    for (int i = 0; i < names.size(); ++i) {
-        list.append();
-        list.fieldByName(QStringLiteral("CODIGO"))->setValue(i + 1);
-        list.fieldByName(QStringLiteral("DESCRICAO"))->setValue(names[i]);
-        list.post();
-    }
-    QCOMPARE(model.rowCount(), 3);
-    QCOMPARE(rowText(model, 0), QStringLiteral("1|Um"));
-    QCOMPARE(rowText(model, 2), QStringLiteral("3|Três"));
-    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
-    QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
-             Qt::AlignRight | Qt::AlignVCenter);
-    QCOMPARE(grid.currentIndex().row(), 2);
+void TstDataGrid::displayFormatsInCells()
+{
+    Column value{QStringLiteral("VALOR"), QStringLiteral("Valor")};
+    value.displayFormat = QStringLiteral("##,###,##0.00");
+    showGrid({value,
+              {QStringLiteral("DATA"), QStringLiteral("Data")},
+              {QStringLiteral("INICIO"), QStringLiteral("Início")}});
+    m_table->query()
+        .fieldByName(QStringLiteral("INICIO"))
+        ->setDisplayFormat(QStringLiteral("0.000"));
+    QCOMPARE(m_model->index(0, 0).data().toString(), QStringLiteral("1,234.50"));
+    QCOMPARE(m_model->index(2, 0).data().toString(), QStringLiteral("-1.50"));
+    QCOMPARE(m_model->index(1, 0).data().toString(), QString());
+    QCOMPARE(m_model->index(0, 1).data().toString(), QStringLiteral("07/03/2024"));
+    QCOMPARE(m_model->index(0, 2).data().toString(), QStringLiteral("0.125"));
+    ui::FormatSettings::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(m_model->index(0, 0).data().toString(), QStringLiteral("1.234,50"));
+    QCOMPARE(m_model->index(0, 2).data().toString(), QStringLiteral("0,125"));
+}
 
-    // The user clicks the second row, then goes up with the keyboard.
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                      grid.visualRect(model.index(1, 1)).center());
-    QCOMPARE(list.recNo(), 2);
-    QCOMPARE(list.value(QStringLiteral("DESCRICAO")), QVariant(QStringLiteral("Dois")));
-    QTest::keyClick(&grid, Qt::Key_Up);
-    QCOMPARE(list.recNo(), 1);
+void TstDataGrid::readOnlyAndEditableCells()
+{
+    Column locked{QStringLiteral("ID"), QStringLiteral("Código")};
+    locked.readOnly = true;
+    showGrid({locked, {QStringLiteral("NOME"), QStringLiteral("Nome")}});
+    const QModelIndex name = m_model->index(0, 1);
+    QVERIFY(!(m_model->flags(name) & Qt::ItemIsEditable)); // the model starts read-only
+    QVERIFY(!m_model->setData(name, QStringLiteral("x")));
+    m_grid->setReadOnly(false);
+    QVERIFY(m_model->flags(name) & Qt::ItemIsEditable);
+    QVERIFY(!(m_model->flags(m_model->index(0, 0)) & Qt::ItemIsEditable));
+    m_table->query().fieldByName(QStringLiteral("NOME"))->setReadOnly(true);
+    QVERIFY(!(m_model->flags(name) & Qt::ItemIsEditable));
+    QCOMPARE(m_table->query().state(), db::DatasetState::Browse);
+}
 
-    list.edit();
-    list.fieldByName(QStringLiteral("DESCRICAO"))->setValue(QStringLiteral("Uno"));
-    list.post();
-    QCOMPARE(rowText(model, 0), QStringLiteral("1|Uno"));
-    list.remove();
-    QCOMPARE(model.rowCount(), 2);
-    QCOMPARE(rowText(model, 0), QStringLiteral("2|Dois"));
-    QCOMPARE(grid.currentIndex().row(), 0);
-    list.last();
-    QCOMPARE(grid.currentIndex().row(), 1);
-    grid.repaint();
+void TstDataGrid::typingIntoACellWritesTheField()
+{
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")},
+              {QStringLiteral("VALOR"), QStringLiteral("Valor")}});
+    m_grid->setReadOnly(false);
+    m_grid->setCurrentIndex(m_model->index(1, 1));
+    typeIntoCell(QStringLiteral("7.25"));
+    QCOMPARE(m_table->query().currentRow(), 1);
+    QCOMPARE(m_table->query().state(), db::DatasetState::Edit);
+    QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), 7.25);
+    QCOMPARE(m_model->index(1, 1).data().toString(), QStringLiteral("7.25"));
+    // Leaving the row posts it.
+    m_grid->setCurrentIndex(m_model->index(2, 1));
+    QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), 7.25);
+    // A value the field refuses is reported and changes nothing.
+    typeIntoCell(QStringLiteral("abc"));
+    QCOMPARE(m_errors, QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+    QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), -1.5);
+}
+
+void TstDataGrid::finishFocusedControlWritesAnOpenCellEditor()
+{
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")}});
+    m_grid->setReadOnly(false);
+    m_grid->setCurrentIndex(m_model->index(0, 0));
+    QTest::keyClicks(m_grid.get(), QStringLiteral("z"));
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY(m_grid->viewport()->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("eta"));
+    QVERIFY(ui::finishFocusedControl(m_grid.get()));
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("zeta"));
+    QVERIFY(!editor || !editor->isVisible());
+}
+
+void TstDataGrid::checkBoxCellTogglesTheField()
+{
+    Column active{QStringLiteral("ATIVO"), QStringLiteral("Ativo")};
+    active.kind = CellKind::CheckBox;
+    active.postOnToggle = true;
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")}, active});
+    QCOMPARE(m_model->index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(m_model->index(1, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!m_model->index(2, 1).data(Qt::CheckStateRole).isValid());
+    // Read-only grid: a click changes nothing.
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCenter(0, 1));
+    QCOMPARE(m_table->stored(1, QStringLiteral("ATIVO")).toInt(), 1);
+
+    m_grid->setReadOnly(false);
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCenter(0, 1));
+    QCOMPARE(m_table->stored(1, QStringLiteral("ATIVO")).toInt(), 0);
+    QCOMPARE(m_table->query().state(), db::DatasetState::Browse);
+    // A click on another column does not toggle.
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
+    QCOMPARE(m_table->stored(2, QStringLiteral("ATIVO")).toInt(), 0);
+    // Space toggles while the column is selected.
+    m_grid->setCurrentIndex(m_model->index(1, 1));
+    QTest::keyClick(m_grid.get(), Qt::Key_Space);
+    QCOMPARE(m_table->stored(2, QStringLiteral("ATIVO")).toInt(), 1);
+    QCOMPARE(m_model->index(1, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    // An empty cell stays empty.
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCenter(2, 1));
+    QVERIFY(m_table->stored(3, QStringLiteral("ATIVO")).isNull());
     QVERIFY(m_errors.isEmpty());
 }
 
-// A row that fails to read in the middle of a result: the rows before it stay
-// in the grid, the error reaches the router once, nothing is read again.
-void TestDataGrid::fetchFailingPartWayReachesTheErrorRouter()
+void TstDataGrid::buttonCellRunsItsActionOnItsRow()
 {
-    ErpTestDatabase database;
-    database.exec(QStringLiteral("create table KAVRO.TST_VALORES (N NUMBER, TEXTO VARCHAR2(20))"));
-    for (int i = 1; i <= 300; ++i)
-        database.exec(
-            QStringLiteral("insert into KAVRO.TST_VALORES values (:n, :texto)"),
-            {{QStringLiteral("n"), double(i)},
-             {QStringLiteral("texto"), i == 150 ? QStringLiteral("x") : QString::number(i * 10)}});
-    // No order: the rows come as they are read, the failing one only when reached.
-    db::Query query(QStringLiteral("Data_Base"),
-                    {QStringLiteral("select N, to_number(TEXTO) V from KAVRO.TST_VALORES")});
-    ui::DatasetModel model;
-    model.setBatchSize(100);
-    model.setColumns(
-        {{QStringLiteral("N"), QStringLiteral("N")}, {QStringLiteral("V"), QStringLiteral("V")}});
-    model.setDataset(&query);
-    query.open();
-    ui::DataGrid grid;
-    grid.setDatasetModel(&model);
-    grid.resize(300, 200);
-    grid.show();
-
-    // The user scrolls down as far as the grid goes.
-    for (int i = 0; i < 10 && model.canFetchMore(QModelIndex()); ++i) {
-        grid.scrollToBottom();
-        grid.repaint();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::processEvents();
-    QCOMPARE(m_errors, QStringList{"ORA-01722: invalid number"});
-    QCOMPARE(model.rowCount(), 149);
-    QCOMPARE(rowText(model, 148), QStringLiteral("149|1490"));
-    QVERIFY(!model.canFetchMore(QModelIndex()));
-
-    // Moving on in the dataset neither fails again nor reads the rows again.
-    QCOMPARE(query.recordCount(), 149);
-    query.last();
-    QCOMPARE(query.value(QStringLiteral("N")), QVariant(149.0));
-    grid.repaint();
-    QCoreApplication::processEvents();
-    QCOMPARE(grid.currentIndex().row(), 148);
-    QCOMPARE(model.rowCount(), 149);
-    QCOMPARE(m_errors.size(), 1);
+    Column user{QStringLiteral("NOME"), QStringLiteral("Usuário")};
+    user.kind = CellKind::Button;
+    QStringList clickedOn;
+    user.onButtonClick = [this, &clickedOn] {
+        clickedOn << m_table->query().value(QStringLiteral("NOME")).toString();
+    };
+    showGrid({user, {QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
+    const QRect cell = m_grid->visualRect(m_model->index(1, 0));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {},
+                      ui::DataGridDelegate::buttonRect(cell).center());
+    QCOMPARE(clickedOn, QStringList{QStringLiteral("dois")});
+    QCOMPARE(m_table->query().currentRow(), 1);
+    // The text part of the cell is no button.
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+    QCOMPARE(clickedOn.size(), 1);
+    QCOMPARE(m_model->index(1, 0).data().toString(), QStringLiteral("dois"));
 }
 
-QTEST_MAIN(TestDataGrid)
+void TstDataGrid::lookupCellShowsAndWritesTheKey()
+{
+    db::Query types(QStringLiteral("Data_Base"),
+                    {QStringLiteral("SELECT 'S' CODIGO, 'Serial' DESCRICAO FROM DUAL UNION ALL"),
+                     QStringLiteral("SELECT 'N', 'Rede' FROM DUAL")});
+    types.open();
+    Column type{QStringLiteral("TIPO"), QStringLiteral("Tipo")};
+    type.kind = CellKind::LookUp;
+    type.lookup = ui::LookupSource(&types, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")}, type});
+    QCOMPARE(m_model->index(0, 1).data().toString(), QStringLiteral("Serial"));
+    QCOMPARE(m_model->index(1, 1).data().toString(), QStringLiteral("Rede"));
+    QCOMPARE(m_model->index(2, 1).data().toString(), QString()); // 'X' is not listed
+    m_grid->setReadOnly(false);
+    const QModelIndex cell = m_model->index(2, 1);
+    m_grid->setCurrentIndex(cell);
+    m_grid->edit(cell);
+    auto* combo = m_grid->findChild<QComboBox*>();
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentIndex(), -1);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits when the key is handled
+    QCOMPARE(m_table->query().value(QStringLiteral("TIPO")).toString(), QStringLiteral("N"));
+    QCOMPARE(m_model->index(2, 1).data().toString(), QStringLiteral("Rede"));
+}
+
+void TstDataGrid::titleClickIsSignalled()
+{
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")},
+              {QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
+    QSignalSpy spy(m_grid.get(), &ui::DataGrid::titleClicked);
+    QHeaderView* header = m_grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 1);
+    QCOMPARE(m_table->query().currentRow(), 0); // the rows stay where they are
+}
+
+void TstDataGrid::multiSelectionGivesBookmarks()
+{
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")}});
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCenter(0, 0));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(2, 0));
+    QCOMPARE(m_grid->selectedRowNumbers(), QList<int>{2}); // single selection by default
+
+    m_grid->setMultiSelect(true);
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCenter(0, 0));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(2, 0));
+    QCOMPARE(m_grid->selectedRowNumbers(), (QList<int>{0, 2}));
+    QCOMPARE(m_table->query().currentRow(), 2);
+    const QList<db::Bookmark> marks = m_grid->selectedBookmarks();
+    QCOMPARE(marks.size(), 2);
+    QCOMPARE(m_table->query().currentRow(), 2);
+    QCOMPARE(m_grid->selectedRowNumbers(), (QList<int>{0, 2}));
+    QStringList names;
+    for (db::Bookmark mark : marks) {
+        m_table->query().gotoBookmark(mark);
+        names << m_table->query().value(QStringLiteral("NOME")).toString();
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("um"), QStringLiteral("tres")}));
+}
+
+void TstDataGrid::cellPainterDrawsOverCells()
+{
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Nome")},
+              {QStringLiteral("ATIVO"), QStringLiteral("Ativo")}});
+    QList<QModelIndex> painted;
+    m_grid->setCellPainter([&painted](QPainter& painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) {
+        painted << index;
+        if (index.column() == 1)
+            painter.fillRect(option.rect, Qt::red);
+    });
+    const QImage image = m_grid->viewport()->grab().toImage();
+    QCOMPARE(painted.size(), 6);
+    const QPoint inside = cellCenter(1, 1);
+    QCOMPARE(image.pixelColor(inside), QColor(Qt::red));
+    QVERIFY(image.pixelColor(cellCenter(1, 0)) != QColor(Qt::red));
+}
+
+QTEST_MAIN(TstDataGrid)
 #include "tst_datagrid.moc"

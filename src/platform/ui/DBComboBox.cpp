@@ -1,0 +1,122 @@
+#include "DBComboBox.h"
+
+#include "platform/db/Field.h"
+
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+DBComboBox::DBComboBox(QWidget* parent)
+    : QComboBox(parent), m_link(
+                             this, [this] { readFromField(); },
+                             [this](bool readOnly) {
+                                 m_readOnly = readOnly;
+                                 applyReadOnly();
+                             })
+{
+    setInsertPolicy(QComboBox::NoInsert);
+    setStyle(Style::Suggestions);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!m_reading)
+            onUserChange();
+    });
+}
+
+void DBComboBox::setStyle(Style style)
+{
+    m_style = style;
+    setEditable(style == Style::Suggestions);
+    if (QLineEdit* edit = lineEdit()) {
+        completer()->setCompletionMode(QCompleter::PopupCompletion);
+        completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        connect(edit, &QLineEdit::textEdited, this, &DBComboBox::onUserChange,
+                Qt::UniqueConnection);
+    }
+    applyReadOnly();
+    m_link.refresh();
+}
+
+void DBComboBox::setItems(const QStringList& items)
+{
+    m_reading = true;
+    clear();
+    addItems(items);
+    m_reading = false;
+    m_link.refresh();
+}
+
+void DBComboBox::writeToField()
+{
+    if (m_style == Style::FixedList && currentIndex() < 0)
+        return;
+    m_link.write(currentText());
+}
+
+void DBComboBox::readFromField()
+{
+    if (m_link.isModified())
+        return;
+    const db::Field* field = m_link.field();
+    const QString value = field ? field->asString() : QString();
+    m_reading = true;
+    const int index = findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (m_style == Style::FixedList) {
+        setCurrentIndex(index);
+    } else {
+        setCurrentIndex(index);
+        setEditText(value);
+    }
+    m_reading = false;
+}
+
+void DBComboBox::applyReadOnly()
+{
+    if (QLineEdit* edit = lineEdit())
+        edit->setReadOnly(m_readOnly);
+}
+
+void DBComboBox::onUserChange()
+{
+    if (!m_readOnly)
+        m_link.edit();
+}
+
+void DBComboBox::focusInEvent(QFocusEvent* event)
+{
+    m_link.focusIn();
+    QComboBox::focusInEvent(event);
+}
+
+void DBComboBox::focusOutEvent(QFocusEvent* event)
+{
+    if (m_link.focusOut(event))
+        QComboBox::focusOutEvent(event);
+}
+
+void DBComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that would change the choice do nothing on a read-only combo.
+    if (m_readOnly && m_style == Style::FixedList && event->key() != Qt::Key_Tab &&
+        event->key() != Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DBComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (m_readOnly)
+        return;
+    QComboBox::wheelEvent(event);
+}
+
+void DBComboBox::showPopup()
+{
+    if (!m_readOnly)
+        QComboBox::showPopup();
+}
+
+} // namespace ui

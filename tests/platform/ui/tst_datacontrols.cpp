@@ -1,0 +1,766 @@
+#include "ItemTable.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
+#include "platform/ui/ControlExit.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/DBMaskEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBNumEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/DBTimeEdit.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormatSettings.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+// A window that checks the exits of its controls with a scripted answer.
+class CheckingWindow : public QWidget, public ui::ExitCheckHost {
+public:
+    bool checkExit(QWidget* control) override
+    {
+        checked << control;
+        if (!failure.isEmpty())
+            throw db::DbError(failure);
+        return accept;
+    }
+    bool accept = true;
+    QString failure; // the check raises this error
+    QList<QWidget*> checked;
+};
+
+// One text column of a given size and one row: what a dataset that knows its
+// column sizes gives the controls.
+class SizedText : public db::Dataset {
+protected:
+    std::vector<ColumnInfo> openSource() override
+    {
+        m_done = false;
+        return {{QStringLiteral("NOME"), db::FieldType::Text, 5}};
+    }
+    bool fetchRow(QVariant* values) override
+    {
+        if (m_done)
+            return false;
+        new (values) QVariant(QStringLiteral("abc"));
+        m_done = true;
+        return true;
+    }
+    void closeSource() override {}
+
+private:
+    bool m_done = false;
+};
+
+class TstDataControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typingThenTabWritesTheField();
+    void typingPutsTheDatasetIntoEdit();
+    void refusedExitKeepsFocusAndValue();
+    void failingExitCheckIsReportedAndKeepsFocus();
+    void noExitWhenTheWindowCloses();
+    void badValueIsReportedAndKeepsFocus_data();
+    void badValueIsReportedAndKeepsFocus();
+    void editShowsDisplayFormatUntilFocused();
+    void upperCaseForcing();
+    void lengthLimitedToFieldSize();
+    void controlsFollowTheDataset();
+    void readOnlyWhenFieldOrControlOrDatasetSaySo();
+    void finishFocusedControlRunsTheExit();
+    void checkBoxValues_data();
+    void checkBoxValues();
+    void radioGroupOfValues();
+    void maskedEditStoresLiterals();
+    void maskConversion_data();
+    void maskConversion();
+    void timeEditStoresFractionOfDay();
+    void numEdit_data();
+    void numEdit();
+    void numEditShowsSeparators();
+    void spinEditRange_data();
+    void spinEditRange();
+    void spinEditSteps();
+    void comboWithSuggestionsTakesFreeText();
+    void comboWithFixedListShowsOnlyItems();
+    void lookupComboWritesTheKeyAtOnce();
+    void memoWritesOnExit();
+
+private:
+    template <class Control> Control* add(const QString& field)
+    {
+        auto* control = new Control(m_window.get());
+        control->setObjectName(field);
+        control->setDataset(&m_table->query());
+        control->setFieldName(field);
+        m_layout->insertWidget(m_layout->count() - 1, control);
+        return control;
+    }
+    void showWindow();
+    static void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+
+    std::unique_ptr<ItemTable> m_table;
+    std::unique_ptr<CheckingWindow> m_window;
+    QVBoxLayout* m_layout = nullptr;
+    QLineEdit* m_next = nullptr; // a plain control after the bound ones
+    QStringList m_errors;
+};
+
+void TstDataControls::init()
+{
+    ui::FormatSettings::setLocale(QLocale::c());
+    m_table = std::make_unique<ItemTable>();
+    m_window = std::make_unique<CheckingWindow>();
+    m_layout = new QVBoxLayout(m_window.get());
+    m_next = new QLineEdit(m_window.get());
+    m_layout->addWidget(m_next);
+    m_errors.clear();
+    ui::ErrorRouter::setHandler(
+        [this](const std::exception& e) { m_errors << ui::ErrorRouter::messageOf(e); });
+}
+
+void TstDataControls::cleanup()
+{
+    ui::ErrorRouter::setHandler({});
+    m_window.reset();
+    m_table.reset();
+    ui::FormatSettings::setLocale(QLocale());
+}
+
+void TstDataControls::showWindow()
+{
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TstDataControls::typingThenTabWritesTheField()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    edit->setFocus();
+    QCOMPARE(edit->text(), QStringLiteral("um"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("novo"));
+    tab();
+    QVERIFY(m_next->hasFocus());
+    QCOMPARE(m_window->checked, (QList<QWidget*>{edit}));
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("novo"));
+    m_table->query().post();
+    QCOMPARE(m_table->stored(1, QStringLiteral("NOME")).toString(), QStringLiteral("novo"));
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TstDataControls::typingPutsTheDatasetIntoEdit()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    edit->setFocus();
+    QCOMPARE(m_table->query().state(), db::DatasetState::Browse);
+    tab(); // passing through without typing changes nothing
+    QCOMPARE(m_table->query().state(), db::DatasetState::Browse);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_X);
+    QCOMPARE(m_table->query().state(), db::DatasetState::Edit);
+}
+
+void TstDataControls::refusedExitKeepsFocusAndValue()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    m_window->accept = false;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("recusado"));
+    tab();
+    QVERIFY(edit->hasFocus());
+    QVERIFY(!m_next->hasFocus());
+    QCOMPARE(edit->text(), QStringLiteral("recusado"));
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("recusado"));
+    // A click elsewhere is refused the same way.
+    QTest::mouseClick(m_next, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(m_window->checked.size(), 2);
+    m_window->accept = true;
+    tab();
+    QVERIFY(m_next->hasFocus());
+}
+
+void TstDataControls::failingExitCheckIsReportedAndKeepsFocus()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    m_window->failure = QStringLiteral("ORA-20001: código inválido");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("errado"));
+    tab();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("ORA-20001: código inválido")});
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("errado"));
+}
+
+void TstDataControls::noExitWhenTheWindowCloses()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    m_window->accept = false;
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    m_window->close();
+    QVERIFY(m_window->checked.isEmpty());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("um"));
+}
+
+void TstDataControls::badValueIsReportedAndKeepsFocus_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number") << "VALOR"
+                            << "12x"
+                            << "'12x' is not a valid floating point value";
+    QTest::newRow("date") << "DATA"
+                          << "31/02/2024"
+                          << "'31/02/2024' is not a valid date";
+    QTest::newRow("date text") << "DATA"
+                               << "ontem"
+                               << "'ontem' is not a valid date";
+}
+
+void TstDataControls::badValueIsReportedAndKeepsFocus()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    auto* edit = add<ui::DBEdit>(field);
+    showWindow();
+    const QVariant before = m_table->query().value(field);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    tab();
+    QCOMPARE(m_errors, QStringList{message});
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(m_table->query().value(field), before);
+    QVERIFY(m_window->checked.isEmpty()); // no check runs on a refused value
+}
+
+void TstDataControls::editShowsDisplayFormatUntilFocused()
+{
+    m_table->query()
+        .fieldByName(QStringLiteral("VALOR"))
+        ->setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    auto* value = add<ui::DBEdit>(QStringLiteral("VALOR"));
+    auto* date = add<ui::DBEdit>(QStringLiteral("DATA"));
+    showWindow();
+    QCOMPARE(value->text(), QStringLiteral("1,234.50"));
+    QCOMPARE(date->text(), QStringLiteral("07/03/2024"));
+    value->setFocus();
+    QCOMPARE(value->text(), QStringLiteral("1234.5"));
+    value->selectAll();
+    QTest::keyClicks(value, QStringLiteral("98765.4"));
+    tab();
+    QCOMPARE(value->text(), QStringLiteral("98,765.40"));
+    QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), 98765.4);
+    QVERIFY(date->hasFocus());
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("01/12/2025"));
+    tab();
+    QCOMPARE(m_table->query().fieldByName(QStringLiteral("DATA"))->asDateTime(),
+             QDateTime(QDate(2025, 12, 1), QTime(0, 0)));
+}
+
+void TstDataControls::upperCaseForcing()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    edit->setUpperCase(true);
+    showWindow();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("esta"));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("ç"), Qt::NoModifier);
+    QTest::keyClicks(edit, QStringLiteral("o 1"));
+    QCOMPARE(edit->text(), QStringLiteral("ESTAÇO 1"));
+    tab();
+    m_table->query().post();
+    QCOMPARE(m_table->stored(1, QStringLiteral("NOME")).toString(), QStringLiteral("ESTAÇO 1"));
+}
+
+void TstDataControls::lengthLimitedToFieldSize()
+{
+    SizedText sized;
+    sized.open();
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    edit->setDataset(&sized);
+    showWindow();
+    QCOMPARE(edit->maxLength(), 5);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("defgh"));
+    QCOMPARE(edit->text(), QStringLiteral("abcde"));
+    tab();
+    QCOMPARE(sized.value(QStringLiteral("NOME")).toString(), QStringLiteral("abcde"));
+}
+
+void TstDataControls::controlsFollowTheDataset()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    auto* box = add<ui::DBCheckBox>(QStringLiteral("ATIVO"));
+    showWindow();
+    QCOMPARE(edit->text(), QStringLiteral("um"));
+    QVERIFY(box->isChecked());
+    m_table->query().next();
+    QCOMPARE(edit->text(), QStringLiteral("dois"));
+    QVERIFY(!box->isChecked());
+    m_table->query().edit();
+    m_table->query().fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("outro"));
+    QCOMPARE(edit->text(), QStringLiteral("outro"));
+    m_table->query().cancel();
+    QCOMPARE(edit->text(), QStringLiteral("dois"));
+    m_table->query().close();
+    QCOMPARE(edit->text(), QString());
+    m_table->query().open();
+    QCOMPARE(edit->text(), QStringLiteral("um"));
+}
+
+void TstDataControls::readOnlyWhenFieldOrControlOrDatasetSaySo()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    auto* box = add<ui::DBCheckBox>(QStringLiteral("ATIVO"));
+    showWindow();
+    QVERIFY(!edit->isReadOnly());
+    edit->setDataReadOnly(true);
+    QVERIFY(edit->isReadOnly());
+    edit->setDataReadOnly(false);
+    m_table->query().fieldByName(QStringLiteral("ATIVO"))->setReadOnly(true);
+    box->setDataReadOnly(false); // re-reads the field's flag
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(box->isChecked());
+    QCOMPARE(m_table->query().state(), db::DatasetState::Browse);
+    m_table->query().close();
+    QVERIFY(edit->isReadOnly());
+}
+
+void TstDataControls::finishFocusedControlRunsTheExit()
+{
+    auto* edit = add<ui::DBEdit>(QStringLiteral("NOME"));
+    showWindow();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("botao"));
+    m_window->accept = false;
+    QVERIFY(!ui::finishFocusedControl(m_window.get()));
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("botao"));
+    QVERIFY(edit->hasFocus());
+    m_window->accept = true;
+    QVERIFY(ui::finishFocusedControl(m_window.get()));
+    QCOMPARE(m_window->checked.size(), 2);
+    m_next->setFocus(); // leaving the control checks again
+    QCOMPARE(m_window->checked.size(), 3);
+    QVERIFY(ui::finishFocusedControl(m_window.get())); // not a data control
+    QCOMPARE(m_window->checked.size(), 3);
+}
+
+void TstDataControls::checkBoxValues_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("checkedValue");
+    QTest::addColumn<QString>("uncheckedValue");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("shownChecked");
+    QTest::addColumn<QString>("storedAfterClick");
+    QTest::newRow("1 unticks to 0") << "ATIVO"
+                                    << "1"
+                                    << "0" << 1 << true << "0";
+    QTest::newRow("0 ticks to 1") << "ATIVO"
+                                  << "1"
+                                  << "0" << 2 << false << "1";
+    QTest::newRow("null ticks to 1") << "ATIVO"
+                                     << "1"
+                                     << "0" << 3 << false << "1";
+    QTest::newRow("S unticks to N") << "TIPO"
+                                    << "S"
+                                    << "N" << 1 << true << "N";
+    QTest::newRow("N ticks to S") << "TIPO"
+                                  << "S"
+                                  << "N" << 2 << false << "S";
+    QTest::newRow("other value ticks to S") << "TIPO"
+                                            << "S"
+                                            << "N" << 3 << false << "S";
+}
+
+void TstDataControls::checkBoxValues()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, checkedValue);
+    QFETCH(QString, uncheckedValue);
+    QFETCH(int, row);
+    QFETCH(bool, shownChecked);
+    QFETCH(QString, storedAfterClick);
+    auto* box = add<ui::DBCheckBox>(field);
+    box->setValues(checkedValue, uncheckedValue);
+    showWindow();
+    m_table->query().setRecNo(row);
+    QCOMPARE(box->isChecked(), shownChecked);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    // Written at once, without leaving the box.
+    QCOMPARE(m_table->query().fieldByName(field)->asString(), storedAfterClick);
+    m_table->query().post();
+    QCOMPARE(db::variantToText(m_table->stored(row, field)), storedAfterClick);
+}
+
+void TstDataControls::radioGroupOfValues()
+{
+    auto* group = add<ui::DBRadioGroup>(QStringLiteral("TIPO"));
+    group->setItems({{QStringLiteral("Sim"), QStringLiteral("S")},
+                     {QStringLiteral("Não"), QStringLiteral("N")},
+                     {QStringLiteral("Parcial"), QStringLiteral("P")}},
+                    3);
+    showWindow();
+    QCOMPARE(group->selectedIndex(), 0);
+    m_table->query().next();
+    QCOMPARE(group->selectedIndex(), 1);
+    m_table->query().next(); // 'X' is no option: none selected
+    QCOMPARE(group->selectedIndex(), -1);
+    for (int i = 0; i < group->count(); ++i)
+        QVERIFY(!group->button(i)->isChecked());
+    QTest::mouseClick(group->button(2), Qt::LeftButton);
+    QCOMPARE(m_table->query().value(QStringLiteral("TIPO")).toString(), QStringLiteral("P"));
+    m_table->query().post();
+    QCOMPARE(m_table->stored(3, QStringLiteral("TIPO")).toString(), QStringLiteral("P"));
+    // Moving between the group's buttons runs no exit; leaving the group does.
+    group->button(2)->setFocus();
+    QTest::keyClick(group->button(2), Qt::Key_Up);
+    QVERIFY(m_window->checked.isEmpty());
+    group->setDataReadOnly(true);
+    QTest::mouseClick(group->button(0), Qt::LeftButton);
+    QCOMPARE(group->selectedIndex(), 2);
+    QCOMPARE(m_table->query().value(QStringLiteral("TIPO")).toString(), QStringLiteral("P"));
+    m_next->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_window->checked, (QList<QWidget*>{group}));
+}
+
+void TstDataControls::maskedEditStoresLiterals()
+{
+    auto* edit = add<ui::DBMaskEdit>(QStringLiteral("HORA"));
+    edit->setEditMask(QStringLiteral("!90:00;1;_"));
+    showWindow();
+    QCOMPARE(edit->text(), QStringLiteral("08:30"));
+    m_table->query().next();
+    QCOMPARE(edit->text(), QStringLiteral(":"));
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, QStringLiteral("0830"));
+    tab();
+    QCOMPARE(m_table->query().value(QStringLiteral("HORA")).toString(), QStringLiteral("08:30"));
+    m_table->query().post();
+    QCOMPARE(m_table->stored(2, QStringLiteral("HORA")).toString(), QStringLiteral("08:30"));
+
+    // Without the literals: ";0".
+    edit->setEditMask(QStringLiteral("!90:00;0;_"));
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, QStringLiteral("2145"));
+    tab();
+    QCOMPARE(m_table->query().value(QStringLiteral("HORA")).toString(), QStringLiteral("2145"));
+}
+
+void TstDataControls::maskConversion_data()
+{
+    QTest::addColumn<QString>("delphi");
+    QTest::addColumn<QString>("qt");
+    QTest::addColumn<bool>("saveLiterals");
+    QTest::newRow("hours and minutes") << "!90:00;1;_"
+                                       << "09:99;_" << true;
+    QTest::newRow("no literals, blank space") << "000.000.000-00;0; "
+                                              << "999.999.999-99; " << false;
+    QTest::newRow("letters upper case") << ">LL-0000;1;_"
+                                        << ">AA-9999;_" << true;
+    QTest::newRow("literal that is a Qt mask char") << "0H;1;_"
+                                                    << "9\\H;_" << true;
+}
+
+void TstDataControls::maskConversion()
+{
+    QFETCH(QString, delphi);
+    QFETCH(QString, qt);
+    QFETCH(bool, saveLiterals);
+    bool save = !saveLiterals;
+    QCOMPARE(ui::DBMaskEdit::toInputMask(delphi, &save), qt);
+    QCOMPARE(save, saveLiterals);
+}
+
+void TstDataControls::timeEditStoresFractionOfDay()
+{
+    auto* edit = add<ui::DBTimeEdit>(QStringLiteral("INICIO"));
+    showWindow();
+    QCOMPARE(edit->text(), QStringLiteral("03:00"));
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, QStringLiteral("2359"));
+    tab();
+    QCOMPARE(m_table->query().value(QStringLiteral("INICIO")).toDouble(), 23 / 24.0 + 59 / 1440.0);
+    m_table->query().post();
+    QVERIFY(qAbs(m_table->stored(1, QStringLiteral("INICIO")).toDouble() - 0.999305) < 1e-6);
+    // An hour that is no hour is refused and keeps the focus.
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, QStringLiteral("2500"));
+    tab();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("'25:00' is not a valid time")});
+    QVERIFY(edit->hasFocus());
+    // The empty mask stores null.
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    tab();
+    QVERIFY(m_table->query().fieldByName(QStringLiteral("INICIO"))->isNull());
+}
+
+void TstDataControls::numEdit_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole number") << 0 << 0.0 << 0.0 << "42"
+                                  << "" << QVariant(42.0) << "42";
+    QTest::newRow("separator is refused when no decimals") << 0 << 0.0 << 0.0 << "4.2"
+                                                           << "" << QVariant(42.0) << "42";
+    QTest::newRow("decimals are padded") << 2 << 0.0 << 0.0 << "12.5"
+                                         << "" << QVariant(12.5) << "12.50";
+    QTest::newRow("third decimal cannot be typed") << 2 << 0.0 << 0.0 << "1.239"
+                                                   << "" << QVariant(1.23) << "1.23";
+    QTest::newRow("inside the range") << 0 << 1.0 << 600.0 << "600"
+                                      << "" << QVariant(600.0) << "600";
+    QTest::newRow("above the maximum")
+        << 0 << 1.0 << 600.0 << "601"
+        << "601 is not a valid value for field 'VALOR'. The allowed range is 1 to 600" << QVariant()
+        << "601";
+    QTest::newRow("below the minimum")
+        << 1 << -5.0 << 5.0 << "-5.5"
+        << "-5.5 is not a valid value for field 'VALOR'. The allowed range is -5 to 5" << QVariant()
+        << "-5.5";
+    QTest::newRow("empty is null") << 0 << 1.0 << 600.0 << ""
+                                   << "" << QVariant() << "";
+}
+
+void TstDataControls::numEdit()
+{
+    QFETCH(int, decimals);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    auto* edit = add<ui::DBNumEdit>(QStringLiteral("VALOR"));
+    edit->setDecimals(decimals);
+    edit->setRange(minimum, maximum);
+    showWindow();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_A); // letters cannot be typed
+    QTest::keyClicks(edit, typed);
+    tab();
+    QCOMPARE(edit->text(), shown);
+    if (error.isEmpty()) {
+        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_next->hasFocus());
+        m_table->query().post();
+        QCOMPARE(m_table->stored(1, QStringLiteral("VALOR")), stored);
+    } else {
+        QCOMPARE(m_errors, QStringList{error});
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), 1234.5);
+    }
+}
+
+void TstDataControls::numEditShowsSeparators()
+{
+    ui::FormatSettings::setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    auto* edit = add<ui::DBNumEdit>(QStringLiteral("VALOR"));
+    edit->setDecimals(2);
+    edit->setShowSeparator(true);
+    showWindow();
+    QCOMPARE(edit->text(), QStringLiteral("1.234,50"));
+    edit->setFocus();
+    QCOMPARE(edit->text(), QStringLiteral("1234,50"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1234567,8"));
+    tab();
+    QCOMPARE(edit->text(), QStringLiteral("1.234.567,80"));
+    QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), 1234567.8);
+}
+
+void TstDataControls::spinEditRange_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("shown");
+    const QString range = QStringLiteral("is not a valid value for field 'VALOR'. "
+                                         "The allowed range is 1 to 9");
+    QTest::newRow("lowest") << 0 << "1" << QString() << "1";
+    QTest::newRow("highest") << 0 << "9" << QString() << "9";
+    QTest::newRow("zero") << 0 << "0"
+                          << "0 " + range << "0";
+    QTest::newRow("ten") << 0 << "10"
+                         << "10 " + range << "10";
+    QTest::newRow("decimal") << 2 << "2.5" << QString() << "2.50";
+    QTest::newRow("decimal above") << 2 << "9.01"
+                                   << "9.01 " + range << "9.01";
+}
+
+void TstDataControls::spinEditRange()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(QString, shown);
+    auto* spin = add<ui::DBSpinEdit>(QStringLiteral("VALOR"));
+    spin->setDecimals(decimals);
+    spin->setRange(1, 9);
+    showWindow();
+    m_table->query().next(); // VALOR is null: the spin edit is empty
+    QCOMPARE(spin->text(), QString());
+    spin->setFocus();
+    QTest::keyClicks(spin, typed);
+    tab();
+    QCOMPARE(spin->text(), shown);
+    if (error.isEmpty()) {
+        QVERIFY(m_next->hasFocus());
+        m_table->query().post();
+        QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), typed.toDouble());
+    } else {
+        QCOMPARE(m_errors, QStringList{error});
+        QVERIFY(spin->hasFocus());
+        QVERIFY(m_table->query().fieldByName(QStringLiteral("VALOR"))->isNull());
+    }
+}
+
+void TstDataControls::spinEditSteps()
+{
+    auto* spin = add<ui::DBSpinEdit>(QStringLiteral("VALOR"));
+    spin->setRange(1, 9);
+    showWindow();
+    m_table->query().next(); // VALOR is null
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->text(), QStringLiteral("1"));
+    QCOMPARE(m_table->query().state(), db::DatasetState::Edit);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->text(), QStringLiteral("3"));
+    tab();
+    m_table->query().post();
+    QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), 3.0);
+}
+
+void TstDataControls::comboWithSuggestionsTakesFreeText()
+{
+    auto* combo = add<ui::DBComboBox>(QStringLiteral("NOME"));
+    combo->setItems({QStringLiteral("PRN"), QStringLiteral("LPT1"), QStringLiteral("COM1")});
+    showWindow();
+    QCOMPARE(combo->currentText(), QStringLiteral("um"));
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("/dev/ttyS0"));
+    tab();
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(),
+             QStringLiteral("/dev/ttyS0"));
+    QCOMPARE(m_window->checked, (QList<QWidget*>{combo}));
+    // The items are offered as completions of what is typed.
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("lp"));
+    QAbstractItemView* popup = combo->completer()->popup();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(combo->completer()->currentCompletion(), QStringLiteral("LPT1"));
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(combo->currentText(), QStringLiteral("LPT1"));
+    QCOMPARE(m_window->checked.size(), 1); // the popup is no exit
+    tab();
+    QCOMPARE(m_window->checked.size(), 2);
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("LPT1"));
+}
+
+void TstDataControls::comboWithFixedListShowsOnlyItems()
+{
+    auto* combo = add<ui::DBComboBox>(QStringLiteral("TIPO"));
+    combo->setStyle(ui::DBComboBox::Style::FixedList);
+    combo->setItems({QStringLiteral("A"), QStringLiteral("S")});
+    showWindow();
+    QCOMPARE(combo->currentIndex(), 1); // "S"
+    m_table->query().next();            // "N" is not listed
+    QCOMPARE(combo->currentIndex(), -1);
+    combo->setFocus();
+    tab(); // nothing chosen: the value stays
+    QCOMPARE(m_table->query().value(QStringLiteral("TIPO")).toString(), QStringLiteral("N"));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    tab();
+    QCOMPARE(m_table->query().value(QStringLiteral("TIPO")).toString(), QStringLiteral("A"));
+}
+
+void TstDataControls::lookupComboWritesTheKeyAtOnce()
+{
+    db::Query types(QStringLiteral("Data_Base"),
+                    {QStringLiteral("SELECT 'S' CODIGO, 'Serial' DESCRICAO FROM DUAL UNION ALL"),
+                     QStringLiteral("SELECT 'N', 'Rede' FROM DUAL UNION ALL"),
+                     QStringLiteral("SELECT 'X', 'Outro' FROM DUAL")});
+    types.open();
+    auto* combo = add<ui::DBLookupCombo>(QStringLiteral("TIPO"));
+    combo->setListSource(&types, QStringLiteral("CODIGO"),
+                         {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}});
+    showWindow();
+    QCOMPARE(combo->currentText(), QStringLiteral("Serial"));
+    m_table->query().next();
+    QCOMPARE(combo->currentText(), QStringLiteral("Rede"));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), QStringLiteral("Outro"));
+    QCOMPARE(m_table->query().value(QStringLiteral("TIPO")).toString(), QStringLiteral("X"));
+    m_table->query().post();
+    QCOMPARE(m_table->stored(2, QStringLiteral("TIPO")).toString(), QStringLiteral("X"));
+}
+
+void TstDataControls::memoWritesOnExit()
+{
+    auto* memo = add<ui::DBMemo>(QStringLiteral("OBS"));
+    showWindow();
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("linha 1"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("linha 2"));
+    QVERIFY(m_table->query().fieldByName(QStringLiteral("OBS"))->isNull());
+    tab();
+    QVERIFY(m_next->hasFocus());
+    m_table->query().post();
+    QCOMPARE(m_table->stored(1, QStringLiteral("OBS")).toString(),
+             QStringLiteral("linha 1\nlinha 2"));
+}
+
+QTEST_MAIN(TstDataControls)
+#include "tst_datacontrols.moc"
