@@ -1,0 +1,194 @@
+#include "TF_FiltroGlobal2.h"
+
+#include "FilterConditionRow.h"
+#include "FilterStatement.h"
+#include "ToolbarStrip.h"
+#include "platform/db/Param.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace framework {
+
+namespace {
+
+constexpr int visibleRows = 8;
+
+const QString selectionError = QStringLiteral("Erro no Critério de Seleção!");
+
+} // namespace
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : ui::ModuleDialog(parent)
+{
+    setObjectName(QStringLiteral("F_FiltroGlobal2"));
+    setWindowTitle(QStringLiteral("Filtro"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    Panel_ToolBar = new ToolbarStrip(this);
+    B_OK1 = Panel_ToolBar->addButton(QStringLiteral("B_OK1"), QStringLiteral("&OK"), QString());
+    B_Cancela1 = Panel_ToolBar->addButton(QStringLiteral("B_Cancela1"),
+                                          QStringLiteral("&Cancela"), QString());
+    layout->addWidget(Panel_ToolBar);
+
+    auto* title = new QLabel(QStringLiteral("Critério de Seleção"), this);
+    title->setObjectName(QStringLiteral("Label_Titulo"));
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+
+    auto* headings = new QHBoxLayout;
+    headings->setContentsMargins(60, 0, 4, 0);
+    for (const char* heading : {"Campo", "Operador", "Valor"}) {
+        auto* label = new QLabel(QString::fromUtf8(heading), this);
+        headings->addWidget(label, 1);
+    }
+    layout->addLayout(headings);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    m_scroll->setWidgetResizable(true);
+    m_rowsPanel = new QWidget(m_scroll);
+    m_rowsLayout = new QVBoxLayout(m_rowsPanel);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch(1);
+    m_scroll->setWidget(m_rowsPanel);
+    layout->addWidget(m_scroll, 1);
+
+    auto* navigator = new QHBoxLayout;
+    DBNavigator1_Insert = new QToolButton(this);
+    DBNavigator1_Insert->setObjectName(QStringLiteral("DBNavigator1_Insert"));
+    DBNavigator1_Insert->setText(QStringLiteral("+"));
+    DBNavigator1_Insert->setToolTip(QStringLiteral("Inserir condição"));
+    DBNavigator1_Delete = new QToolButton(this);
+    DBNavigator1_Delete->setObjectName(QStringLiteral("DBNavigator1_Delete"));
+    DBNavigator1_Delete->setText(QStringLiteral("-"));
+    DBNavigator1_Delete->setToolTip(QStringLiteral("Excluir condição"));
+    navigator->addWidget(DBNavigator1_Insert);
+    navigator->addWidget(DBNavigator1_Delete);
+    navigator->addStretch(1);
+    layout->addLayout(navigator);
+
+    ui::ErrorRouter::connect(B_OK1, &QToolButton::clicked, this, [this] { done(Accepted); });
+    ui::ErrorRouter::connect(B_Cancela1, &QToolButton::clicked, this, [this] { done(Rejected); });
+    ui::ErrorRouter::connect(DBNavigator1_Insert, &QToolButton::clicked, this,
+                             [this] { Inserir()->cbCampo->setFocus(); });
+    ui::ErrorRouter::connect(DBNavigator1_Delete, &QToolButton::clicked, this,
+                             [this] { Excluir(); });
+    resize(720, 360);
+}
+
+void TF_FiltroGlobal2::setCriteria(const FilterCriteria& criteria)
+{
+    m_pending = criteria;
+    for (FilterConditionRow* row : std::exchange(m_rows, {}))
+        delete row;
+    for (const FilterCondition& condition : criteria)
+        Inserir()->setCondition(condition);
+}
+
+FilterCriteria TF_FiltroGlobal2::criteria() const
+{
+    FilterCriteria result;
+    for (const FilterConditionRow* row : m_rows)
+        result.append(row->condition());
+    return result;
+}
+
+FilterConditionRow* TF_FiltroGlobal2::Inserir()
+{
+    auto* row = new FilterConditionRow(m_fields, m_rowsPanel);
+    m_rowsLayout->insertWidget(int(m_rows.size()), row);
+    m_rows.append(row);
+    m_scroll->setMinimumHeight(row->sizeHint().height() * visibleRows / 2);
+    return row;
+}
+
+void TF_FiltroGlobal2::Excluir()
+{
+    if (m_rows.isEmpty())
+        return;
+    qsizetype index = m_rows.size() - 1;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->isAncestorOf(focusWidget()))
+            index = i;
+    }
+    delete m_rows.takeAt(index);
+}
+
+void TF_FiltroGlobal2::Filtro(db::Query& listQuery)
+{
+    m_fields.clear();
+    QHash<QString, db::FieldType> types;
+    for (int i = 0; i < listQuery.fieldCount(); ++i) {
+        const db::Field* field = listQuery.field(i);
+        m_fields.append(field->name());
+        types.insert(field->name().toUpper(), field->type());
+    }
+    CampoDefault = m_fields.value(0);
+    // The rows were built before the fields were known.
+    setCriteria(m_pending);
+
+    QList<db::Param> saved;
+    QStringList ownParams;
+    for (int i = 0; i < listQuery.paramCount(); ++i) {
+        saved.append(listQuery.param(i));
+        ownParams.append(listQuery.param(i).name());
+    }
+    const QStringList sql = listQuery.sql();
+
+    OK = false;
+    if (!m_rows.isEmpty())
+        m_rows.first()->cbCampo->setFocus();
+    if (showModal() != Accepted)
+        return;
+
+    FilterStatement statement(sql, types, ownParams);
+    try {
+        statement.build(criteria());
+    } catch (const FilterStatement::InvalidDate&) {
+        ui::Prompt::error(QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"));
+        return;
+    } catch (const FilterStatement::InvalidCondition&) {
+        ui::Prompt::error(selectionError);
+        return;
+    }
+
+    const auto bindAll = [&](db::Query& query) {
+        for (const db::Param& param : saved) {
+            if (db::Param* target = query.findParam(param.name()))
+                target->setValue(param.value(), param.type());
+        }
+        for (const FilterStatement::Binding& binding : statement.bindings())
+            query.paramByName(binding.name).setValue(binding.value, binding.type);
+    };
+
+    try {
+        db::Query test;
+        test.setDatabaseName(listQuery.databaseName());
+        test.setSql(statement.testStatement());
+        bindAll(test);
+        test.open();
+        test.close();
+    } catch (...) {
+        ui::Prompt::error(selectionError);
+        return;
+    }
+
+    listQuery.setSql(statement.statement());
+    bindAll(listQuery);
+    listQuery.open();
+    OK = true;
+}
+
+} // namespace framework
