@@ -1,11 +1,13 @@
 #include "WindowCapture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -90,6 +92,20 @@ void WindowCapture::describe(QWidget* window)
         return;
     }
     printLine(QStringLiteral("window: ") + window->windowTitle());
+    // The module's toolbar buttons, left to right, as the user finds them.
+    if (QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("ToolBar1"))) {
+        QList<QAbstractButton*> buttons =
+            toolbar->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+        std::stable_sort(
+            buttons.begin(), buttons.end(),
+            [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+        for (const QAbstractButton* button : buttons) {
+            const QString state = button->isHidden()    ? QStringLiteral("hidden")
+                                  : button->isEnabled() ? QStringLiteral("enabled")
+                                                        : QStringLiteral("disabled");
+            printLine(QStringLiteral("button: ") + button->text() + QLatin1Char(' ') + state);
+        }
+    }
     for (QTableView* grid : window->findChildren<QTableView*>()) {
         const QAbstractItemModel* model = grid->model();
         if (!model)

@@ -8,8 +8,7 @@
 
 namespace framework {
 
-FilterConditionRow::FilterConditionRow(const QStringList& fields, QWidget* parent)
-    : QFrame(parent)
+FilterConditionRow::FilterConditionRow(const QStringList& fields, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("CriterioLinha"));
     auto* layout = new QHBoxLayout(this);

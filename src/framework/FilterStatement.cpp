@@ -9,10 +9,11 @@ namespace framework {
 
 QStringList filterOperators()
 {
-    return {QStringLiteral("CONTENDO"),    QStringLiteral("DENTRO"),  QStringLiteral("DIFERENTE"),
-            QStringLiteral("ENTRE"),       QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"),
-            QStringLiteral("INICIADO"),    QStringLiteral("MAIOR"),   QStringLiteral("MAIOR IGUAL"),
-            QStringLiteral("MENOR"),       QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")};
+    return {
+        QStringLiteral("CONTENDO"), QStringLiteral("DENTRO"),      QStringLiteral("DIFERENTE"),
+        QStringLiteral("ENTRE"),    QStringLiteral("FINALIZADO"),  QStringLiteral("IGUAL"),
+        QStringLiteral("INICIADO"), QStringLiteral("MAIOR"),       QStringLiteral("MAIOR IGUAL"),
+        QStringLiteral("MENOR"),    QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")};
 }
 
 namespace {
@@ -115,21 +116,38 @@ QString FilterStatement::condition(const FilterCondition& c)
     throw InvalidCondition();
 }
 
+namespace {
+
+// Splits a list statement into the lines before its filter and its sort.
+void split(const QStringList& source, QStringList& lines, QStringList& sortTail)
+{
+    lines = source;
+    sortTail.clear();
+    const int where = StatementClauses::lastMarkerLine(lines, StatementClauses::whereMarker());
+    const int orderBy = StatementClauses::lastMarkerLine(lines, StatementClauses::orderByMarker());
+    if (orderBy > 0) {
+        sortTail = lines.mid(orderBy);
+        lines = lines.mid(0, orderBy);
+    }
+    if (where > 0 && where < lines.size())
+        lines = lines.mid(0, where);
+}
+
+} // namespace
+
+QStringList FilterStatement::withoutFilter(const QStringList& listSql)
+{
+    QStringList lines;
+    QStringList sortTail;
+    split(listSql, lines, sortTail);
+    return lines + sortTail;
+}
+
 void FilterStatement::build(const FilterCriteria& criteria)
 {
-    m_lines = m_source;
-    m_sortTail.clear();
+    split(m_source, m_lines, m_sortTail);
     m_bindings.clear();
     m_conditions = 0;
-    const int where = StatementClauses::lastMarkerLine(m_lines, StatementClauses::whereMarker());
-    const int orderBy =
-        StatementClauses::lastMarkerLine(m_lines, StatementClauses::orderByMarker());
-    if (orderBy > 0) {
-        m_sortTail = m_lines.mid(orderBy);
-        m_lines = m_lines.mid(0, orderBy);
-    }
-    if (where > 0 && where < m_lines.size())
-        m_lines = m_lines.mid(0, where);
     if (criteria.isEmpty())
         return;
     m_lines.append(StatementClauses::whereMarker());
@@ -147,8 +165,8 @@ void FilterStatement::build(const FilterCriteria& criteria)
 
 QStringList FilterStatement::testStatement() const
 {
-    return m_lines +
-           QStringList{m_conditions > 0 ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0")};
+    return m_lines + QStringList{m_conditions > 0 ? QStringLiteral("AND 1 = 0")
+                                                  : QStringLiteral("WHERE 1 = 0")};
 }
 
 } // namespace framework

@@ -39,6 +39,10 @@ public:
     FilterStatement(const QStringList& listSql, const QHash<QString, db::FieldType>& fieldTypes,
                     const QStringList& ownParams);
 
+    // The statement without its filter: what stays of it whatever the
+    // conditions (its own parameters are the ones found here).
+    static QStringList withoutFilter(const QStringList& listSql);
+
     // Throws InvalidDate or InvalidCondition.
     void build(const FilterCriteria& criteria);
 

@@ -215,12 +215,12 @@ void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Ret
     readPermissions();
     checkDelete();
     if (Pergunta) {
-        Retorno = ui::Prompt::ask(siLang_F_DetailGrid5.text(QStringLiteral("IDS_0")),
-                                  ui::PromptIcon::Question,
-                                  ui::PromptButton::Yes | ui::PromptButton::No,
-                                  ui::PromptButton::Yes) == ui::PromptButton::Yes
-                      ? 6
-                      : 7;
+        Retorno =
+            ui::Prompt::ask(siLang_F_DetailGrid5.text(QStringLiteral("IDS_0")),
+                            ui::PromptIcon::Question, ui::PromptButton::Yes | ui::PromptButton::No,
+                            ui::PromptButton::Yes) == ui::PromptButton::Yes
+                ? 6
+                : 7;
     }
     if (Retorno != 6)
         return;
@@ -407,11 +407,10 @@ bool TF_DetailGrid5::closeQuery()
     const bool changed = MainTable->updatesPending() || RegistroAlterado(MainTable);
     if (!MainTable->cachedUpdates() || !changed)
         return true;
-    const ui::PromptButton answer =
-        ui::Prompt::ask(siLang_F_DetailGrid5.text(QStringLiteral("IDS_1")),
-                        ui::PromptIcon::Question,
-                        ui::PromptButton::Yes | ui::PromptButton::No | ui::PromptButton::Cancel,
-                        ui::PromptButton::Yes);
+    const ui::PromptButton answer = ui::Prompt::ask(
+        siLang_F_DetailGrid5.text(QStringLiteral("IDS_1")), ui::PromptIcon::Question,
+        ui::PromptButton::Yes | ui::PromptButton::No | ui::PromptButton::Cancel,
+        ui::PromptButton::Yes);
     if (answer == ui::PromptButton::Yes) {
         Grava();
         return true;

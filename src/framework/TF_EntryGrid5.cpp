@@ -99,13 +99,11 @@ void TF_EntryGrid5::setupTranslations()
     for (const QString& key : {QStringLiteral("B_Altera"), QStringLiteral("Altera1")})
         t.add(key, QStringLiteral("&Altera"), QStringLiteral("&Edita"), QStringLiteral("&Edit"));
     for (const QString& key : {QStringLiteral("B_Exclui"), QStringLiteral("Exclui1")})
-        t.add(key, QStringLiteral("&Exclui"), QStringLiteral("&Borra"),
-              QStringLiteral("&Delete"));
+        t.add(key, QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete"));
     t.add(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), QStringLiteral("En&contra"),
           QStringLiteral("&Find"));
     for (const QString& key : {QStringLiteral("B_Filtro"), QStringLiteral("Filtro1")})
-        t.add(key, QStringLiteral("&Filtro"), QStringLiteral("&Filtro"),
-              QStringLiteral("&Filter"));
+        t.add(key, QStringLiteral("&Filtro"), QStringLiteral("&Filtro"), QStringLiteral("&Filter"));
     for (const QString& key : {QStringLiteral("B_Print"), QStringLiteral("Imprime1")})
         t.add(key, QStringLiteral("&Imprime"), QStringLiteral("&Imprime"),
               QStringLiteral("&Print"));

@@ -35,8 +35,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : ui::ModuleDialog(parent)
 
     Panel_ToolBar = new ToolbarStrip(this);
     B_OK1 = Panel_ToolBar->addButton(QStringLiteral("B_OK1"), QStringLiteral("&OK"), QString());
-    B_Cancela1 = Panel_ToolBar->addButton(QStringLiteral("B_Cancela1"),
-                                          QStringLiteral("&Cancela"), QString());
+    B_Cancela1 = Panel_ToolBar->addButton(QStringLiteral("B_Cancela1"), QStringLiteral("&Cancela"),
+                                          QString());
     layout->addWidget(Panel_ToolBar);
 
     auto* title = new QLabel(QStringLiteral("Critério de Seleção"), this);
@@ -139,13 +139,17 @@ void TF_FiltroGlobal2::Filtro(db::Query& listQuery)
     // The rows were built before the fields were known.
     setCriteria(m_pending);
 
+    // The list's own parameters are those of its statement without the
+    // previous filter, whose values are replaced anyway.
+    const QStringList sql = listQuery.sql();
+    db::Query own;
+    own.setSql(FilterStatement::withoutFilter(sql));
     QList<db::Param> saved;
     QStringList ownParams;
-    for (int i = 0; i < listQuery.paramCount(); ++i) {
-        saved.append(listQuery.param(i));
-        ownParams.append(listQuery.param(i).name());
+    for (int i = 0; i < own.paramCount(); ++i) {
+        ownParams.append(own.param(i).name());
+        saved.append(listQuery.paramByName(own.param(i).name()));
     }
-    const QStringList sql = listQuery.sql();
 
     OK = false;
     if (!m_rows.isEmpty())

@@ -8,9 +8,9 @@
 #include "platform/ui/ErrorRouter.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>

@@ -4,12 +4,12 @@
 #include "platform/ui/ModuleDialog.h"
 
 #include <QKeySequence>
+#include <QVBoxLayout>
 
 class QAbstractButton;
 class QAction;
 class QMenu;
 class QToolButton;
-class QVBoxLayout;
 
 namespace framework {
 
@@ -38,9 +38,9 @@ public:
 
 protected:
     struct EnterRule {
-        bool memoTakesEnter = true;       // Enter in a multi-line box is a line break
-        bool moveWithoutFocus = true;     // Enter with no focused control moves as Tab
-        bool swallowFocusErrors = false;  // errors while Enter moves the focus are ignored
+        bool memoTakesEnter = true;      // Enter in a multi-line box is a line break
+        bool moveWithoutFocus = true;    // Enter with no focused control moves as Tab
+        bool swallowFocusErrors = false; // errors while Enter moves the focus are ignored
     };
     void setEnterRule(const EnterRule& rule) { m_enterRule = rule; }
 

@@ -15,8 +15,7 @@ class ToolbarStrip : public QFrame {
 public:
     explicit ToolbarStrip(QWidget* parent = nullptr);
 
-    QToolButton* addButton(const QString& objectName, const QString& caption,
-                           const QString& hint);
+    QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint);
     // Buttons in the order they were added.
     QList<QToolButton*> buttons() const;
 

@@ -7,10 +7,9 @@ namespace framework {
 UserPermissions UserPermissions::read()
 {
     db::TempQuery query;
-    query->setSql(QStringLiteral(
-        "SELECT NVL(kavro.pkg_kavro.get_NO_INSERT,0) NO_INSERT, "
-        "NVL(kavro.pkg_kavro.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(kavro.pkg_kavro.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    query->setSql(QStringLiteral("SELECT NVL(kavro.pkg_kavro.get_NO_INSERT,0) NO_INSERT, "
+                                 "NVL(kavro.pkg_kavro.get_NO_UPDATE,0) NO_UPDATE, "
+                                 "NVL(kavro.pkg_kavro.get_NO_DELETE,0) NO_DELETE from DUAL"));
     query->open();
     UserPermissions permissions;
     permissions.noInsert = query->fieldByName(QStringLiteral("NO_INSERT"))->asFloat() == 1;
