@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTableView>
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -93,12 +93,14 @@ void WindowCapture::describe(QWidget* window)
     }
     printLine(QStringLiteral("window: ") + window->windowTitle());
     // The module's toolbar buttons, left to right, as the user finds them.
-    if (QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("ToolBar1"))) {
-        QList<QAbstractButton*> buttons =
-            toolbar->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
-        std::stable_sort(
-            buttons.begin(), buttons.end(),
-            [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+    QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    if (toolbar && toolbar->layout()) {
+        QList<const QAbstractButton*> buttons;
+        for (int i = 0; i < toolbar->layout()->count(); ++i) {
+            if (auto* button =
+                    qobject_cast<QAbstractButton*>(toolbar->layout()->itemAt(i)->widget()))
+                buttons.append(button);
+        }
         for (const QAbstractButton* button : buttons) {
             const QString state = button->isHidden()    ? QStringLiteral("hidden")
                                   : button->isEnabled() ? QStringLiteral("enabled")
