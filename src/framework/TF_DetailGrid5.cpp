@@ -111,7 +111,7 @@ void TF_DetailGrid5::setupTranslations()
     t.add(QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
     t.add(QStringLiteral("Grava1"), QStringLiteral("&Grava"));
     t.add(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"));
-    t.applyTo(this);
+    t.follow(this);
 }
 
 // --- permissions -------------------------------------------------------------

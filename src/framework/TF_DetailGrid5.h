@@ -49,7 +49,8 @@ public:
     void ExecutaOnExit();
     void CliqueTitulo(db::Query& query, const QString& fieldName);
     // A dataset the editor opens (a detail list written row by row) obeys the
-    // same permissions as the edited row.
+    // same permissions as the edited row. The dataset must not outlive the
+    // editor.
     void GuardWrites(db::Dataset& dataset);
     // Refuses (message, then a silent abort) a write the permissions forbid.
     void checkWrite(const db::Dataset& dataset) const;

@@ -109,7 +109,7 @@ void TF_EntryGrid5::setupTranslations()
               QStringLiteral("&Print"));
     for (const QString& key : {QStringLiteral("B_Sair"), QStringLiteral("Sair1")})
         t.add(key, QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit"));
-    t.applyTo(this);
+    t.follow(this);
 }
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes()

@@ -52,6 +52,15 @@ void TranslationTable::applyTo(QObject* root) const
     }
 }
 
+void TranslationTable::follow(QObject* root) const
+{
+    applyTo(root);
+    if (DataModule_Library)
+        QObject::connect(DataModule_Library->siLangDispatcher_Main,
+                         &ui::LanguageDispatcher::languageChanged, root,
+                         [this, root] { applyTo(root); });
+}
+
 int TranslationTable::activeLanguage()
 {
     return DataModule_Library ? DataModule_Library->language() : 1;

@@ -29,6 +29,9 @@ public:
     // Sets the text of every button and action under `root` whose object name is
     // a key of the table.
     void applyTo(QObject* root) const;
+    // applyTo(root) now and again whenever the data module's language changes;
+    // the table must live as long as root.
+    void follow(QObject* root) const;
 
     // The data module's language; 1 while no data module exists.
     static int activeLanguage();

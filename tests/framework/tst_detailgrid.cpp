@@ -5,7 +5,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/PromptScript.h"
+#include "session/TDataModule_Library.h"
 
 #include <QAction>
 #include <QTest>
@@ -434,6 +436,49 @@ private slots:
         QCOMPARE(m_fixture->rows().last(), QStringLiteral("3\tCIA"));
         QCOMPARE(prompts.texts(), QStringList{ids1}); // the second new row, discarded
         QCOMPARE(m_fixture->rows().size(), 3);
+    }
+
+    void captionsAndQuestionsFollowTheSessionLanguage()
+    {
+        m_list.reset();
+        m_fixture.reset();
+        // The host leaves the language in its session table; the data module
+        // adopts the host's connection and takes it from there.
+        ErpTestDatabase host(ErpTestDatabase::Content::SchemaOnly, QStringLiteral("Host"));
+        host.exec(QStringLiteral("insert into KAVRO.KAVRO_SESSION (NAME, C_VALUE, N_VALUE) "
+                                 "values ('*BDE*LANGUAGE', '3', 1)"));
+        host.exec(QStringLiteral("create table KAVRO.TST_FUNC (ID NUMBER(6) NOT NULL PRIMARY KEY, "
+                                 "NOME VARCHAR2(40) NOT NULL UNIQUE, ADMISSAO DATE)"));
+        TDataModule_Library module;
+        DataModule_Library = &module;
+        struct Forget {
+            ~Forget() { DataModule_Library = nullptr; }
+        } forget;
+        module.Handover(host.handle());
+        QCOMPARE(module.language(), 3);
+
+        TestList list;
+        FrameworkFixture::setUpdateStatements(list);
+        list.show();
+        QCOMPARE(list.B_Novo->text(), QStringLiteral("&New"));
+        QCOMPARE(list.Sair1->text(), QStringLiteral("E&xit"));
+        list.MainTable->afterInsert = [](db::Dataset& d) {
+            d.fieldByName(QStringLiteral("ID"))->setValue(9);
+            d.fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("NOVO"));
+        };
+        TestEditor editor(list.MainTable);
+        QCOMPARE(editor.B_Novo->text(), QStringLiteral("&New"));
+        QCOMPARE(editor.B_Grava->text(), QStringLiteral("&Grava"));
+        ui::PromptScript prompts({ui::PromptButton::No});
+        ModalWatcher watcher([&](QWidget*) { editor.B_Sair->click(); });
+        editor.NovoRegistro(*list.MainTable);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Do you save record?")});
+
+        module.siLangDispatcher_Main->setLanguage(2);
+        QCOMPARE(editor.B_Sair->text(), QStringLiteral("&Salir"));
+        QCOMPARE(list.B_Localiza->text(), QStringLiteral("En&contra"));
+        QCOMPARE(editor.siLang_F_DetailGrid5.text(QStringLiteral("IDS_0")),
+                 QStringLiteral("Desea borrar el registro?"));
     }
 
 private:
