@@ -7,11 +7,9 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/Prompt.h"
+#include "ui_TF_FiltroGlobal2.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,59 +23,17 @@ const QString selectionError = QStringLiteral("Erro no Critério de Seleção!")
 
 } // namespace
 
-TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : ui::ModuleDialog(parent)
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
+    : ui::ModuleDialog(parent), m_ui(std::make_unique<Ui::TF_FiltroGlobal2>())
 {
-    setObjectName(QStringLiteral("F_FiltroGlobal2"));
-    setWindowTitle(QStringLiteral("Filtro"));
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-
+    m_ui->setupUi(this);
     Panel_ToolBar = new ToolbarStrip(this);
     B_OK1 = Panel_ToolBar->addButton(QStringLiteral("B_OK1"), QStringLiteral("&OK"), QString());
     B_Cancela1 = Panel_ToolBar->addButton(QStringLiteral("B_Cancela1"), QStringLiteral("&Cancela"),
                                           QString());
-    layout->addWidget(Panel_ToolBar);
-
-    auto* title = new QLabel(QStringLiteral("Critério de Seleção"), this);
-    title->setObjectName(QStringLiteral("Label_Titulo"));
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
-
-    auto* headings = new QHBoxLayout;
-    headings->setContentsMargins(60, 0, 4, 0);
-    for (const char* heading : {"Campo", "Operador", "Valor"}) {
-        auto* label = new QLabel(QString::fromUtf8(heading), this);
-        headings->addWidget(label, 1);
-    }
-    layout->addLayout(headings);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    m_scroll->setWidgetResizable(true);
-    m_rowsPanel = new QWidget(m_scroll);
-    m_rowsLayout = new QVBoxLayout(m_rowsPanel);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch(1);
-    m_scroll->setWidget(m_rowsPanel);
-    layout->addWidget(m_scroll, 1);
-
-    auto* navigator = new QHBoxLayout;
-    DBNavigator1_Insert = new QToolButton(this);
-    DBNavigator1_Insert->setObjectName(QStringLiteral("DBNavigator1_Insert"));
-    DBNavigator1_Insert->setText(QStringLiteral("+"));
-    DBNavigator1_Insert->setToolTip(QStringLiteral("Inserir condição"));
-    DBNavigator1_Delete = new QToolButton(this);
-    DBNavigator1_Delete->setObjectName(QStringLiteral("DBNavigator1_Delete"));
-    DBNavigator1_Delete->setText(QStringLiteral("-"));
-    DBNavigator1_Delete->setToolTip(QStringLiteral("Excluir condição"));
-    navigator->addWidget(DBNavigator1_Insert);
-    navigator->addWidget(DBNavigator1_Delete);
-    navigator->addStretch(1);
-    layout->addLayout(navigator);
+    m_ui->Layout_Principal->insertWidget(0, Panel_ToolBar);
+    DBNavigator1_Insert = m_ui->DBNavigator1_Insert;
+    DBNavigator1_Delete = m_ui->DBNavigator1_Delete;
 
     ui::ErrorRouter::connect(B_OK1, &QToolButton::clicked, this, [this] { done(Accepted); });
     ui::ErrorRouter::connect(B_Cancela1, &QToolButton::clicked, this, [this] { done(Rejected); });
@@ -85,8 +41,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : ui::ModuleDialog(parent)
                              [this] { Inserir()->cbCampo->setFocus(); });
     ui::ErrorRouter::connect(DBNavigator1_Delete, &QToolButton::clicked, this,
                              [this] { Excluir(); });
-    resize(720, 360);
 }
+
+TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
 
 void TF_FiltroGlobal2::setCriteria(const FilterCriteria& criteria)
 {
@@ -107,10 +64,10 @@ FilterCriteria TF_FiltroGlobal2::criteria() const
 
 FilterConditionRow* TF_FiltroGlobal2::Inserir()
 {
-    auto* row = new FilterConditionRow(m_fields, m_rowsPanel);
-    m_rowsLayout->insertWidget(int(m_rows.size()), row);
+    auto* row = new FilterConditionRow(m_fields, m_ui->Painel_Criterios);
+    m_ui->Layout_Criterios->insertWidget(int(m_rows.size()), row);
     m_rows.append(row);
-    m_scroll->setMinimumHeight(row->sizeHint().height() * visibleRows / 2);
+    m_ui->DBCtrlGrid1->setMinimumHeight(row->sizeHint().height() * visibleRows / 2);
     return row;
 }
 

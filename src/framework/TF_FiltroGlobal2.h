@@ -3,9 +3,13 @@
 #include "FilterCondition.h"
 #include "platform/ui/ModuleDialog.h"
 
-class QScrollArea;
+#include <memory>
+
 class QToolButton;
-class QVBoxLayout;
+
+namespace Ui {
+class TF_FiltroGlobal2;
+}
 
 namespace db {
 class Query;
@@ -23,6 +27,7 @@ class TF_FiltroGlobal2 : public ui::ModuleDialog {
     Q_OBJECT
 public:
     explicit TF_FiltroGlobal2(QWidget* parent = nullptr);
+    ~TF_FiltroGlobal2() override;
 
     // The whole operation on the list query; OK tells afterwards whether the
     // list was rewritten.
@@ -50,9 +55,7 @@ private:
     QStringList m_fields;
     FilterCriteria m_pending;
     QList<FilterConditionRow*> m_rows;
-    QScrollArea* m_scroll = nullptr;
-    QWidget* m_rowsPanel = nullptr;
-    QVBoxLayout* m_rowsLayout = nullptr;
+    std::unique_ptr<Ui::TF_FiltroGlobal2> m_ui;
 };
 
 } // namespace framework
