@@ -1,7 +1,9 @@
 #include "WindowCapture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTableView>
@@ -90,6 +92,22 @@ void WindowCapture::describe(QWidget* window)
         return;
     }
     printLine(QStringLiteral("window: ") + window->windowTitle());
+    // The module's toolbar buttons, left to right, as the user finds them.
+    QWidget* toolbar = window->findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    if (toolbar && toolbar->layout()) {
+        QList<const QAbstractButton*> buttons;
+        for (int i = 0; i < toolbar->layout()->count(); ++i) {
+            if (auto* button =
+                    qobject_cast<QAbstractButton*>(toolbar->layout()->itemAt(i)->widget()))
+                buttons.append(button);
+        }
+        for (const QAbstractButton* button : buttons) {
+            const QString state = button->isHidden()    ? QStringLiteral("hidden")
+                                  : button->isEnabled() ? QStringLiteral("enabled")
+                                                        : QStringLiteral("disabled");
+            printLine(QStringLiteral("button: ") + button->text() + QLatin1Char(' ') + state);
+        }
+    }
     for (QTableView* grid : window->findChildren<QTableView*>()) {
         const QAbstractItemModel* model = grid->model();
         if (!model)

@@ -1,25 +1,22 @@
 #pragma once
 
-#include "platform/ui/ModuleDialog.h"
+#include "framework/TF_EntryGrid5.h"
 
 class QFrame;
-namespace db {
-class Query;
-}
 namespace ui {
 class DataGrid;
-class DatasetModel;
-} // namespace ui
+}
 
-// The list of the production-parameter rows of all companies. Creating it
-// opens its query.
-class TF_Parametro : public ui::ModuleDialog {
+// The list of the production-parameter rows of all companies: a browse list
+// with its toolbar, title-click sorting and filter.
+class TF_Parametro : public framework::TF_EntryGrid5 {
     Q_OBJECT
 public:
     explicit TF_Parametro(QWidget* owner = nullptr);
 
-    db::Query* MainTable = nullptr;
-    ui::DatasetModel* DS_MainTable = nullptr;
     QFrame* Panel1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
+
+protected:
+    void FormShow() override;
 };

@@ -30,6 +30,21 @@ int colourCount(const QImage& image)
     return int(colours.size());
 }
 
+// The verbose lines of a toolbar; states: e enabled, d disabled, h hidden.
+QStringList toolbar(std::initializer_list<const char*> captions, const char* states)
+{
+    QStringList lines;
+    int i = 0;
+    for (const char* caption : captions) {
+        const char state = states[i++];
+        lines.append(QStringLiteral("button: ") + QString::fromUtf8(caption) + QLatin1Char(' ') +
+                     (state == 'e'   ? QStringLiteral("enabled")
+                      : state == 'd' ? QStringLiteral("disabled")
+                                     : QStringLiteral("hidden")));
+    }
+    return lines;
+}
+
 } // namespace
 
 // erp-host end to end, as the README's run command starts it.
@@ -63,8 +78,11 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("demo/erp-demo.db"));
         QVERIFY(QFile::exists(file));
 
-        QStringList expected{QStringLiteral("window: ") + listTitle,
-                             QStringLiteral("columns: Código Empresa\tRazão Social ")};
+        QStringList expected{QStringLiteral("window: ") + listTitle};
+        expected +=
+            toolbar({"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Imprime", "&Sair"},
+                    "eeehehe");
+        expected.append(QStringLiteral("columns: Código Empresa\tRazão Social "));
         {
             ModuleTestDatabase database(file);
             for (const QString& row : database.rows(QStringLiteral(
@@ -87,6 +105,59 @@ private slots:
         QVERIFY(!shot.isNull());
         QVERIFY(shot.width() >= 300 && shot.height() >= 200);
         QVERIFY(colourCount(shot) > 8);
+    }
+
+    void toolbarFollowsTheUserAndTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("states");
+        const QStringList portuguese{"&Novo",   "&Altera",  "&Exclui", "&Localiza",
+                                     "&Filtro", "&Imprime", "&Sair"};
+        QTest::newRow("no insert, update or delete")
+            << QStringList{"--user", "CONSULTA"} << portuguese << "dedhehe";
+        QTest::newRow("no delete") << QStringList{"--user", "MSOUZA"} << portuguese << "eedhehe";
+        QTest::newRow("no update keeps Altera")
+            << QStringList{"--user", "ARIBEIRO"} << portuguese << "eedhehe";
+        QTest::newRow("English") << QStringList{"--language", "3"}
+                                 << QStringList{"&New",    "&Edit",  "&Delete", "&Find",
+                                                "&Filter", "&Print", "E&xit"}
+                                 << "eeehehe";
+        QTest::newRow("Spanish") << QStringList{"--language", "2"}
+                                 << QStringList{"&Nuevo",  "&Edita",   "&Borra", "En&contra",
+                                                "&Filtro", "&Imprime", "&Salir"}
+                                 << "eeehehe";
+    }
+    void toolbarFollowsTheUserAndTheLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, states);
+        const QString file = m_dir.filePath(QStringLiteral("toolbar.db"));
+        if (!QFile::exists(file)) {
+            ModuleTestDatabase database(file, true);
+        }
+        const Run run =
+            host(QStringList{QStringLiteral("--db"), file, QStringLiteral("--screenshot"),
+                             QStringLiteral("toolbar.png"), QStringLiteral("--verbose")} +
+                 arguments);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("window: ") + listTitle);
+        QStringList shown;
+        for (const QString& line : lines) {
+            if (line.startsWith(QStringLiteral("button: ")))
+                shown.append(line);
+        }
+        QStringList expected;
+        for (int i = 0; i < captions.size(); ++i) {
+            const QChar state = states.at(i);
+            expected.append(QStringLiteral("button: ") + captions.at(i) + QLatin1Char(' ') +
+                            (state == 'e'   ? QStringLiteral("enabled")
+                             : state == 'd' ? QStringLiteral("disabled")
+                                            : QStringLiteral("hidden")));
+        }
+        QCOMPARE(shown, expected);
     }
 
     void nonModalWindowEndsTheRunWhenClosed()

@@ -8,6 +8,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
 
 namespace erpdb {
@@ -149,6 +151,12 @@ SqliteSession::Lease SqliteSession::acquire(const QString& sql)
                 at = int(shape->parameterNames.size()) - 1;
             }
             shape->bindSlots[at].push_back(i);
+        }
+        for (const QString& name : std::as_const(shape->parameterNames)) {
+            const QRegularExpression numeric(
+                QStringLiteral("\\bERP_NUM\\(\\s*:%1\\s*\\)").arg(QRegularExpression::escape(name)),
+                QRegularExpression::CaseInsensitiveOption);
+            shape->numericBinds.push_back(numeric.match(shape->translation.sql).hasMatch());
         }
         const int columns = sqlite3_column_count(stmt);
         for (int i = 0; i < columns; ++i) {

@@ -30,6 +30,9 @@ public:
         Translation translation;
         QStringList parameterNames;              // unique, without the colon
         std::vector<std::vector<int>> bindSlots; // SQLite indexes of each name
+        // Per name: compared with a number, so a text bound to it must read as
+        // one (Oracle converts the bind once, before any row is looked at).
+        std::vector<bool> numericBinds;
         QStringList columnNames;
         std::vector<db::FieldType> declaredTypes; // Unknown: decide from the rows
         std::vector<sqlite3_stmt*> idle;

@@ -65,6 +65,16 @@ void SqliteStatement::bind(int index, const QVariant& value, db::FieldType type)
         }
     }
 
+    const std::vector<bool>& numeric = m_lease.shape->numericBinds;
+    if (size_t(index) < numeric.size() && numeric[size_t(index)] && type == db::FieldType::Text &&
+        value.isValid() && !value.isNull()) {
+        const QString s = value.toString().trimmed();
+        bool number = s.isEmpty();
+        if (!number)
+            s.toDouble(&number);
+        if (!number)
+            throw db::DbError(QStringLiteral("ORA-01722: invalid number"));
+    }
     for (int slot : m_lease.shape->bindSlots[index]) {
         if (!value.isValid() || value.isNull()) {
             sqlite3_bind_null(stmt, slot);

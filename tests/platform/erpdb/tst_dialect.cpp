@@ -341,6 +341,10 @@ void TstDialect::textComparedWithNumber_data()
         << base + "n in (1, 'um')" << QVariantList{} << QStringList{invalid};
     QTest::newRow("in an update") << "update kavro_pcp.c set s = 'x' where n = :V"
                                   << QVariantList{QStringLiteral("doze")} << QStringList{invalid};
+    // The filter builder's test run: the bind is converted even though no row
+    // is ever compared.
+    QTest::newRow("bound text, condition that finds nothing")
+        << base + "n = :V and 1 = 0" << QVariantList{QStringLiteral("abc")} << QStringList{invalid};
 }
 
 void TstDialect::textComparedWithNumber()

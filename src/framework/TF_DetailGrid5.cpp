@@ -1,0 +1,466 @@
+#include "TF_DetailGrid5.h"
+
+#include "SaveTransaction.h"
+#include "StatementClauses.h"
+#include "UserPermissions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+#include "session/SharedDb.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace framework {
+
+namespace {
+
+bool isEditing(const db::Dataset* dataset)
+{
+    return dataset && (dataset->state() == db::DatasetState::Edit ||
+                       dataset->state() == db::DatasetState::Insert);
+}
+
+} // namespace
+
+TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TF_Global_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_DetailGrid5"));
+    setModal(true);
+    setEnterRule({.memoTakesEnter = true, .moveWithoutFocus = true, .swallowFocusErrors = false});
+
+    B_Novo = addToolButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                           QStringLiteral("Gravar e inserir um registro"));
+    B_Grava = addToolButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                            QStringLiteral("Gravar e fechar a tela"));
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                           QStringLiteral("Fechar a janela"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Novo1 = addMenuEntry(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+                         QKeySequence(Qt::Key_Insert), B_Novo);
+    Grava1 = addMenuEntry(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                          QKeySequence(Qt::CTRL | Qt::Key_S), B_Grava);
+    Sair1 = addMenuEntry(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                         QKeySequence(Qt::Key_Escape), B_Sair);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    const auto gridEntry = [this](const QString& name, const QString& caption,
+                                  const QKeySequence& shortcut) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        PopupMenu2->addAction(action);
+        return action;
+    };
+    Adiciona1 = gridEntry(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                          QKeySequence(Qt::Key_Insert));
+    Modifica1 = gridEntry(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                          QKeySequence(Qt::Key_Return));
+    Exclui1 = gridEntry(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+    onClick(B_Novo, [this] { B_NovoClick(); });
+    onClick(B_Grava, [this] { B_GravaClick(); });
+    onClick(B_Sair, [this] { B_SairClick(); });
+
+    OnCommit = [](bool) {};
+    OnShow = [this] { FormShow(); };
+    setupTranslations();
+}
+
+void TF_DetailGrid5::setupTranslations()
+{
+    TranslationTable& t = siLang_F_DetailGrid5;
+    t.add(QStringLiteral("IDS_0"), QStringLiteral("Deseja excluir registro?"),
+          QStringLiteral("Desea borrar el registro?"), QStringLiteral("Do you delete record?"));
+    t.add(QStringLiteral("IDS_1"), QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+          QStringLiteral("Desea gravar el registro?"), QStringLiteral("Do you save record?"));
+    t.add(QStringLiteral("IDS_NO_INSERT"),
+          QStringLiteral("Usuário sem permissão para incluir registros!"),
+          QStringLiteral("Usuario sin permiso para incluir registros!"),
+          QStringLiteral("User may not insert records!"));
+    t.add(QStringLiteral("IDS_NO_UPDATE"),
+          QStringLiteral("Usuário sem permissão para alterar registros!"),
+          QStringLiteral("Usuario sin permiso para modificar registros!"),
+          QStringLiteral("User may not change records!"));
+    t.add(QStringLiteral("IDS_NO_DELETE"),
+          QStringLiteral("Usuário sem permissão para excluir registros!"),
+          QStringLiteral("Usuario sin permiso para borrar registros!"),
+          QStringLiteral("User may not delete records!"));
+    for (const QString& key : {QStringLiteral("B_Novo"), QStringLiteral("Novo1")})
+        t.add(key, QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New"));
+    for (const QString& key : {QStringLiteral("B_Sair"), QStringLiteral("Sair1")})
+        t.add(key, QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit"));
+    t.add(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QStringLiteral("&Añade"),
+          QStringLiteral("&Adds"));
+    t.add(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QStringLiteral("&Borra"),
+          QStringLiteral("&Delete"));
+    t.add(QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
+    t.add(QStringLiteral("Grava1"), QStringLiteral("&Grava"));
+    t.add(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"));
+    t.follow(this);
+}
+
+// --- permissions -------------------------------------------------------------
+
+void TF_DetailGrid5::readPermissions()
+{
+    const UserPermissions permissions = UserPermissions::read();
+    NO_Insert = permissions.noInsert;
+    NO_Update = permissions.noUpdate;
+    NO_Delete = permissions.noDelete;
+}
+
+void TF_DetailGrid5::refuse(const QString& key) const
+{
+    ui::Prompt::warning(siLang_F_DetailGrid5.text(key));
+    throw db::Abort();
+}
+
+void TF_DetailGrid5::checkWrite(const db::Dataset& dataset) const
+{
+    const db::DatasetState state = dataset.state();
+    const bool inserting =
+        state == db::DatasetState::Insert || dataset.updateStatus() == db::UpdateStatus::Inserted;
+    if (inserting) {
+        if (NO_Insert)
+            refuse(QStringLiteral("IDS_NO_INSERT"));
+        return;
+    }
+    const bool changing = state == db::DatasetState::Edit || dataset.updatesPending();
+    if (changing && NO_Update)
+        refuse(QStringLiteral("IDS_NO_UPDATE"));
+}
+
+void TF_DetailGrid5::checkDelete() const
+{
+    if (NO_Delete)
+        refuse(QStringLiteral("IDS_NO_DELETE"));
+}
+
+void TF_DetailGrid5::GuardWrites(db::Dataset& dataset)
+{
+    db::Dataset::Handler beforePost = dataset.beforePost;
+    dataset.beforePost = [this, beforePost](db::Dataset& d) {
+        checkWrite(d);
+        if (beforePost)
+            beforePost(d);
+    };
+    db::Dataset::Handler beforeDelete = dataset.beforeDelete;
+    dataset.beforeDelete = [this, beforeDelete](db::Dataset& d) {
+        checkDelete();
+        if (NO_Update)
+            refuse(QStringLiteral("IDS_NO_UPDATE"));
+        if (beforeDelete)
+            beforeDelete(d);
+    };
+}
+
+// --- entry operations --------------------------------------------------------
+
+void TF_DetailGrid5::showForEntry()
+{
+    showModal();
+    if (isEditing(MainTable))
+        MainTable->cancel();
+}
+
+void TF_DetailGrid5::NovoRegistro(db::Dataset& dataset)
+{
+    MainTable = &dataset;
+    readPermissions();
+    if (NO_Insert)
+        refuse(QStringLiteral("IDS_NO_INSERT"));
+    restoreSavedObjects();
+    SaveObjectsNow = false;
+    m_readOnlyPresentation = false;
+    B_Novo->setEnabled(!NO_Insert);
+    Novo1->setEnabled(!NO_Insert);
+    Novo();
+    showForEntry();
+}
+
+void TF_DetailGrid5::AlteraRegistro(db::Dataset& dataset)
+{
+    MainTable = &dataset;
+    readPermissions();
+    if (!OnShow && !SavedObjects.isEmpty())
+        OnShow = SavedObjects.first().OnShow;
+    SaveObjectsNow = NO_Update;
+    m_readOnlyPresentation = NO_Update;
+    if (!NO_Update || SavedObjects.isEmpty()) {
+        B_Novo->setEnabled(!NO_Insert);
+        Novo1->setEnabled(!NO_Insert);
+    }
+    Altera();
+    showForEntry();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Retorno)
+{
+    MainTable = &dataset;
+    readPermissions();
+    checkDelete();
+    if (Pergunta) {
+        Retorno =
+            ui::Prompt::ask(siLang_F_DetailGrid5.text(QStringLiteral("IDS_0")),
+                            ui::PromptIcon::Question, ui::PromptButton::Yes | ui::PromptButton::No,
+                            ui::PromptButton::Yes) == ui::PromptButton::Yes
+                ? 6
+                : 7;
+    }
+    if (Retorno != 6)
+        return;
+    SaveTransaction transaction(connection());
+    try {
+        MainTable->remove();
+        if (MainTable->cachedUpdates())
+            MainTable->applyUpdates();
+        if (OnCommit)
+            OnCommit(true);
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        Cancela();
+        throw;
+    }
+    if (MainTable->cachedUpdates())
+        MainTable->commitUpdates();
+}
+
+// --- steps -------------------------------------------------------------------
+
+db::Connection& TF_DetailGrid5::connection() const
+{
+    if (auto* query = qobject_cast<db::Query*>(MainTable))
+        return query->connection();
+    return db::Connection::byAlias(QStringLiteral("Data_Base"));
+}
+
+void TF_DetailGrid5::Novo()
+{
+    MainTable->insert();
+}
+
+void TF_DetailGrid5::Altera()
+{
+    if (MainTable->state() == db::DatasetState::Browse)
+        MainTable->edit();
+}
+
+void TF_DetailGrid5::Grava()
+{
+    checkWrite(*MainTable);
+    SaveTransaction transaction(connection());
+    try {
+        if (isEditing(MainTable))
+            MainTable->post();
+        if (MainTable->cachedUpdates())
+            MainTable->applyUpdates();
+        if (OnCommit)
+            OnCommit(false);
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        Altera();
+        throw;
+    }
+    if (MainTable->cachedUpdates())
+        MainTable->commitUpdates();
+}
+
+void TF_DetailGrid5::Cancela()
+{
+    if (isEditing(MainTable))
+        MainTable->cancel();
+    if (MainTable->cachedUpdates())
+        MainTable->cancelUpdates();
+}
+
+void TF_DetailGrid5::ExecutaOnExit()
+{
+    QWidget* remembered = focusWidget();
+    bool accepted = false;
+    try {
+        accepted = FinishFocusedControl();
+    } catch (...) {
+        if (remembered && remembered->isEnabled() && remembered->isVisible())
+            remembered->setFocus();
+        throw;
+    }
+    if (remembered && remembered->isEnabled() && remembered->isVisible())
+        remembered->setFocus();
+    if (!accepted)
+        throw db::Abort();
+}
+
+void TF_DetailGrid5::CliqueTitulo(db::Query& query, const QString& fieldName)
+{
+    ui::WaitCursor wait;
+    query.setSql(StatementClauses::sortedBy(query.sql(), fieldName));
+    query.open();
+}
+
+// --- buttons -----------------------------------------------------------------
+
+void TF_DetailGrid5::B_NovoClick()
+{
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    if (OnShow)
+        OnShow();
+}
+
+void TF_DetailGrid5::B_GravaClick()
+{
+    ExecutaOnExit();
+    Grava();
+    close();
+}
+
+void TF_DetailGrid5::B_SairClick()
+{
+    close();
+}
+
+// --- window events -----------------------------------------------------------
+
+void TF_DetailGrid5::FormShow()
+{
+    if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisibleTo(this))
+        FirstTabField->setFocus();
+}
+
+void TF_DetailGrid5::FormActivate()
+{
+    if (!SaveObjectsNow)
+        return;
+    raise();
+    // A presentation still in force from an earlier operation is undone first,
+    // so that the states saved now are the real ones.
+    restoreSavedObjects();
+    SavedObjects.append(TSavedObject{{}, QString(), true, {}, std::exchange(OnShow, nullptr)});
+    for (QObject* object : findChildren<QObject*>()) {
+        if (object->metaObject() == &QToolButton::staticMetaObject) {
+            auto* button = static_cast<QToolButton*>(object);
+            if (button == B_Sair || qobject_cast<QTabBar*>(button->parentWidget()))
+                continue;
+            SavedObjects.append(
+                TSavedObject{button, QStringLiteral("TSpeedButton"), button->isEnabled(), {}, {}});
+            button->setEnabled(false);
+        } else if (auto* action = qobject_cast<QAction*>(object)) {
+            if (action == Sair1 || action->objectName().isEmpty())
+                continue;
+            SavedObjects.append(
+                TSavedObject{action, QStringLiteral("TMenuItem"), action->isEnabled(), {}, {}});
+            action->setEnabled(false);
+        } else if (object->metaObject() == &ui::DataGrid::staticMetaObject) {
+            auto* grid = static_cast<ui::DataGrid*>(object);
+            SavedObjects.append(
+                TSavedObject{grid, QStringLiteral("TDBGrid"), true, grid->editTriggers(), {}});
+            grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        }
+    }
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid5::restoreSavedObjects()
+{
+    for (int i = 0; i < SavedObjects.size(); ++i) {
+        const TSavedObject& slot = SavedObjects.at(i);
+        if (i == 0) {
+            OnShow = slot.OnShow;
+            continue;
+        }
+        if (!slot.SavedObject)
+            continue;
+        if (slot.SavedClass == QLatin1String("TSpeedButton"))
+            static_cast<QToolButton*>(slot.SavedObject.data())->setEnabled(slot.Enabled);
+        else if (slot.SavedClass == QLatin1String("TMenuItem"))
+            static_cast<QAction*>(slot.SavedObject.data())->setEnabled(slot.Enabled);
+        else if (slot.SavedClass == QLatin1String("TDBGrid"))
+            static_cast<ui::DataGrid*>(slot.SavedObject.data())->setEditTriggers(slot.ReadOnly);
+    }
+    SavedObjects.clear();
+}
+
+bool TF_DetailGrid5::closeQuery()
+{
+    if (!MainTable || m_readOnlyPresentation || !MainTable->isActive())
+        return true;
+    if (isEditing(MainTable))
+        ExecutaOnExit();
+    const bool changed = MainTable->updatesPending() || RegistroAlterado(MainTable);
+    if (!MainTable->cachedUpdates() || !changed)
+        return true;
+    const ui::PromptButton answer = ui::Prompt::ask(
+        siLang_F_DetailGrid5.text(QStringLiteral("IDS_1")), ui::PromptIcon::Question,
+        ui::PromptButton::Yes | ui::PromptButton::No | ui::PromptButton::Cancel,
+        ui::PromptButton::Yes);
+    if (answer == ui::PromptButton::Yes) {
+        Grava();
+        return true;
+    }
+    if (answer == ui::PromptButton::No) {
+        Cancela();
+        return true;
+    }
+    return false;
+}
+
+bool TF_DetailGrid5::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        ui::ErrorRouter::run([this] { FormActivate(); });
+    return TF_Global_Form5::event(event);
+}
+
+void TF_DetailGrid5::showEvent(QShowEvent* event)
+{
+    TF_Global_Form5::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (OnShow)
+        OnShow();
+    FormActivate();
+}
+
+void TF_DetailGrid5::closeEvent(QCloseEvent* event)
+{
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    bool mayClose = false;
+    try {
+        mayClose = closeQuery();
+    } catch (...) {
+        ui::ErrorRouter::reportCurrent();
+    }
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    TF_Global_Form5::closeEvent(event);
+}
+
+void TF_DetailGrid5::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+} // namespace framework

@@ -1,0 +1,306 @@
+#include "FrameworkFixture.h"
+#include "framework/TF_DetailGrid5.h"
+#include "framework/TF_Single_Form5.h"
+#include "framework/TFilter5.h"
+#include "module/ModalWatcher.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetModel.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace framework;
+
+namespace {
+
+// The same three fields in a window of any base: an edit, a memo, an edit.
+template <class Base> class Fields : public Base {
+public:
+    Fields()
+    {
+        first = new TestEdit(nullptr, QStringLiteral("PRIMEIRO"), this->clientArea());
+        memo = new QPlainTextEdit(this->clientArea());
+        memo->setObjectName(QStringLiteral("Memo1"));
+        last = new TestEdit(nullptr, QStringLiteral("ULTIMO"), this->clientArea());
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(memo),
+                           static_cast<QWidget*>(last)})
+            this->clientLayout()->addWidget(w);
+    }
+    TestEdit* first = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    TestEdit* last = nullptr;
+    // What the exit check of `first` does: nothing, refuse, or raise.
+    enum class Check { Accept, Refuse, Raise } check = Check::Accept;
+    int checks = 0;
+
+protected:
+    bool ControlExit(QWidget* control) override
+    {
+        if (control != first)
+            return true;
+        ++checks;
+        if (check == Check::Raise)
+            throw db::DbError(QStringLiteral("Valor inválido"));
+        return check == Check::Accept;
+    }
+};
+
+void showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+class TstFrameworkBases : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<FrameworkFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void enterOnTheLastGridColumnSelectsTheFirst()
+    {
+        m_fixture->addRow(1, QStringLiteral("ANA"));
+        m_fixture->addRow(2, QStringLiteral("BIA"));
+        TestList list;
+        showActive(&list);
+        QTest::mouseClick(list.DBGrid1->viewport(), Qt::LeftButton);
+        const QModelIndex last = list.DS_MainTable->index(1, 2);
+        list.DBGrid1->setFocus();
+        list.DBGrid1->setCurrentIndex(last);
+        QTest::keyClick(list.DBGrid1, Qt::Key_Return);
+        QCOMPARE(list.DBGrid1->currentIndex().column(), 0);
+        QCOMPARE(list.DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(list.MainTable->recNo(), 2);
+        QTest::keyClick(list.DBGrid1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(list.DBGrid1->currentIndex().column(), 1);
+        QCOMPARE(list.focusWidget(), list.DBGrid1);
+    }
+
+    void enterInAMemo_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<bool>("lineBreak");
+        QTest::newRow("TF_Single_Form5") << 0 << true;
+        QTest::newRow("TF_EntryGrid5") << 1 << false;
+        QTest::newRow("TF_DetailGrid5") << 2 << true;
+        QTest::newRow("TFilter5") << 3 << false;
+    }
+    void enterInAMemo()
+    {
+        QFETCH(int, base);
+        QFETCH(bool, lineBreak);
+        runOnBase(base, [&](auto& window) {
+            showActive(&window);
+            window.memo->setFocus();
+            QTest::keyClicks(window.memo, QStringLiteral("a"));
+            QTest::keyClick(window.memo, Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b"));
+            if (lineBreak) {
+                QCOMPARE(window.memo->toPlainText(), QStringLiteral("a\nb"));
+                QCOMPARE(QApplication::focusWidget(), window.memo);
+            } else {
+                QCOMPARE(window.memo->toPlainText(), QStringLiteral("a"));
+                QCOMPARE(QApplication::focusWidget(), window.last);
+                QCOMPARE(window.last->text(), QStringLiteral("b"));
+            }
+        });
+    }
+
+    void enterInAnEditMovesOnAsTab_data()
+    {
+        QTest::addColumn<int>("base");
+        for (int base = 0; base < 4; ++base)
+            QTest::newRow(QByteArray::number(base).constData()) << base;
+    }
+    void enterInAnEditMovesOnAsTab()
+    {
+        QFETCH(int, base);
+        runOnBase(base, [](auto& window) {
+            showActive(&window);
+            window.first->setFocus();
+            QTest::keyClicks(window.first, QStringLiteral("x"));
+            QTest::keyClick(window.first, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), window.memo);
+            QCOMPARE(window.first->text(), QStringLiteral("x")); // the edit never saw Enter
+            QCOMPARE(window.checks, 1);
+        });
+    }
+
+    void errorWhileEnterMovesTheFocus_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("TF_Single_Form5: the error window") << 0 << true;
+        QTest::newRow("TF_DetailGrid5: the error window") << 2 << true;
+        QTest::newRow("TFilter5: swallowed") << 3 << false;
+    }
+    void errorWhileEnterMovesTheFocus()
+    {
+        QFETCH(int, base);
+        QFETCH(bool, shown);
+        runOnBase(base, [&](auto& window) {
+            using Check = typename std::remove_reference_t<decltype(window)>::Check;
+            showActive(&window);
+            window.check = Check::Raise;
+            window.first->setFocus();
+            QTest::keyClick(window.first, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), window.first);
+            QCOMPARE(m_fixture->errors,
+                     shown ? QStringList{QStringLiteral("Valor inválido")} : QStringList{});
+        });
+    }
+
+    void enterWithNoFocusedControl_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("TF_Single_Form5") << 0 << true;
+        QTest::newRow("TFilter5") << 3 << false;
+    }
+    void enterWithNoFocusedControl()
+    {
+        QFETCH(int, base);
+        QFETCH(bool, moves);
+        runOnBase(base, [&](auto& window) {
+            showActive(&window);
+            if (QWidget* focus = window.focusWidget())
+                focus->clearFocus();
+            QTest::keyClick(&window, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget() != nullptr, moves);
+            QVERIFY(window.isVisible());
+        });
+    }
+
+    void cancelaWithAFailingExitCheckKeepsTheDialogOpen()
+    {
+        Fields<TFilter5> dialog;
+        dialog.check = Fields<TFilter5>::Check::Refuse;
+        bool openAfterRefusal = false;
+        bool closedAfterAccept = false;
+        ModalWatcher watcher([&](QWidget*) {
+            dialog.first->setFocus();
+            QTest::keyClicks(dialog.first, QStringLiteral("errado"));
+            dialog.SpeedButton1->click();
+            openAfterRefusal = dialog.isVisible();
+            QCOMPARE(QApplication::focusWidget(), dialog.first);
+            dialog.check = Fields<TFilter5>::Check::Accept;
+            dialog.SpeedButton1->click();
+            closedAfterAccept = !dialog.isVisible();
+        });
+        const int result = dialog.showModal();
+        QCOMPARE(watcher.seen, 1);
+        QVERIFY(openAfterRefusal);
+        QVERIFY(closedAfterAccept);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(dialog.checks, 2);
+    }
+
+    void okEndsTheDialogAfterTheExitCheck()
+    {
+        Fields<TFilter5> dialog;
+        ModalWatcher watcher([&](QWidget*) {
+            dialog.first->setFocus();
+            dialog.SpeedButton2->click();
+        });
+        QCOMPARE(dialog.showModal(), int(QDialog::Accepted));
+        QCOMPARE(dialog.checks, 1);
+        QCOMPARE(dialog.SpeedButton2->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog.SpeedButton1->text(), QStringLiteral("&Cancela"));
+        QCOMPARE(dialog.SpeedButton2->focusPolicy(), Qt::NoFocus);
+    }
+
+    void closingShortcuts_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("TF_Single_Form5 Esc") << 0 << int(Qt::Key_Escape) << 0 << true;
+        QTest::newRow("TF_DetailGrid5 Esc") << 2 << int(Qt::Key_Escape) << 0 << true;
+        QTest::newRow("TF_EntryGrid5 Esc") << 1 << int(Qt::Key_Escape) << 0 << false;
+        QTest::newRow("TF_EntryGrid5 Alt+F4")
+            << 1 << int(Qt::Key_F4) << int(Qt::AltModifier) << true;
+    }
+    void closingShortcuts()
+    {
+        QFETCH(int, base);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, closes);
+        runOnBase(base, [&](auto& window) {
+            showActive(&window);
+            window.first->setFocus();
+            QTest::keyClick(window.first, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(window.isVisible(), !closes);
+        });
+    }
+
+    void listShortcutsPressTheirButtons()
+    {
+        m_fixture->addRow(1, QStringLiteral("ANA"));
+        TestList list;
+        showActive(&list);
+        list.DBGrid1->setFocus();
+        QTest::keyClick(list.DBGrid1, Qt::Key_Insert);
+        QCOMPARE(list.novoClicks, 1);
+        m_fixture->setPermissions(1, 0, 0);
+        list.hide();
+        showActive(&list); // shown again: permissions read again
+        QVERIFY(!list.B_Novo->isEnabled());
+        QTest::keyClick(list.DBGrid1, Qt::Key_Insert);
+        QCOMPARE(list.novoClicks, 1); // a disabled button is not pressed
+    }
+
+    void toolbarButtonsNeverTakeTheFocus()
+    {
+        TestList list;
+        for (QToolButton* button : list.findChildren<QToolButton*>()) {
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(button->size(), QSize(70, 26));
+        }
+        TF_Single_Form5 single;
+        QCOMPARE(single.windowTitle(), QStringLiteral("<Inserir um Título>"));
+        QCOMPARE(single.B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
+    }
+
+private:
+    template <class F> void runOnBase(int base, F f)
+    {
+        switch (base) {
+        case 0: {
+            Fields<TF_Single_Form5> w;
+            f(w);
+            break;
+        }
+        case 1: {
+            m_fixture->addRow(1, QStringLiteral("ANA"));
+            Fields<TestList> w;
+            f(w);
+            break;
+        }
+        case 2: {
+            Fields<TF_DetailGrid5> w;
+            f(w);
+            break;
+        }
+        default: {
+            Fields<TFilter5> w;
+            f(w);
+            break;
+        }
+        }
+    }
+
+    std::unique_ptr<FrameworkFixture> m_fixture;
+};
+
+QTEST_MAIN(TstFrameworkBases)
+#include "tst_framework_bases.moc"
