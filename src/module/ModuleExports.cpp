@@ -2,26 +2,13 @@
 
 #include "ModuleApplication.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-// Library start runs when the host loads the library; the host creates its
-// application object before that. Static initialisers run in link order and
-// this unit comes first, so whatever library start reaches must use
-// function-local statics or constant initialisation only.
-struct LibraryStart {
-    LibraryStart()
-    {
-        if (QCoreApplication::instance())
-            ModuleApplication::start();
-    }
-};
-const LibraryStart libraryStart;
-
+// Library start happens at the first export call (the host calls DBSync first),
+// not from a static initialiser: by then every static of the module is ready,
+// whatever order the linker gave their initialisers.
 ModuleApplication& application()
 {
-    // A host that loaded the library before creating its application object.
     if (!ModuleApplication::instance())
         ModuleApplication::start();
     return *ModuleApplication::instance();

@@ -17,8 +17,6 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-// Library start runs before the static initialisers of this unit: constants
-// here must be constant-initialised.
 constexpr QLatin1StringView alias("Data_Base");
 constexpr QLatin1StringView translationFile("traducaodevexpress.ini");
 constexpr QLatin1StringView bdeMarker("*BDE*");

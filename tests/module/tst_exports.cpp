@@ -43,7 +43,17 @@ private slots:
         const auto libExit = reinterpret_cast<LibExitFunction>(library.resolve("LibExit"));
         QVERIFY(dbSync && exF && libExit);
 
+        // Loading creates nothing: the global objects come with the first call,
+        // once every static of the module is initialised.
+        QVERIFY(!moduleOwner());
         dbSync(0, reinterpret_cast<std::intptr_t>(database.handle()), 0);
+        QWidget* owner = moduleOwner();
+        QVERIFY(owner);
+        QStringList globals;
+        for (QObject* child : owner->children())
+            globals.append(child->objectName());
+        QCOMPARE(globals, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                       "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
 
         // Only the low byte counts: 0x100 is non-modal and returns at once.
         exF(0, 0x100);
@@ -83,10 +93,31 @@ private slots:
 
         libExit();
         QCOMPARE(visibleListWindows(), 0);
+        QVERIFY(!moduleOwner());
+        QVERIFY(library.unload());
+    }
+
+    void exitWithoutAnyCallIsHarmless()
+    {
+        QLibrary library(QStringLiteral(MODULE_LIBRARY));
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        const auto libExit = reinterpret_cast<LibExitFunction>(library.resolve("LibExit"));
+        QVERIFY(libExit);
+        libExit();
+        QVERIFY(!moduleOwner());
         QVERIFY(library.unload());
     }
 
 private:
+    static QWidget* moduleOwner()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("ModuleApplication"))
+                return widget;
+        }
+        return nullptr;
+    }
+
     static int visibleListWindows()
     {
         int count = 0;

@@ -14,6 +14,7 @@
 #include "platform/ui/PromptScript.h"
 #include "session/TDataModule_Library.h"
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,10 +210,15 @@ private slots:
     {
         ModuleApplication::instance()->dbSync(m_db->handle());
         ui::PromptScript prompts;
+        QString shown;
+        ModalWatcher watcher([&shown](QWidget*) { shown = F_Erro->Memo1->toPlainText(); });
         ui::ErrorRouter::run(
             [] { throw db::DbError(QStringLiteral("ORA-00942: table or view does not exist")); });
         ui::ErrorRouter::run([] { throw db::Abort(); });
-        QCOMPARE(prompts.texts(), QStringList{"ORA-00942: table or view does not exist"});
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(watcher.seenClass, QStringLiteral("TF_Erro"));
+        QCOMPARE(shown, QStringLiteral("Tabela ou visão inexistente no banco de dados!"));
+        QVERIFY(prompts.requests().isEmpty());
         QCOMPARE(F_Erro->sMensagemTecnica,
                  QStringLiteral("ORA-00942: table or view does not exist"));
     }

@@ -10,6 +10,9 @@ namespace erpdb {
 // window knows ("ORA-00001: unique constraint (...) violated").
 class OraErrors {
 public:
+    // A text that does not read as a number where a number is needed.
+    static constexpr const char* invalidNumber = "ORA-01722: invalid number";
+
     // `sql` is the statement that failed (to tell its kind and the schema it
     // names); `db` is asked which attached schema holds a table. Texts that
     // already start with "ORA-" pass unchanged.

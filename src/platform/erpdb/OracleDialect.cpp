@@ -3,7 +3,10 @@
 #include "StoredCode.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include "platform/db/DbError.h"
+
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace erpdb {
@@ -28,10 +31,12 @@ SqlToken space()
     return SqlToken{SqlToken::Space, QStringLiteral(" ")};
 }
 
-// A statement as a tree: a group is "(" kids ")".
+// A statement as a tree: a group is "(" kids ")"; a bare group holds a
+// CASE ... END and is written without parentheses.
 struct Node {
     SqlToken tok;
     bool group = false;
+    bool bare = false;
     std::vector<Node> kids;
 
     bool blank() const { return !group && tok.isBlank(); }
@@ -43,7 +48,7 @@ using Nodes = std::vector<Node>;
 
 Node leaf(const SqlToken& t)
 {
-    return Node{t, false, {}};
+    return Node{t, false, false, {}};
 }
 
 Nodes buildTree(const Tokens& tokens, int& i, bool nested)
@@ -72,7 +77,9 @@ Nodes buildTree(const Tokens& tokens, int& i, bool nested)
 void flatten(const Nodes& nodes, Tokens& out)
 {
     for (const Node& n : nodes) {
-        if (n.group) {
+        if (n.group && n.bare) {
+            flatten(n.kids, out);
+        } else if (n.group) {
             out.append(symbol(QStringLiteral("(")));
             flatten(n.kids, out);
             out.append(symbol(QStringLiteral(")")));
@@ -340,70 +347,141 @@ void inlineLookup(Nodes& selectList, const FromItem& item, QList<ColumnOrigin>& 
     }
 }
 
-// One SELECT ... FROM ... WHERE ... [tail] of a level: Oracle "(+)" joins
-// become LEFT JOIN ... ON; too many tables turn look-ups into subqueries.
-Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
+[[noreturn]] void refuse(const QString& message)
 {
+    throw db::DbError(message);
+}
+
+// "ALIAS.COLUMN" of the first outer-join mark in the nodes, empty when none.
+QString firstMarkedColumn(const Nodes& nodes)
+{
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const Node& n = nodes[i];
+        if (isOuterMark(n)) {
+            int col = i - 1;
+            while (col >= 0 && nodes[col].blank())
+                --col;
+            int start = col;
+            while (start >= 2 && nodes[start - 1].isSymbol(u".") && nodes[start - 2].isAnyWord())
+                start -= 2;
+            return col >= 0 ? text(Nodes(nodes.begin() + start, nodes.begin() + col + 1))
+                            : QString();
+        }
+        if (n.group) {
+            const QString inner = firstMarkedColumn(n.kids);
+            if (!inner.isEmpty())
+                return inner;
+        }
+    }
+    return QString();
+}
+
+// The indexes of the clauses of one SELECT block; -1 when absent, tail is
+// the first of GROUP/ORDER/HAVING/CONNECT/START/FOR or the block's end.
+struct SelectClauses {
+    int from = -1;
+    int where = -1;
+    int tail = 0;
+};
+
+SelectClauses findClauses(const Nodes& block)
+{
+    SelectClauses c;
     const int n = int(block.size());
-    int fromIdx = -1, whereIdx = -1, tailIdx = n;
+    c.tail = n;
     for (int i = 1; i < n; ++i) {
         const Node& t = block[i];
-        if (fromIdx < 0) {
+        if (c.from < 0) {
             if (t.isWord(u"FROM"))
-                fromIdx = i;
+                c.from = i;
             continue;
         }
-        if (whereIdx < 0 && t.isWord(u"WHERE")) {
-            whereIdx = i;
+        if (c.where < 0 && t.isWord(u"WHERE")) {
+            c.where = i;
             continue;
         }
         if (t.isWord(u"GROUP") || t.isWord(u"ORDER") || t.isWord(u"HAVING") ||
             t.isWord(u"CONNECT") || t.isWord(u"START") || t.isWord(u"FOR")) {
-            tailIdx = i;
+            c.tail = i;
             break;
         }
     }
-    if (fromIdx < 0 || whereIdx < 0)
-        return block;
-    const Nodes where(block.begin() + whereIdx + 1, block.begin() + tailIdx);
-    if (!containsOuterMark(where))
-        return block;
-    for (const Node& t : where) {
-        if (t.isWord(u"OR"))
-            return block;
-    }
+    return c;
+}
 
+// How a table of the FROM list is named in refusals: as written, or by its
+// alias when it is a subquery.
+QString tableName(const std::vector<FromItem>& items, const QString& alias)
+{
+    for (const FromItem& it : items) {
+        if (it.alias == alias)
+            return it.plainTable ? text(it.source).trimmed() : it.alias;
+    }
+    return alias;
+}
+
+// Step 1: the FROM list, refused when an ANSI join stands beside the marks.
+std::vector<FromItem> parseFromList(const Nodes& block, const SelectClauses& c)
+{
+    const Nodes where(block.begin() + c.where + 1, block.begin() + c.tail);
+    const QString marked = firstMarkedColumn(where);
     std::vector<FromItem> items;
-    for (const Nodes& part : splitOn(block, fromIdx + 1, whereIdx, u",", false)) {
+    bool ansi = false;
+    for (const Nodes& part : splitOn(block, c.from + 1, c.where, u",", false)) {
         FromItem item;
-        if (!parseFromItem(part, item))
-            return block;
-        items.push_back(std::move(item));
+        if (parseFromItem(part, item))
+            items.push_back(std::move(item));
+        else
+            ansi = true;
     }
-    auto findItem = [&](const QString& alias) -> FromItem* {
-        for (FromItem& it : items) {
-            if (it.alias == alias)
-                return &it;
-        }
-        return nullptr;
-    };
+    if (ansi)
+        refuse(QStringLiteral("ORA-25156: old style outer join (+) cannot be used with ANSI "
+                              "joins: %1(+) of %2")
+                   .arg(marked, tableName(items, marked.section(u'.', 0, 0))));
+    return items;
+}
 
+// Step 2: each condition with marks becomes a join condition of the table it
+// marks; the others stay in the WHERE clause, which they give back.
+std::vector<Nodes> assignOuterConditions(const Nodes& block, const SelectClauses& c,
+                                         std::vector<FromItem>& items)
+{
+    const Nodes where(block.begin() + c.where + 1, block.begin() + c.tail);
+    for (const Node& t : where) {
+        if (t.isWord(u"OR")) {
+            const QString marked = firstMarkedColumn(where);
+            refuse(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of "
+                                  "OR or IN: %1(+) of %2")
+                       .arg(marked, tableName(items, marked.section(u'.', 0, 0))));
+        }
+    }
     std::vector<Nodes> rest;
-    for (Nodes cond : splitOn(block, whereIdx + 1, tailIdx, u"AND", true)) {
+    for (Nodes cond : splitOn(block, c.where + 1, c.tail, u"AND", true)) {
+        const QString written = text(cond).simplified();
         const QString alias = stripOuterMarks(cond);
         if (alias.isEmpty()) {
             rest.push_back(std::move(cond));
             continue;
         }
-        FromItem* item = findItem(alias);
-        if (alias == QLatin1String("?") || !item)
-            return block;
+        if (alias == QLatin1String("?"))
+            refuse(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined "
+                                  "table: %1")
+                       .arg(written));
+        auto item = std::find_if(items.begin(), items.end(),
+                                 [&](const FromItem& it) { return it.alias == alias; });
+        if (item == items.end())
+            refuse(QStringLiteral("ORA-00904: \"%1\": invalid identifier in outer join (+)")
+                       .arg(alias));
         item->outer = true;
         item->conditions.push_back(std::move(cond));
     }
+    return rest;
+}
 
-    // Inner tables first, then each outer table once the tables its
-    // conditions name are joined.
+// Step 3: inner tables first, then each outer table once the tables its
+// conditions name are joined.
+std::vector<FromItem*> joinOrder(std::vector<FromItem>& items)
+{
     std::vector<FromItem*> order;
     QSet<QString> placed;
     for (FromItem& it : items) {
@@ -433,48 +511,60 @@ Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
         order.push_back(*ready);
         pending.erase(ready);
     }
+    return order;
+}
 
-    Nodes selectList(block.begin() + 1, block.begin() + fromIdx);
-    const Nodes tail(block.begin() + tailIdx, block.end());
-    if (int(order.size()) > OracleDialect::maxJoinTables) {
-        auto usedElsewhere = [&](const FromItem* self) {
-            for (const FromItem* other : order) {
-                if (other == self)
-                    continue;
-                if (referencesAlias(other->source, self->alias))
-                    return true;
-                for (const Nodes& c : other->conditions) {
-                    if (referencesAlias(c, self->alias))
-                        return true;
-                }
-            }
-            for (const Nodes& c : rest) {
+// Step 4: beyond SQLite's join limit, look-ups that nothing else needs become
+// scalar subqueries of the select list.
+void inlineBeyondJoinLimit(std::vector<FromItem*>& order, Nodes& selectList,
+                           const std::vector<Nodes>& rest, const Nodes& tail,
+                           QList<ColumnOrigin>& origins)
+{
+    if (int(order.size()) <= OracleDialect::maxJoinTables)
+        return;
+    auto usedElsewhere = [&](const FromItem* self) {
+        for (const FromItem* other : order) {
+            if (other == self)
+                continue;
+            if (referencesAlias(other->source, self->alias))
+                return true;
+            for (const Nodes& c : other->conditions) {
                 if (referencesAlias(c, self->alias))
                     return true;
             }
-            if (referencesAlias(tail, self->alias))
-                return true;
-            for (size_t i = 0; i + 2 < selectList.size(); ++i) {
-                if (selectList[i].isWord(self->alias) && selectList[i + 1].isSymbol(u".") &&
-                    selectList[i + 2].isSymbol(u"*"))
-                    return true;
-            }
-            return false;
-        };
-        std::vector<FromItem*> kept;
-        for (FromItem* it : order) {
-            if (it->outer && it->plainTable && !usedElsewhere(it))
-                inlineLookup(selectList, *it, origins);
-            else
-                kept.push_back(it);
         }
-        order = kept;
+        for (const Nodes& c : rest) {
+            if (referencesAlias(c, self->alias))
+                return true;
+        }
+        if (referencesAlias(tail, self->alias))
+            return true;
+        for (size_t i = 0; i + 2 < selectList.size(); ++i) {
+            if (selectList[i].isWord(self->alias) && selectList[i + 1].isSymbol(u".") &&
+                selectList[i + 2].isSymbol(u"*"))
+                return true;
+        }
+        return false;
+    };
+    std::vector<FromItem*> kept;
+    for (FromItem* it : order) {
+        if (it->outer && it->plainTable && !usedElsewhere(it))
+            inlineLookup(selectList, *it, origins);
+        else
+            kept.push_back(it);
     }
+    order = kept;
+}
 
+// Step 5: the block written again with LEFT JOIN ... ON.
+Nodes writeJoins(const Nodes& block, const SelectClauses& c, const Nodes& selectList,
+                 const std::vector<FromItem*>& order, const std::vector<Nodes>& rest,
+                 const Nodes& tail)
+{
     Nodes out;
     out.push_back(block[0]);
     out.insert(out.end(), selectList.begin(), selectList.end());
-    out.push_back(block[fromIdx]);
+    out.push_back(block[c.from]);
     out.push_back(leaf(space()));
     bool first = true;
     for (const FromItem* it : order) {
@@ -496,7 +586,7 @@ Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
     }
     if (!rest.empty()) {
         out.push_back(leaf(space()));
-        out.push_back(block[whereIdx]);
+        out.push_back(block[c.where]);
         out.push_back(leaf(space()));
         appendJoined(out, rest, QStringLiteral("AND"));
     }
@@ -507,24 +597,52 @@ Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
     return out;
 }
 
+// One SELECT ... FROM ... WHERE ... [tail] of a level: Oracle "(+)" joins
+// become LEFT JOIN ... ON; too many tables turn look-ups into subqueries.
+Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
+{
+    const SelectClauses c = findClauses(block);
+    if (c.from < 0 || c.where < 0 ||
+        !containsOuterMark(Nodes(block.begin() + c.where + 1, block.begin() + c.tail)))
+        return block;
+    std::vector<FromItem> items = parseFromList(block, c);
+    const std::vector<Nodes> rest = assignOuterConditions(block, c, items);
+    std::vector<FromItem*> order = joinOrder(items);
+    Nodes selectList(block.begin() + 1, block.begin() + c.from);
+    const Nodes tail(block.begin() + c.tail, block.end());
+    inlineBeyondJoinLimit(order, selectList, rest, tail, origins);
+    return writeJoins(block, c, selectList, order, rest, tail);
+}
+
+bool endsSelectBlock(const Node& n)
+{
+    return n.isWord(u"UNION") || n.isWord(u"INTERSECT") || n.isWord(u"MINUS") ||
+           n.isWord(u"EXCEPT");
+}
+
+// [begin, end) of each SELECT of a level, compound parts apart.
+std::vector<std::pair<int, int>> selectBlocks(const Nodes& nodes)
+{
+    std::vector<std::pair<int, int>> blocks;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (!nodes[i].isWord(u"SELECT"))
+            continue;
+        int end = i + 1;
+        while (end < int(nodes.size()) && !endsSelectBlock(nodes[end]))
+            ++end;
+        blocks.emplace_back(i, end);
+        i = end;
+    }
+    return blocks;
+}
+
 void rewriteLevel(Nodes& nodes, QList<ColumnOrigin>& origins)
 {
     for (Node& n : nodes) {
         if (n.group)
             rewriteLevel(n.kids, origins);
     }
-    std::vector<std::pair<int, int>> blocks;
-    for (int i = 0; i < int(nodes.size()); ++i) {
-        if (!nodes[i].isWord(u"SELECT"))
-            continue;
-        int end = i + 1;
-        while (end < int(nodes.size()) && !nodes[end].isWord(u"UNION") &&
-               !nodes[end].isWord(u"INTERSECT") && !nodes[end].isWord(u"MINUS") &&
-               !nodes[end].isWord(u"EXCEPT"))
-            ++end;
-        blocks.emplace_back(i, end);
-        i = end;
-    }
+    const std::vector<std::pair<int, int>> blocks = selectBlocks(nodes);
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
         const Nodes block(nodes.begin() + it->first, nodes.begin() + it->second);
         Nodes replaced = rewriteSelect(block, origins);
@@ -533,64 +651,786 @@ void rewriteLevel(Nodes& nodes, QList<ColumnOrigin>& origins)
     }
 }
 
-// Oracle's || ignores nulls; SQLite's gives null. Each operand of || that can
-// be null becomes COALESCE(operand, '').
-void nullSafeConcat(Nodes& nodes)
+// A mark the join rewrite could not place (in parentheses, a select list,
+// a statement without WHERE) is refused rather than passed on.
+void refuseLeftoverMarks(const Nodes& nodes)
+{
+    const QString marked = firstMarkedColumn(nodes);
+    if (!marked.isEmpty())
+        refuse(QStringLiteral("ORA-01719: outer join operator (+) not allowed here: %1(+)")
+                   .arg(marked));
+}
+
+// CASE ... END becomes one bare group, so that later steps see it as one operand.
+void groupCases(Nodes& nodes)
+{
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        Node& n = nodes[i];
+        if (n.group) {
+            if (!n.bare)
+                groupCases(n.kids);
+            continue;
+        }
+        if (!n.isWord(u"CASE"))
+            continue;
+        int depth = 0;
+        int end = i;
+        for (; end < int(nodes.size()); ++end) {
+            if (nodes[end].isWord(u"CASE"))
+                ++depth;
+            else if (nodes[end].isWord(u"END") && --depth == 0)
+                break;
+        }
+        if (end == int(nodes.size()))
+            refuse(QStringLiteral("ORA-00905: missing keyword: CASE without END"));
+        Nodes inner(nodes.begin() + i + 1, nodes.begin() + end);
+        groupCases(inner);
+        Node g;
+        g.group = true;
+        g.bare = true;
+        g.kids.push_back(nodes[i]);
+        g.kids.insert(g.kids.end(), inner.begin(), inner.end());
+        g.kids.push_back(nodes[end]);
+        nodes.erase(nodes.begin() + i, nodes.begin() + end + 1);
+        nodes.insert(nodes.begin() + i, std::move(g));
+    }
+}
+
+// Words that never start or continue an operand.
+bool isKeyword(const Node& n)
+{
+    static const QSet<QString> keywords = {
+        QStringLiteral("SELECT"),    QStringLiteral("FROM"),   QStringLiteral("WHERE"),
+        QStringLiteral("AND"),       QStringLiteral("OR"),     QStringLiteral("NOT"),
+        QStringLiteral("AS"),        QStringLiteral("WHEN"),   QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),      QStringLiteral("END"),    QStringLiteral("IS"),
+        QStringLiteral("IN"),        QStringLiteral("LIKE"),   QStringLiteral("BETWEEN"),
+        QStringLiteral("ESCAPE"),    QStringLiteral("ORDER"),  QStringLiteral("GROUP"),
+        QStringLiteral("BY"),        QStringLiteral("HAVING"), QStringLiteral("UNION"),
+        QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("MINUS"),
+        QStringLiteral("ON"),        QStringLiteral("JOIN"),   QStringLiteral("LEFT"),
+        QStringLiteral("INNER"),     QStringLiteral("OUTER"),  QStringLiteral("CROSS"),
+        QStringLiteral("ASC"),       QStringLiteral("DESC"),   QStringLiteral("NULLS"),
+        QStringLiteral("SET"),       QStringLiteral("VALUES"), QStringLiteral("INTO"),
+        QStringLiteral("DISTINCT"),  QStringLiteral("ALL"),    QStringLiteral("EXISTS"),
+        QStringLiteral("CONNECT"),   QStringLiteral("START"),  QStringLiteral("PRIOR"),
+        QStringLiteral("FOR"),       QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("INSERT"),    QStringLiteral("WITH"),   QStringLiteral("LIMIT"),
+        QStringLiteral("OFFSET"),    QStringLiteral("OVER"),   QStringLiteral("PARTITION"),
+        QStringLiteral("COLLATE"),   QStringLiteral("CASE"),   QStringLiteral("UNIQUE")};
+    return n.isAnyWord() && keywords.contains(n.tok.text.toUpper());
+}
+
+int nextSignificant(const Nodes& nodes, int i, int end)
+{
+    while (i < end && nodes[i].blank())
+        ++i;
+    return i;
+}
+
+// Oracle clauses SQLite has no form of are refused by name rather than left
+// to a syntax error.
+void refuseOracleOnly(const Nodes& nodes)
+{
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const Node& n = nodes[i];
+        if (n.group) {
+            refuseOracleOnly(n.kids);
+            continue;
+        }
+        const int next = nextSignificant(nodes, i + 1, int(nodes.size()));
+        const bool pair = next < int(nodes.size());
+        if (n.isWord(u"CONNECT") && pair && nodes[next].isWord(u"BY"))
+            refuse(QStringLiteral("ORA-00900: invalid SQL statement: CONNECT BY is not "
+                                  "supported by the embedded database"));
+        if (n.isWord(u"START") && pair && nodes[next].isWord(u"WITH"))
+            refuse(QStringLiteral("ORA-00900: invalid SQL statement: START WITH is not "
+                                  "supported by the embedded database"));
+        if (i == nextSignificant(nodes, 0, int(nodes.size())) && n.isWord(u"MERGE"))
+            refuse(QStringLiteral("ORA-00900: invalid SQL statement: MERGE is not supported "
+                                  "by the embedded database"));
+    }
+}
+
+// End of the primary starting at i (a literal, a parameter, NULL, a CASE, a
+// group, a name with its argument list), i when none starts there.
+int primaryEnd(const Nodes& nodes, int i, int end)
+{
+    const Node& n = nodes[i];
+    if (n.group)
+        return i + 1;
+    switch (n.tok.kind) {
+    case SqlToken::String:
+    case SqlToken::Number:
+    case SqlToken::Param:
+        return i + 1;
+    case SqlToken::Quoted:
+    case SqlToken::Word: {
+        if (n.isWord(u"NULL"))
+            return i + 1;
+        if (isKeyword(n))
+            return i;
+        int j = i + 1;
+        while (j + 1 < end && nodes[j].isSymbol(u".") &&
+               (nodes[j + 1].isAnyWord() || nodes[j + 1].tok.kind == SqlToken::Quoted))
+            j += 2;
+        const int k = nextSignificant(nodes, j, end);
+        if (n.isAnyWord() && k < end && nodes[k].group && !nodes[k].bare)
+            return k + 1;
+        return j;
+    }
+    case SqlToken::Symbol:
+        if (n.isSymbol(u"-") || n.isSymbol(u"+")) {
+            const int k = nextSignificant(nodes, i + 1, end);
+            if (k < end) {
+                const int e = primaryEnd(nodes, k, end);
+                if (e > k)
+                    return e;
+            }
+        }
+        return i;
+    default:
+        return i;
+    }
+}
+
+bool isArithmetic(const Node& n)
+{
+    return n.isSymbol(u"+") || n.isSymbol(u"-") || n.isSymbol(u"*") || n.isSymbol(u"/");
+}
+
+// End of the operand starting at i: primaries joined by arithmetic (and by ||
+// when `concat`); i when none starts there.
+int operandEnd(const Nodes& nodes, int i, int end, bool concat)
+{
+    int e = primaryEnd(nodes, i, end);
+    if (e == i)
+        return i;
+    for (;;) {
+        const int k = nextSignificant(nodes, e, end);
+        if (k >= end || !(isArithmetic(nodes[k]) || (concat && nodes[k].isSymbol(u"||"))))
+            return e;
+        const int m = nextSignificant(nodes, k + 1, end);
+        const int e2 = m < end ? primaryEnd(nodes, m, end) : m;
+        if (e2 == m)
+            return e;
+        e = e2;
+    }
+}
+
+// Oracle's || ignores nulls and gives null for an empty result; SQLite's
+// gives null for any null operand. A chain a || b || c becomes
+// ERP_CONCAT(a, b, c).
+void rewriteConcat(Nodes& nodes)
 {
     for (Node& n : nodes) {
         if (n.group)
-            nullSafeConcat(n.kids);
+            rewriteConcat(n.kids);
     }
-    bool any = false;
-    for (const Node& n : nodes)
-        any = any || n.isSymbol(u"||");
-    if (!any)
+    if (std::none_of(nodes.begin(), nodes.end(), [](const Node& n) { return n.isSymbol(u"||"); }))
         return;
-
-    // Operand units: a dotted name optionally followed by its argument list,
-    // or any single node.
-    std::vector<std::pair<int, int>> units;
-    for (int i = 0; i < int(nodes.size());) {
-        int end = i + 1;
-        if (nodes[i].isAnyWord()) {
-            while (end + 1 < int(nodes.size()) && nodes[end].isSymbol(u".") &&
-                   nodes[end + 1].isAnyWord())
-                end += 2;
-            if (end < int(nodes.size()) && nodes[end].group)
-                ++end;
-        }
-        units.emplace_back(i, end);
-        i = end;
-    }
-    auto neighbourIsConcat = [&](int u, int step) {
-        for (int v = u + step; v >= 0 && v < int(units.size()); v += step) {
-            const Node& first = nodes[units[v].first];
-            if (first.blank())
-                continue;
-            return first.isSymbol(u"||");
-        }
-        return false;
-    };
+    const int size = int(nodes.size());
     Nodes out;
-    for (int u = 0; u < int(units.size()); ++u) {
-        const auto [b, e] = units[u];
-        const Node& first = nodes[b];
-        const bool literal = !first.group && (first.tok.kind == SqlToken::String ||
-                                              first.tok.kind == SqlToken::Number);
-        const bool operand = !first.blank() && !first.isSymbol(u"||") && !literal;
-        if (operand && (neighbourIsConcat(u, -1) || neighbourIsConcat(u, 1))) {
+    for (int i = 0; i < size;) {
+        if (nodes[i].isSymbol(u"||"))
+            refuse(QStringLiteral("ORA-00936: missing expression before ||"));
+        int e = nodes[i].blank() ? i : operandEnd(nodes, i, size, false);
+        if (e == i) {
+            out.push_back(nodes[i++]);
+            continue;
+        }
+        std::vector<Nodes> parts{Nodes(nodes.begin() + i, nodes.begin() + e)};
+        for (int k = nextSignificant(nodes, e, size); k < size && nodes[k].isSymbol(u"||");
+             k = nextSignificant(nodes, e, size)) {
+            const int m = nextSignificant(nodes, k + 1, size);
+            const int e2 = m < size ? operandEnd(nodes, m, size, false) : m;
+            if (e2 == m)
+                refuse(QStringLiteral("ORA-00936: missing expression after ||"));
+            parts.emplace_back(nodes.begin() + m, nodes.begin() + e2);
+            e = e2;
+        }
+        if (parts.size() == 1) {
+            out.insert(out.end(), parts[0].begin(), parts[0].end());
+        } else {
             Node g;
             g.group = true;
-            g.kids.assign(nodes.begin() + b, nodes.begin() + e);
-            g.kids.push_back(leaf(symbol(QStringLiteral(","))));
-            g.kids.push_back(leaf(SqlToken{SqlToken::String, QStringLiteral("''")}));
-            out.push_back(leaf(word(QStringLiteral("COALESCE"))));
+            for (size_t p = 0; p < parts.size(); ++p) {
+                if (p > 0)
+                    g.kids.push_back(leaf(symbol(QStringLiteral(", "))));
+                g.kids.insert(g.kids.end(), parts[p].begin(), parts[p].end());
+            }
+            out.push_back(leaf(word(QStringLiteral("ERP_CONCAT"))));
             out.push_back(std::move(g));
-        } else {
-            out.insert(out.end(), nodes.begin() + b, nodes.begin() + e);
         }
+        i = e;
     }
     nodes = std::move(out);
+}
+
+// What an expression yields, as far as the text and the declared column
+// types tell.
+// Untyped: a column computed by a subquery, whose rows alone tell.
+enum class ExprType { Unknown, Number, Text, Date, Untyped };
+
+// The FROM clause (SQLite text) that names the columns of a level, and the
+// levels around it for correlated references.
+struct Scope {
+    QString from;
+    const Scope* outer = nullptr;
+};
+
+class Typer {
+public:
+    explicit Typer(const OracleDialect::ColumnTypes& lookup) : m_lookup(lookup) {}
+
+    bool canLookUp() const { return bool(m_lookup); }
+
+    ExprType column(const QString& name, const Scope* scope) const
+    {
+        if (!m_lookup)
+            return ExprType::Unknown;
+        for (; scope; scope = scope->outer) {
+            if (scope->from.isEmpty())
+                continue;
+            const std::optional<db::FieldType> type = m_lookup(scope->from, name);
+            if (!type)
+                continue;
+            switch (*type) {
+            case db::FieldType::Float:
+            case db::FieldType::Integer:
+                return ExprType::Number;
+            case db::FieldType::Text:
+                return ExprType::Text;
+            case db::FieldType::DateTime:
+                return ExprType::Date;
+            case db::FieldType::Unknown:
+                return ExprType::Untyped;
+            default:
+                return ExprType::Unknown;
+            }
+        }
+        return ExprType::Unknown;
+    }
+
+    ExprType of(const Nodes& nodes, int b, int e, const Scope* scope) const;
+
+private:
+    ExprType primary(const Nodes& nodes, int b, int e, const Scope* scope) const;
+    ExprType function(const QString& name, const Nodes& args, const Scope* scope) const;
+
+    const OracleDialect::ColumnTypes& m_lookup;
+};
+
+// Whether [b, e) is only a column name: NAME, A.NAME, S.T.NAME or "Quoted".
+bool isPlainColumn(const Nodes& nodes, int b, int e)
+{
+    const std::vector<int> s = significant(Nodes(nodes.begin() + b, nodes.begin() + e));
+    if (s.empty() || s.size() % 2 == 0)
+        return false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const Node& n = nodes[b + s[k]];
+        const bool name = n.isAnyWord() || (!n.group && n.tok.kind == SqlToken::Quoted);
+        if (k % 2 == 0 ? !(name && !isKeyword(n) && !n.isWord(u"NULL")) : !n.isSymbol(u"."))
+            return false;
+    }
+    return true;
+}
+
+ExprType firstKnown(std::initializer_list<ExprType> types)
+{
+    for (ExprType t : types) {
+        if (t != ExprType::Unknown)
+            return t;
+    }
+    return ExprType::Unknown;
+}
+
+ExprType Typer::of(const Nodes& nodes, int b, int e, const Scope* scope) const
+{
+    int i = nextSignificant(nodes, b, e);
+    if (i >= e)
+        return ExprType::Unknown;
+    int pe = primaryEnd(nodes, i, e);
+    if (pe == i)
+        return ExprType::Unknown;
+    ExprType result = primary(nodes, i, pe, scope);
+    bool multiplied = false;
+    for (int k = nextSignificant(nodes, pe, e); k < e && isArithmetic(nodes[k]);
+         k = nextSignificant(nodes, pe, e)) {
+        const int m = nextSignificant(nodes, k + 1, e);
+        if (m >= e)
+            break;
+        const int me = primaryEnd(nodes, m, e);
+        if (me == m)
+            break;
+        const ExprType next = primary(nodes, m, me, scope);
+        const bool minus = nodes[k].isSymbol(u"-");
+        if (nodes[k].isSymbol(u"*") || nodes[k].isSymbol(u"/"))
+            multiplied = true;
+        if (result == ExprType::Date && next == ExprType::Date)
+            result = minus ? ExprType::Number : ExprType::Unknown;
+        else if (result == ExprType::Date)
+            result = ExprType::Date;
+        else if (next == ExprType::Date)
+            result = minus ? ExprType::Unknown : ExprType::Date;
+        else if (result != ExprType::Unknown && next != ExprType::Unknown)
+            result = ExprType::Number;
+        else
+            result = ExprType::Unknown;
+        pe = me;
+    }
+    if (multiplied)
+        return ExprType::Number;
+    return result;
+}
+
+ExprType Typer::primary(const Nodes& nodes, int b, int e, const Scope* scope) const
+{
+    const Node& n = nodes[b];
+    if (n.isSymbol(u"-") || n.isSymbol(u"+"))
+        return primary(nodes, nextSignificant(nodes, b + 1, e), e, scope);
+    if (n.group && n.bare) {
+        // CASE: the type of its first typed result.
+        const Nodes& k = n.kids;
+        for (int i = 0; i < int(k.size()); ++i) {
+            if (!k[i].isWord(u"THEN") && !k[i].isWord(u"ELSE"))
+                continue;
+            int end = i + 1;
+            while (end < int(k.size()) && !k[end].isWord(u"WHEN") && !k[end].isWord(u"ELSE") &&
+                   !k[end].isWord(u"END"))
+                ++end;
+            const ExprType t = of(k, i + 1, end, scope);
+            if (t != ExprType::Unknown)
+                return t;
+        }
+        return ExprType::Unknown;
+    }
+    if (n.group) {
+        const int first = nextSignificant(n.kids, 0, int(n.kids.size()));
+        if (first < int(n.kids.size()) && n.kids[first].isWord(u"SELECT"))
+            return ExprType::Unknown;
+        return of(n.kids, 0, int(n.kids.size()), scope);
+    }
+    switch (n.tok.kind) {
+    case SqlToken::String:
+        return ExprType::Text;
+    case SqlToken::Number:
+        return ExprType::Number;
+    case SqlToken::Param:
+        return ExprType::Unknown;
+    default:
+        break;
+    }
+    if (n.isWord(u"NULL"))
+        return ExprType::Unknown;
+    if (isPlainColumn(nodes, b, e)) {
+        const ExprType t = column(text(Nodes(nodes.begin() + b, nodes.begin() + e)), scope);
+        return t == ExprType::Untyped ? ExprType::Unknown : t;
+    }
+    const Node& args = nodes[e - 1];
+    if (!args.group)
+        return ExprType::Unknown;
+    int nameEnd = e - 1;
+    while (nameEnd > b && nodes[nameEnd - 1].blank())
+        --nameEnd;
+    return function(text(Nodes(nodes.begin() + b, nodes.begin() + nameEnd)).toUpper(), args.kids,
+                    scope);
+}
+
+ExprType Typer::function(const QString& name, const Nodes& args, const Scope* scope) const
+{
+    static const QSet<QString> dates = {QStringLiteral("ERP_SYSDATE"), QStringLiteral("TO_DATE"),
+                                        QStringLiteral("ADD_MONTHS"), QStringLiteral("LAST_DAY")};
+    static const QSet<QString> numbers = {
+        QStringLiteral("TO_NUMBER"), QStringLiteral("LENGTH"),      QStringLiteral("INSTR"),
+        QStringLiteral("COUNT"),     QStringLiteral("SUM"),         QStringLiteral("AVG"),
+        QStringLiteral("ABS"),       QStringLiteral("MOD"),         QStringLiteral("FLOOR"),
+        QStringLiteral("CEIL"),      QStringLiteral("SIGN"),        QStringLiteral("POWER"),
+        QStringLiteral("SQRT"),      QStringLiteral("ERP_NEXTVAL"), QStringLiteral("ERP_NUM")};
+    static const QSet<QString> texts = {
+        QStringLiteral("TO_CHAR"), QStringLiteral("SUBSTR"),     QStringLiteral("UPPER"),
+        QStringLiteral("LOWER"),   QStringLiteral("TRIM"),       QStringLiteral("LTRIM"),
+        QStringLiteral("RTRIM"),   QStringLiteral("LPAD"),       QStringLiteral("RPAD"),
+        QStringLiteral("REPLACE"), QStringLiteral("ERP_CONCAT"), QStringLiteral("INITCAP"),
+        QStringLiteral("CHR")};
+    if (dates.contains(name))
+        return ExprType::Date;
+    if (numbers.contains(name))
+        return ExprType::Number;
+    if (texts.contains(name))
+        return ExprType::Text;
+
+    std::vector<std::pair<int, int>> parts;
+    int start = 0;
+    for (int i = 0; i <= int(args.size()); ++i) {
+        if (i == int(args.size()) || args[i].isSymbol(u",") || args[i].isSymbol(u", ")) {
+            parts.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    auto arg = [&](size_t k) {
+        return k < parts.size() ? of(args, parts[k].first, parts[k].second, scope)
+                                : ExprType::Unknown;
+    };
+    if (name == QLatin1String("TRUNC") || name == QLatin1String("ROUND") ||
+        name == QLatin1String("MAX") || name == QLatin1String("MIN"))
+        return arg(0);
+    if (name == QLatin1String("NVL") || name == QLatin1String("COALESCE") ||
+        name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
+        for (size_t k = 0; k < parts.size(); ++k) {
+            const ExprType t = arg(k);
+            if (t != ExprType::Unknown)
+                return t;
+        }
+        return ExprType::Unknown;
+    }
+    if (name == QLatin1String("NVL2"))
+        return firstKnown({arg(1), arg(2)});
+    if (name == QLatin1String("DECODE")) {
+        for (size_t k = 2; k < parts.size(); k += 2) {
+            const ExprType t = arg(k);
+            if (t != ExprType::Unknown)
+                return t;
+        }
+        return parts.size() % 2 == 0 ? arg(parts.size() - 1) : ExprType::Unknown;
+    }
+    return ExprType::Unknown;
+}
+
+// The FROM clause of a SELECT block as text, empty when it has none.
+QString fromText(const Nodes& block)
+{
+    const SelectClauses c = findClauses(block);
+    if (c.from < 0)
+        return QString();
+    const int end = c.where >= 0 ? c.where : c.tail;
+    return text(Nodes(block.begin() + c.from + 1, block.begin() + end)).trimmed();
+}
+
+bool isComparison(const Node& n)
+{
+    return n.isSymbol(u"=") || n.isSymbol(u"<>") || n.isSymbol(u"!=") || n.isSymbol(u"<") ||
+           n.isSymbol(u">") || n.isSymbol(u"<=") || n.isSymbol(u">=");
+}
+
+// A bound parameter or a text literal: what Oracle converts to the other side's type.
+bool isValue(const Nodes& nodes, int b, int e)
+{
+    const std::vector<int> s = significant(Nodes(nodes.begin() + b, nodes.begin() + e));
+    if (s.size() != 1)
+        return false;
+    const Node& n = nodes[b + s[0]];
+    return !n.group && (n.tok.kind == SqlToken::Param || n.tok.kind == SqlToken::String);
+}
+
+struct Edit {
+    int begin;
+    int end;
+    Nodes with;
+};
+
+// An operand of a level, or one node that is none.
+struct Span {
+    int begin;
+    int end;
+    bool operand;
+};
+
+// Oracle compares a number with a text by reading the text as a number
+// (ORA-01722 when it is none); SQLite ranks every number below every text.
+// A value compared with a number becomes ERP_NUM(value), which keeps the
+// comparison usable by an index; against an operand whose type only its rows
+// tell, ERP_NUM_AS(operand, value).
+class ComparisonRewriter {
+public:
+    explicit ComparisonRewriter(const Typer& typer) : m_typer(typer) {}
+
+    void level(Nodes& nodes, const Scope* scope) const
+    {
+        const std::vector<std::pair<int, int>> blocks = selectBlocks(nodes);
+        if (blocks.empty()) {
+            range(nodes, 0, int(nodes.size()), scope, true);
+            return;
+        }
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+            const Scope inner{
+                fromText(Nodes(nodes.begin() + it->first, nodes.begin() + it->second)), scope};
+            range(nodes, it->first, it->second, &inner, true);
+        }
+        range(nodes, 0, blocks.front().first, scope, true);
+    }
+
+    // An UPDATE or DELETE: its target names the columns; the SET list assigns
+    // and compares nothing at its own level.
+    void dml(Nodes& nodes) const
+    {
+        const int size = int(nodes.size());
+        const int first = nextSignificant(nodes, 0, size);
+        int targetBegin = first + 1;
+        int set = -1, where = size;
+        for (int i = first + 1; i < size; ++i) {
+            if (nodes[i].isWord(u"FROM") && set < 0 && where == size)
+                targetBegin = i + 1;
+            else if (nodes[i].isWord(u"SET") && set < 0)
+                set = i;
+            else if (nodes[i].isWord(u"WHERE")) {
+                where = i;
+                break;
+            }
+        }
+        const int targetEnd = set >= 0 ? set : where;
+        const Scope scope{
+            text(Nodes(nodes.begin() + targetBegin, nodes.begin() + targetEnd)).trimmed(), nullptr};
+        range(nodes, where, size, &scope, true);
+        range(nodes, 0, where, &scope, false);
+    }
+
+private:
+    void range(Nodes& nodes, int b, int e, const Scope* scope, bool compare) const
+    {
+        for (int i = b; i < e; ++i) {
+            if (nodes[i].group)
+                level(nodes[i].kids, scope);
+        }
+        if (!compare)
+            return;
+        std::vector<Span> items;
+        for (int i = nextSignificant(nodes, b, e); i < e; i = nextSignificant(nodes, i, e)) {
+            const int oe = operandEnd(nodes, i, e, true);
+            if (oe > i) {
+                items.push_back({i, oe, true});
+                i = oe;
+            } else {
+                items.push_back({i, i + 1, false});
+                ++i;
+            }
+        }
+        std::vector<Edit> edits;
+        auto at = [&](size_t k, auto test) { return k < items.size() && test(items[k]); };
+        auto word = [&](size_t k, QStringView w) {
+            return at(k, [&](const Span& it) { return !it.operand && nodes[it.begin].isWord(w); });
+        };
+        auto operand = [&](size_t k) { return at(k, [](const Span& it) { return it.operand; }); };
+        for (size_t k = 0; k < items.size(); ++k) {
+            if (!items[k].operand)
+                continue;
+            const Span& left = items[k];
+            if (at(k + 1,
+                   [&](const Span& it) { return !it.operand && isComparison(nodes[it.begin]); }) &&
+                operand(k + 2)) {
+                compareOne(nodes, left, items[k + 2], scope, edits);
+                continue;
+            }
+            size_t op = k + 1;
+            if (word(op, u"NOT"))
+                ++op;
+            if (word(op, u"BETWEEN") && operand(op + 1) && word(op + 2, u"AND") &&
+                operand(op + 3)) {
+                valueAgainst(nodes, left, items[op + 1], scope, edits);
+                valueAgainst(nodes, left, items[op + 3], scope, edits);
+            } else if (word(op, u"IN") && operand(op + 1) && nodes[items[op + 1].begin].group) {
+                inList(nodes, left, nodes[items[op + 1].begin], scope);
+            }
+        }
+        std::sort(edits.begin(), edits.end(),
+                  [](const Edit& x, const Edit& y) { return x.begin > y.begin; });
+        for (const Edit& ed : edits) {
+            nodes.erase(nodes.begin() + ed.begin, nodes.begin() + ed.end);
+            nodes.insert(nodes.begin() + ed.begin, ed.with.begin(), ed.with.end());
+        }
+    }
+
+    void compareOne(const Nodes& nodes, const Span& left, const Span& right, const Scope* scope,
+                    std::vector<Edit>& edits) const
+    {
+        const bool leftValue = isValue(nodes, left.begin, left.end);
+        if (leftValue == isValue(nodes, right.begin, right.end))
+            return;
+        if (leftValue)
+            valueAgainst(nodes, right, left, scope, edits);
+        else
+            valueAgainst(nodes, left, right, scope, edits);
+    }
+
+    // The wrapped form of `value` compared with `other`, when it needs one.
+    bool wrapped(const Nodes& nodes, int ob, int oe, const Nodes& value, const Scope* scope,
+                 Nodes& out) const
+    {
+        // A plain column the FROM clause does not know is left to SQLite's
+        // affinity, which reads a numeric text as a number.
+        const bool plain = isPlainColumn(nodes, ob, oe);
+        const ExprType type =
+            plain ? m_typer.column(text(Nodes(nodes.begin() + ob, nodes.begin() + oe)), scope)
+                  : m_typer.of(nodes, ob, oe, scope);
+        Node g;
+        g.group = true;
+        if (type == ExprType::Number) {
+            out.push_back(leaf(word(QStringLiteral("ERP_NUM"))));
+        } else if ((type == ExprType::Untyped || (type == ExprType::Unknown && !plain)) &&
+                   !isValue(nodes, ob, oe) && m_typer.canLookUp()) {
+            out.push_back(leaf(word(QStringLiteral("ERP_NUM_AS"))));
+            g.kids.assign(nodes.begin() + ob, nodes.begin() + oe);
+            g.kids.push_back(leaf(symbol(QStringLiteral(", "))));
+        } else {
+            return false;
+        }
+        g.kids.insert(g.kids.end(), value.begin(), value.end());
+        out.push_back(std::move(g));
+        return true;
+    }
+
+    void valueAgainst(const Nodes& nodes, const Span& other, const Span& value, const Scope* scope,
+                      std::vector<Edit>& edits) const
+    {
+        if (!isValue(nodes, value.begin, value.end) || isValue(nodes, other.begin, other.end))
+            return;
+        Edit ed{value.begin, value.end, {}};
+        if (wrapped(nodes, other.begin, other.end,
+                    Nodes(nodes.begin() + value.begin, nodes.begin() + value.end), scope, ed.with))
+            edits.push_back(std::move(ed));
+    }
+
+    void inList(const Nodes& nodes, const Span& other, Node& list, const Scope* scope) const
+    {
+        Nodes& kids = list.kids;
+        const int first = nextSignificant(kids, 0, int(kids.size()));
+        if (first < int(kids.size()) && kids[first].isWord(u"SELECT"))
+            return;
+        if (isValue(nodes, other.begin, other.end))
+            return;
+        Nodes out;
+        int start = 0;
+        for (int i = 0; i <= int(kids.size()); ++i) {
+            if (i < int(kids.size()) && !kids[i].isSymbol(u",") && !kids[i].isSymbol(u", "))
+                continue;
+            const Nodes element(kids.begin() + start, kids.begin() + i);
+            Nodes with;
+            if (!isValue(element, 0, int(element.size())) ||
+                !wrapped(nodes, other.begin, other.end, trimmed(element), scope, with))
+                with = element;
+            out.insert(out.end(), with.begin(), with.end());
+            if (i < int(kids.size()))
+                out.push_back(kids[i]);
+            start = i + 1;
+        }
+        kids = std::move(out);
+    }
+
+    const Typer& m_typer;
+};
+
+bool endsOrderBy(const Node& n)
+{
+    return n.isWord(u"LIMIT") || n.isWord(u"OFFSET") || n.isWord(u"FETCH") || n.isWord(u"FOR") ||
+           n.isWord(u"ROWS") || n.isWord(u"RANGE") || endsSelectBlock(n);
+}
+
+// Oracle sorts nulls last ascending and first descending; SQLite the other
+// way round. Every ORDER BY term without NULLS FIRST/LAST gets Oracle's.
+void orderNulls(Nodes& nodes)
+{
+    for (Node& n : nodes) {
+        if (n.group)
+            orderNulls(n.kids);
+    }
+    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
+        if (!nodes[i].isWord(u"ORDER"))
+            continue;
+        const int by = nextSignificant(nodes, i + 1, int(nodes.size()));
+        if (by >= int(nodes.size()) || !nodes[by].isWord(u"BY"))
+            continue;
+        int end = by + 1;
+        while (end < int(nodes.size()) && !endsOrderBy(nodes[end]))
+            ++end;
+        std::vector<int> lasts; // last significant node of each term
+        int last = -1;
+        for (int k = by + 1; k <= end; ++k) {
+            if (k == end || nodes[k].isSymbol(u",") || nodes[k].isSymbol(u", ")) {
+                if (last >= 0)
+                    lasts.push_back(last);
+                last = -1;
+            } else if (!nodes[k].blank()) {
+                last = k;
+            }
+        }
+        for (auto it = lasts.rbegin(); it != lasts.rend(); ++it) {
+            const int l = *it;
+            if (nodes[l].isWord(u"FIRST") || nodes[l].isWord(u"LAST")) {
+                int before = l - 1;
+                while (before > by && nodes[before].blank())
+                    --before;
+                if (nodes[before].isWord(u"NULLS"))
+                    continue;
+            }
+            const bool desc = nodes[l].isWord(u"DESC");
+            const Nodes add{leaf(space()), leaf(word(QStringLiteral("NULLS"))), leaf(space()),
+                            leaf(word(desc ? QStringLiteral("FIRST") : QStringLiteral("LAST")))};
+            nodes.insert(nodes.begin() + l + 1, add.begin(), add.end());
+        }
+    }
+}
+
+// The output columns of the first SELECT computed from a date: SQLite
+// declares no type for an expression, Oracle gives a date.
+void computedTypes(const Nodes& nodes, const Scope* outer, const Typer& typer,
+                   QList<ComputedType>& out)
+{
+    const std::vector<std::pair<int, int>> blocks = selectBlocks(nodes);
+    if (blocks.empty())
+        return;
+    const Nodes block(nodes.begin() + blocks[0].first, nodes.begin() + blocks[0].second);
+    const SelectClauses c = findClauses(block);
+    const int listEnd = c.from >= 0 ? c.from : c.tail;
+    const Scope scope{fromText(block), outer};
+
+    std::vector<std::pair<int, int>> items;
+    int start = 1;
+    for (int i = 1; i <= listEnd; ++i) {
+        if (i == listEnd || block[i].isSymbol(u",") || block[i].isSymbol(u", ")) {
+            items.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    auto isStar = [&](const std::pair<int, int>& item) {
+        int l = item.second - 1;
+        while (l > item.first && block[l].blank())
+            --l;
+        return block[l].isSymbol(u"*");
+    };
+    if (items.size() == 1 && isStar(items[0]) && c.from >= 0) {
+        // "select * from (subquery) [alias] ...": the subquery's columns.
+        const int end = c.where >= 0 ? c.where : c.tail;
+        const std::vector<int> s =
+            significant(Nodes(block.begin() + c.from + 1, block.begin() + end));
+        if (!s.empty() && s.size() <= 2 && block[c.from + 1 + s[0]].group &&
+            !block[c.from + 1 + s[0]].bare)
+            computedTypes(block[c.from + 1 + s[0]].kids, &scope, typer, out);
+        return;
+    }
+    int firstStar = int(items.size()), lastStar = -1;
+    for (int k = 0; k < int(items.size()); ++k) {
+        if (isStar(items[k])) {
+            firstStar = std::min(firstStar, k);
+            lastStar = k;
+        }
+    }
+    for (int k = 0; k < int(items.size()); ++k) {
+        if (k >= firstStar && k <= lastStar)
+            continue;
+        int b = nextSignificant(block, items[k].first, items[k].second);
+        while (b < items[k].second && (block[b].isWord(u"DISTINCT") || block[b].isWord(u"ALL") ||
+                                       block[b].isWord(u"UNIQUE")))
+            b = nextSignificant(block, b + 1, items[k].second);
+        if (b >= items[k].second)
+            continue;
+        const int e = operandEnd(block, b, items[k].second, true);
+        if (e == b || isPlainColumn(block, b, e))
+            continue;
+        if (typer.of(block, b, e, &scope) != ExprType::Date)
+            continue;
+        out.append(
+            ComputedType{k < firstStar ? k : k - int(items.size()), db::FieldType::DateTime});
+    }
 }
 
 // SET ROLE name IDENTIFIED BY password -> a call of the stored role check.
@@ -779,6 +1619,10 @@ Translation OracleDialect::translate(const QString& sql) const
             i = end;
             continue;
         }
+        if (t.isWord(u"MINUS")) {
+            out.append(word(QStringLiteral("EXCEPT")));
+            continue;
+        }
         if (!afterDot && parts.size() == 1 && t.isWord(u"SYSDATE") && !calledWithArgs) {
             out.append(word(QStringLiteral("ERP_SYSDATE")));
             out.append(symbol(QStringLiteral("(")));
@@ -791,8 +1635,20 @@ Translation OracleDialect::translate(const QString& sql) const
     aliasWithAs(out);
     int pos = 0;
     Nodes tree = buildTree(out, pos, false);
+    refuseOracleOnly(tree);
+    groupCases(tree);
     rewriteLevel(tree, tr.origins);
-    nullSafeConcat(tree);
+    refuseLeftoverMarks(tree);
+    rewriteConcat(tree);
+    const Typer typer(m_columnTypes);
+    const ComparisonRewriter comparisons(typer);
+    const int head = nextSignificant(tree, 0, int(tree.size()));
+    if (head < int(tree.size()) && (tree[head].isWord(u"UPDATE") || tree[head].isWord(u"DELETE")))
+        comparisons.dml(tree);
+    else
+        comparisons.level(tree, nullptr);
+    orderNulls(tree);
+    computedTypes(tree, nullptr, typer, tr.computedTypes);
     Tokens final;
     flatten(tree, final);
     tr.sql = SqlTokenizer::join(final);

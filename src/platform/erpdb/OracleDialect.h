@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/db/FieldType.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace erpdb {
 
@@ -14,25 +17,44 @@ struct ColumnOrigin {
     QString sourceColumn;
 };
 
+// The type of an output column computed from a date, which SQLite cannot
+// declare. `index` counts from the first column, or from the last when
+// negative (-1 is the last): columns around a "*" keep their place.
+struct ComputedType {
+    int index;
+    db::FieldType type;
+};
+
 struct Translation {
     QString sql;
     QList<ColumnOrigin> origins;
+    QList<ComputedType> computedTypes;
     // False when the text carries a secret (SET ROLE) and must not be kept.
     bool cacheable = true;
 };
 
-// Rewrites the Oracle SQL the module sends into SQLite SQL: pure text work on
-// tokens, so literals, quoted identifiers and comments are never touched.
+// Rewrites the Oracle SQL the module sends into SQLite SQL: text work on
+// tokens, so literals, quoted identifiers and comments are never touched. A
+// construct it cannot translate faithfully is refused with a db::DbError that
+// names it.
 class OracleDialect {
 public:
     struct Routines {
         std::function<bool(const QString&)> isRoutine;
         std::function<QString(const QString&)> sqlName;
     };
+    // Declared type of a column (as written in the statement) seen from a FROM
+    // clause in SQLite text: Unknown for a column computed by a subquery,
+    // nothing when the clause has no such column.
+    using ColumnTypes =
+        std::function<std::optional<db::FieldType>(const QString& from, const QString& column)>;
 
     // Stored routines as StoredCode knows them.
     OracleDialect();
     explicit OracleDialect(Routines routines);
+
+    // Without it, comparisons with plain columns are left to SQLite's affinity.
+    void setColumnTypes(ColumnTypes columnTypes) { m_columnTypes = std::move(columnTypes); }
 
     Translation translate(const QString& sql) const;
     bool isRoutine(const QString& dottedName) const { return m_routines.isRoutine(dottedName); }
@@ -46,6 +68,7 @@ public:
 
 private:
     Routines m_routines;
+    ColumnTypes m_columnTypes;
 };
 
 } // namespace erpdb

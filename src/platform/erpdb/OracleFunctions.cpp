@@ -1,5 +1,6 @@
 #include "OracleFunctions.h"
 
+#include "OraErrors.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldType.h"
 
@@ -90,7 +91,7 @@ bool numberArg(sqlite3_context* ctx, sqlite3_value* v, double& out)
 {
     if (number(v, out))
         return true;
-    resultError(ctx, "ORA-01722: invalid number");
+    resultError(ctx, OraErrors::invalidNumber);
     return false;
 }
 
@@ -350,6 +351,97 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultText(ctx, text(argv[0]).toLower());
 }
 
+// Oracle's TRIM, LTRIM, RTRIM: the characters of the set (blank by default)
+// cut from the chosen ends; nothing left is null.
+void trimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool leading, bool trailing)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = text(argv[0]);
+    const QString set = argc > 1 ? text(argv[1]) : QStringLiteral(" ");
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (leading && begin < end && set.contains(s[begin]))
+        ++begin;
+    while (trailing && end > begin && set.contains(s[end - 1]))
+        --end;
+    resultText(ctx, s.mid(begin, end - begin));
+}
+
+void fnTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    trimSides(ctx, argc, argv, true, true);
+}
+
+void fnLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    trimSides(ctx, argc, argv, true, false);
+}
+
+void fnRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    trimSides(ctx, argc, argv, false, true);
+}
+
+// REPLACE without a replacement, or with a null one, removes the searched text.
+void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = text(argv[0]);
+    const QString search = text(argv[1]);
+    if (!search.isEmpty())
+        s.replace(search, argc > 2 ? text(argv[2]) : QString());
+    resultText(ctx, s);
+}
+
+// The dialect's form of a chain a || b || c: nulls count as empty texts and an
+// empty result is null, as on Oracle.
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    QString s;
+    for (int i = 0; i < argc; ++i)
+        s += text(argv[i]);
+    resultText(ctx, s);
+}
+
+// A value compared with a number: a number stays, a text must read as one.
+void resultAsNumber(sqlite3_context* ctx, sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    double d = 0;
+    if (!numberArg(ctx, v, d))
+        return;
+    if (d == std::trunc(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(ctx, sqlite3_int64(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+// ERP_NUM(value): the dialect's wrapper of a text or parameter compared with
+// an operand known to be a number.
+void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultAsNumber(ctx, argv[0]);
+}
+
+// ERP_NUM_AS(operand, value): the same for an operand whose type only its value
+// tells; against a text the value is compared as it is.
+void fnNumAs(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNumeric(argv[0]))
+        resultAsNumber(ctx, argv[1]);
+    else
+        sqlite3_result_value(ctx, argv[1]);
+}
+
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     sqlite3_result_double(ctx, OracleFunctions::serverClock(sqlite3_context_db_handle(ctx)));
@@ -395,6 +487,17 @@ const Entry entries[] = {
     {"INSTR", 3, fnInstr, true},
     {"INSTR", 4, fnInstr, true},
     {"UPPER", 1, fnUpper, true},
+    {"TRIM", 1, fnTrim, true},
+    {"TRIM", 2, fnTrim, true},
+    {"LTRIM", 1, fnLtrim, true},
+    {"LTRIM", 2, fnLtrim, true},
+    {"RTRIM", 1, fnRtrim, true},
+    {"RTRIM", 2, fnRtrim, true},
+    {"REPLACE", 2, fnReplace, true},
+    {"REPLACE", 3, fnReplace, true},
+    {"ERP_CONCAT", -1, fnConcat, true},
+    {"ERP_NUM", 1, fnNum, true},
+    {"ERP_NUM_AS", 2, fnNumAs, true},
     {"LOWER", 1, fnLower, true},
     {"ERP_SYSDATE", 0, fnSysdate, false},
     {"ERP_NEXTVAL", 1, fnNextval, false},

@@ -22,6 +22,10 @@ constexpr size_t maxIdlePerText = 4;
 SqliteSession::SqliteSession(sqlite3* db, bool owned, OracleDialect dialect)
     : m_db(db), m_owned(owned), m_dialect(std::move(dialect))
 {
+    // The dialect types the operands of comparisons and computed columns by
+    // asking SQLite what the statement's FROM clause declares.
+    m_dialect.setColumnTypes(
+        [this](const QString& from, const QString& column) { return columnTypeIn(from, column); });
 }
 
 SqliteSession::~SqliteSession()
@@ -132,6 +136,11 @@ SqliteSession::Lease SqliteSession::acquire(const QString& sql)
         for (int i = 0; i < columns; ++i) {
             shape->columnNames << QString::fromUtf8(sqlite3_column_name(stmt, i));
             db::FieldType type = typeFromDeclaration(sqlite3_column_decltype(stmt, i));
+            for (const ComputedType& computed : std::as_const(shape->translation.computedTypes)) {
+                if (type == db::FieldType::Unknown &&
+                    (computed.index == i || computed.index == i - columns))
+                    type = computed.type;
+            }
             if (type == db::FieldType::Unknown) {
                 for (const ColumnOrigin& origin : std::as_const(shape->translation.origins)) {
                     if (origin.column.compare(shape->columnNames.last(), Qt::CaseInsensitive) == 0)
@@ -174,6 +183,24 @@ db::FieldType SqliteSession::declaredType(const QString& table, const QString& c
         type = typeFromDeclaration(sqlite3_column_decltype(stmt, 0));
     sqlite3_finalize(stmt);
     m_columnTypes.insert(key, type);
+    return type;
+}
+
+std::optional<db::FieldType> SqliteSession::columnTypeIn(const QString& from, const QString& column)
+{
+    const QString key = from + u'|' + column;
+    if (auto found = m_probedTypes.constFind(key); found != m_probedTypes.constEnd())
+        return *found;
+    // Both come from the statement text, never from a value.
+    const QByteArray probe = QStringLiteral("SELECT %1 FROM %2").arg(column, from).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<db::FieldType> type;
+    if (sqlite3_prepare_v2(m_db, probe.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
+        type = typeFromDeclaration(sqlite3_column_decltype(stmt, 0));
+    sqlite3_finalize(stmt);
+    // A table created later may still answer.
+    if (type)
+        m_probedTypes.insert(key, type);
     return type;
 }
 

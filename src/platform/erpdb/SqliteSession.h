@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -58,9 +59,13 @@ public:
     Lease acquire(const QString& sql);
     void release(const std::shared_ptr<Shape>& shape, sqlite3_stmt* stmt);
 
-    // Declared type of a table's column ("SCHEMA.TABLE"), Unknown when none.
+    // Declared type of a column seen from a table ("SCHEMA.TABLE") or any FROM
+    // clause in SQLite text; Unknown when none.
     db::FieldType declaredType(const QString& table, const QString& column);
     static db::FieldType typeFromDeclaration(const char* declared);
+    // The same for the dialect: nothing when the clause has no such column,
+    // Unknown when it has one without a declared type.
+    std::optional<db::FieldType> columnTypeIn(const QString& from, const QString& column);
 
     bool inTransaction() const;
     void startTransaction();
@@ -77,6 +82,7 @@ private:
     OracleDialect m_dialect;
     QHash<QString, std::shared_ptr<Shape>> m_shapes;
     QHash<QString, db::FieldType> m_columnTypes;
+    QHash<QString, std::optional<db::FieldType>> m_probedTypes;
 };
 
 } // namespace erpdb

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 #include <thread>
 
 using Db = DriverTestDb;
@@ -24,6 +25,8 @@ private slots:
     void errorTexts_data();
     void errorTexts();
     void passwordNeverInErrors();
+    void passwordMaskedWhereErrorsQuoteTheStatement();
+    void setRoleNeverCached();
     void statementCacheReuse();
     void transactions();
     void commitInsideBlock();
@@ -211,6 +214,53 @@ void TstDriver::passwordNeverInErrors()
     const QString message = db.error("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO123");
     QVERIFY(message.startsWith(QLatin1String("ORA-")));
     QVERIFY2(!message.contains(QLatin1String("SEGREDO123")), qPrintable(message));
+}
+
+// A stand-in for the role check whose error names a table: the error text
+// then takes the table's schema from the statement text when it is given one.
+static void failWithUniqueViolation(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "UNIQUE constraint failed: ERPDB_ROLE.ROLE_NAME", -1);
+}
+
+void TstDriver::passwordMaskedWhereErrorsQuoteTheStatement()
+{
+    Db db;
+    auto* handle = static_cast<sqlite3*>(db.handle());
+    QCOMPARE(sqlite3_create_function_v2(handle, "ERP_SET_ROLE", 2, SQLITE_UTF8, nullptr,
+                                        failWithUniqueViolation, nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    // Shown the statement, the message would read "SEGREDO9.ERPDB_ROLE.ROLE_NAME".
+    const QString message = db.error("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO9.ERPDB_ROLE");
+    QVERIFY2(message.startsWith(QLatin1String("ORA-00001: unique constraint (")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("ERPDB_ROLE.ROLE_NAME")), qPrintable(message));
+    QVERIFY2(!message.contains(QLatin1String("SEGREDO9")), qPrintable(message));
+}
+
+void TstDriver::setRoleNeverCached()
+{
+    Db db;
+    auto* handle = static_cast<sqlite3*>(db.handle());
+    const QString sql = QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO123");
+    for (int run = 0; run < 2; ++run) {
+        auto stmt = db.driver().prepare(sql);
+        try {
+            stmt->execute();
+        } catch (const db::DbError&) {
+            // Refused or not, the statement must not be kept.
+        }
+    }
+    db.rows("select dummy from dual");
+    // No prepared statement of the connection, idle in the cache or not, holds the password.
+    int statements = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s;
+         s = sqlite3_next_stmt(handle, s)) {
+        ++statements;
+        QVERIFY2(!QString::fromUtf8(sqlite3_sql(s)).contains(QLatin1String("SEGREDO123")),
+                 sqlite3_sql(s));
+    }
+    QVERIFY(statements > 0);
 }
 
 void TstDriver::statementCacheReuse()
@@ -408,7 +458,7 @@ void TstDriver::functions_data()
     QTest::newRow("TO_CHAR hour") << "to_char(45356.125, 'HH24:MI')"
                                   << "03:00";
     QTest::newRow("TO_DATE day") << "to_date('05/03/2024', 'DD/MM/YYYY')"
-                                 << "45356";
+                                 << "2024-03-05T00:00:00.000";
     QTest::newRow("TO_NUMBER") << "to_number('12.5') + 1"
                                << "13.5";
     QTest::newRow("RPAD") << "rpad('ab', 5, '*')"
@@ -423,7 +473,7 @@ void TstDriver::functions_data()
                                     << "-1";
     QTest::newRow("TRUNC date")
         << "trunc(to_date('05/03/2024 13:00', 'DD/MM/YYYY HH24:MI')) + 1 + 0.125"
-        << "45357.125";
+        << "2024-03-06T03:00:00.000";
     QTest::newRow("SUBSTR 0 is 1") << "substr('abcdef', 0, 2)"
                                    << "ab";
     QTest::newRow("SUBSTR from end") << "substr('abcdef', -2)"
@@ -477,6 +527,11 @@ void TstDriver::sequences()
         QStringLiteral("SELECT Kavro_Pcp.SQ_Parametros.NEXTVAL SEQUENCIAL FROM DUAL");
     QCOMPARE(db.rows(next), QStringList{"11"});
     QCOMPARE(db.rows(next), QStringList{"12"});
+    db.exec("INSERT INTO main.ERPDB_SEQUENCE VALUES ('KAVRO_PCP.SQ_CINCO', 100, 5)");
+    const QString byFive = QStringLiteral("select kavro_pcp.sq_cinco.nextval from dual");
+    QCOMPARE(db.rows(byFive), QStringList{"105"});
+    QCOMPARE(db.rows(byFive), QStringList{"110"});
+    QCOMPARE(db.rows(next), QStringList{"13"});
     QCOMPARE(db.error("SELECT KAVRO_PCP.SQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL"),
              QStringLiteral("ORA-02289: sequence does not exist"));
 }

@@ -1,0 +1,216 @@
+#include "ErpTestDatabase.h"
+#include "errors/TF_Erro.h"
+#include "module/ModalWatcher.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/PromptScript.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString duplicado = QStringLiteral("ORA-00001: unique constraint (KAVRO_PCP.PK_PARAMETROS) "
+                                         "violated");
+
+// What the error window showed while it was open.
+struct Shown {
+    bool visible = false;
+    QString memo;
+    QString title;
+};
+
+} // namespace
+
+class TstErro : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<ErpTestDatabase>();
+        m_window = std::make_unique<TF_Erro>();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_db.reset();
+    }
+
+    void windowAsDescribed()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Mensagem"));
+        QVERIFY(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(m_window->SpeedButton1->text(), QStringLiteral("&OK"));
+        QVERIFY(m_window->Memo1->isReadOnly());
+        QCOMPARE(m_window->Memo1->frameShape(), QFrame::NoFrame);
+        QCOMPARE(m_window->PopupMenu1->actions(),
+                 (QList<QAction*>{m_window->Copiarinformaestcnicas1, m_window->Fechar1}));
+        QCOMPARE(m_window->Copiarinformaestcnicas1->text(),
+                 QStringLiteral("Copiar informações técnicas"));
+        QCOMPARE(m_window->Fechar1->text(), QStringLiteral("Fechar"));
+        QCOMPARE(m_window->Fechar1->shortcut(), QKeySequence(Qt::Key_Return));
+        QVERIFY(m_window->findChild<QLabel*>(QStringLiteral("Image1")));
+        QVERIFY(m_window->findChild<QLabel*>(QStringLiteral("Image2")));
+    }
+
+    void showsTheDatabaseTranslation_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("unique constraint, two lines")
+            << duplicado
+            << QStringLiteral("Registro já cadastrado! Não é permitido duplicar este registro.\n"
+                              "(restrição KAVRO_PCP.PK_PARAMETROS)");
+        QTest::newRow("application error up to the next ORA-")
+            << QStringLiteral("ORA-20103: Estação 'BAL02' não cadastrada na empresa!\n"
+                              "ORA-06512: at line 4")
+            << QStringLiteral("Estação 'BAL02' não cadastrada na empresa!");
+        QTest::newRow("marker in lower case is no accounting error")
+            << QStringLiteral("ORA-20500: ctb_online: conta contábil não informada")
+            << QStringLiteral("ctb_online: conta contábil não informada");
+        QTest::newRow("not a database text") << QStringLiteral("Falha de leitura do arquivo")
+                                             << QStringLiteral("Falha de leitura do arquivo");
+        QTest::newRow("null translation: empty memo") << QString() << QString();
+    }
+    void showsTheDatabaseTranslation()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, memo);
+        // A pending inconsistency that only the accounting branch would record.
+        m_db->exec(QStringLiteral("BEGIN KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL."
+                                  "registra_inconsistencia(1, NULL, 'K', 'NF', '1', 'x'); END;"));
+        ui::PromptScript prompts;
+        Shown shown;
+        ModalWatcher watcher([&](QWidget* modal) {
+            shown = {modal->isVisible(), m_window->Memo1->toPlainText(), modal->windowTitle()};
+        });
+        m_window->Translate(nullptr, db::DbError(raw));
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(watcher.seenClass, QStringLiteral("TF_Erro"));
+        QCOMPARE(shown.title, QStringLiteral("Mensagem"));
+        QCOMPARE(shown.memo, memo);
+        QCOMPARE(m_window->sMensagemTecnica, raw);
+        QVERIFY(prompts.requests().isEmpty());
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_db->value(QStringLiteral("select count(*) from "
+                                            "KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO")),
+                 QVariant(0));
+    }
+
+    void aPlainErrorIsTranslatedToo()
+    {
+        ModalWatcher watcher;
+        m_window->Translate(nullptr, std::runtime_error("ORA-00942: table or view does not exist"));
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(m_window->Memo1->toPlainText(),
+                 QStringLiteral("Tabela ou visão inexistente no banco de dados!"));
+    }
+
+    void withoutTranslationTheRawTextIsShown()
+    {
+        m_db->exec(QStringLiteral("drop table DUAL"));
+        ModalWatcher watcher;
+        m_window->Translate(nullptr, db::DbError(duplicado));
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(m_window->Memo1->toPlainText(), duplicado);
+        QCOMPARE(m_window->sMensagemTecnica, duplicado);
+    }
+
+    void theWindowIsReusedForTheNextError()
+    {
+        {
+            ModalWatcher watcher;
+            m_window->Translate(nullptr, db::DbError(duplicado));
+        }
+        ModalWatcher watcher;
+        m_window->Translate(nullptr, db::DbError(QStringLiteral("ORA-00942: x")));
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(m_window->Memo1->toPlainText(),
+                 QStringLiteral("Tabela ou visão inexistente no banco de dados!"));
+        QCOMPARE(m_window->sMensagemTecnica, QStringLiteral("ORA-00942: x"));
+    }
+
+    void closes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter in the memo") << QStringLiteral("return");
+        QTest::newRow("keypad Enter in the memo") << QStringLiteral("enter");
+        QTest::newRow("OK button") << QStringLiteral("ok");
+        QTest::newRow("Fechar entry") << QStringLiteral("fechar");
+    }
+    void closes()
+    {
+        QFETCH(QString, how);
+        bool closedByItself = false;
+        ModalWatcher watcher([&](QWidget* modal) {
+            // Keys reach the window's shortcuts only once it is the active window.
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            m_window->Memo1->setFocus();
+            if (how == "return")
+                QTest::keyClick(m_window->Memo1, Qt::Key_Return);
+            else if (how == "enter")
+                QTest::keyClick(m_window->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+            else if (how == "ok")
+                QTest::mouseClick(m_window->SpeedButton1, Qt::LeftButton);
+            else
+                m_window->Fechar1->trigger();
+            closedByItself = !modal->isVisible();
+        });
+        m_window->Translate(nullptr, db::DbError(duplicado));
+        QVERIFY(closedByItself);
+        QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    }
+
+    void clipboardReport_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one-line message")
+            << QStringLiteral("ORA-00942: table or view does not exist")
+            << QStringList{"****** Mensagem Exibida ******",
+                           "Tabela ou visão inexistente no banco de dados!",
+                           "",
+                           "****** Mensagem Técnica ******",
+                           "ORA-00942: table or view does not exist",
+                           ""};
+        // The memo's second line stays inside the report's second line.
+        QTest::newRow("two-line message")
+            << duplicado
+            << QStringList{"****** Mensagem Exibida ******",
+                           "Registro já cadastrado! Não é permitido duplicar este registro.",
+                           "(restrição KAVRO_PCP.PK_PARAMETROS)",
+                           "",
+                           "****** Mensagem Técnica ******",
+                           duplicado,
+                           ""};
+    }
+    void clipboardReport()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QStringList, lines);
+        QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+        ModalWatcher watcher([&](QWidget*) {
+            QPoint where = m_window->Memo1->viewport()->rect().center();
+            emit m_window->Memo1->customContextMenuRequested(where);
+            QVERIFY(m_window->PopupMenu1->isVisible());
+            m_window->Copiarinformaestcnicas1->trigger();
+            m_window->PopupMenu1->close();
+        });
+        m_window->Translate(nullptr, db::DbError(raw));
+        const QString report = QGuiApplication::clipboard()->text();
+        QCOMPARE(report.split(QStringLiteral("\r\n")), lines);
+        QCOMPARE(report.count(QLatin1Char('\n')), report.count(QStringLiteral("\r\n")));
+    }
+
+private:
+    std::unique_ptr<ErpTestDatabase> m_db;
+    std::unique_ptr<TF_Erro> m_window;
+};
+
+QTEST_MAIN(TstErro)
+#include "tst_erro.moc"
