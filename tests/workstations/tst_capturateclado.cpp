@@ -29,7 +29,10 @@ void type(const QString& script)
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         if (script[i] != u'{') {
-            QTest::keyClick(focus, script[i].toLatin1());
+            // Latin-1 letters have their upper-case code as key code.
+            const QChar c = script[i];
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
             continue;
         }
         const qsizetype end = script.indexOf(u'}', i + 2);
@@ -94,6 +97,7 @@ private slots:
         const QString list = QStringLiteral("ListBox1");
         QTest::newRow("letters, digits, signs, space")
             << "aZ9 .-/" << QStringLiteral("aZ9 .-/") << list << 1;
+        QTest::newRow("accented letters") << "Ação é" << QStringLiteral("Ação é") << list << 1;
         QTest::newRow("Enter, keypad Enter, Backspace")
             << "a{Return}{Num+Enter}{Backspace}" << chars({'a', 13, 13, 8}) << list << 1;
         QTest::newRow("Ctrl+A..Ctrl+Z") << ctrlLetters << controls << list << 1;
