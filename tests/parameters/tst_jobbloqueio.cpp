@@ -37,6 +37,7 @@ private slots:
     void changedHourRebuildsTheJob();
     void changedHourWithAnotherCompanyAsks_data();
     void changedHourWithAnotherCompanyAsks();
+    void rebuiltJobTakesHighestRemainingPlusOne();
     void unchangedHourKeepsTheJob();
     void hoursEqualAtFourDecimals();
     void offForTheLastCompanyDropsTheJob();
@@ -259,6 +260,30 @@ void TstJobBloqueio::changedHourWithAnotherCompanyAsks()
     QCOMPARE(m_erp->value("SELECT INTERVAL FROM main.DBA_JOBS WHERE JOB = 1").toString(),
              QStringLiteral("trunc(SYSDATE) + 1 +  0.354166666666667"));
     QCOMPARE(m_erp->value("SELECT COUNT(*) FROM main.DBA_JOBS").toInt(), 1);
+}
+
+void TstJobBloqueio::rebuiltJobTakesHighestRemainingPlusOne()
+{
+    bloqueiaEmpresa1(0.125, 1);
+    m_erp->exec("INSERT INTO main.DBA_JOBS (JOB, NEXT_DATE, BROKEN, INTERVAL, WHAT) "
+                "VALUES (7, 45000, 'N', 'SYSDATE + 1', 'begin null; end;')");
+    altera(2, {{"HORA_BLOQUEIO_PRODUTO", 0.75}});
+    ui::PromptScript script({ui::PromptButton::Yes});
+    salva();
+    QCOMPARE(m_erp->rows("SELECT JOB, INTERVAL FROM main.DBA_JOBS ORDER BY JOB"),
+             QStringList({"7\tSYSDATE + 1", "8\ttrunc(SYSDATE) + 1 +  0.75"}));
+    QCOMPARE(doBanco(2, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 8);
+    // The other company took the hour but still names the old number until
+    // its own next save finds the job again.
+    QCOMPARE(doBanco(1, "HORA_BLOQUEIO_PRODUTO").toDouble(), 0.75);
+    QCOMPARE(doBanco(1, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 1);
+    m_table->close();
+    m_table->open();
+    altera(1, {{"QTDE_MESES_BLOQUEIO_PRODUTO", 5}});
+    salva();
+    QCOMPARE(script.texts().size(), 1);
+    QCOMPARE(doBanco(1, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 8);
+    QCOMPARE(m_erp->rows("SELECT JOB FROM main.DBA_JOBS ORDER BY JOB"), QStringList({"7", "8"}));
 }
 
 void TstJobBloqueio::unchangedHourKeepsTheJob()

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(TipoMensagem)
 Q_DECLARE_METATYPE(ComportamentoPallet)
@@ -58,6 +59,7 @@ private slots:
     void beforePostShowsBringsForwardAndAborts_data();
     void beforePostShowsBringsForwardAndAborts();
     void beforePostRunsTheJobStepLast();
+    void lookupErrorIsNoValidationMessage();
 
     void horario_data();
     void horario();
@@ -534,6 +536,27 @@ void TstValidacao::beforePostRunsTheJobStepLast()
     QCOMPARE(script.texts().size(), 1);
     QCOMPARE(m_erp->value("SELECT COUNT(*) FROM main.DBA_JOBS").toInt(), 0);
     QVERIFY(m_table->value("NUMERO_JOB_BLOQUEIO_PRODUTO").isNull());
+}
+
+void TstValidacao::lookupErrorIsNoValidationMessage()
+{
+    // The species table is lost: the lookup of rule 9 fails in the database.
+    QCOMPARE(sqlite3_exec(m_erp->sqlite(),
+                          "PRAGMA foreign_keys = OFF; DROP TABLE KAVRO_MAT.ESPECIE;", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
+    bool trouxe = false;
+    m_table->beforePost = [&](db::Dataset& dataset) {
+        ParametroValidacao::antesDeGravar(dataset, ComportamentoPallet::NenhumSelecionado,
+                                          [&](const FalhaValidacao&) { trouxe = true; });
+    };
+    novaLinhaValida();
+    m_table->fieldByName("ENTRADA_BALANCO_PRODUTO")->setValue(113);
+    ui::PromptScript script;
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_table->post());
+    QVERIFY(script.texts().isEmpty());
+    QVERIFY(!trouxe);
+    QCOMPARE(m_table->state(), db::DatasetState::Insert);
 }
 
 void TstValidacao::horario_data()
