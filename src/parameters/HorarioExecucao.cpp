@@ -1,5 +1,8 @@
 #include "HorarioExecucao.h"
 
+#include "platform/db/Dataset.h"
+#include "platform/ui/Prompt.h"
+
 #include <QStringList>
 
 namespace {
@@ -43,4 +46,23 @@ QString HorarioExecucao::mensagemInvalido()
 {
     return QStringLiteral("Horário Execução inválido!\rInforme as horas de 00 a 23 e os minutos "
                           "de 00 a 59.");
+}
+
+bool HorarioExecucao::aplica(db::Dataset& dataset, const QString& texto)
+{
+    db::Field* hora = dataset.fieldByName(QStringLiteral("HORA_BLOQUEIO_PRODUTO"));
+    const Leitura leitura = ler(texto);
+    switch (leitura.estado) {
+    case Estado::Vazio:
+        hora->clear();
+        return true;
+    case Estado::Invalido:
+        ui::Prompt::warning(mensagemInvalido());
+        return false;
+    case Estado::Valido:
+        break;
+    }
+    if (hora->isNull() || hora->asFloat() != leitura.fracao)
+        hora->setValue(leitura.fracao);
+    return true;
 }

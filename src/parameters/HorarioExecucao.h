@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace db {
+class Dataset;
+}
+
 // Reads the blocking job's hour as typed in the "90:00" mask of "Horário
 // Execução": hours with or without a leading blank or zero (" 8:30" is 08:30),
 // two digits of minutes. Used by the Production tab when the field is left.
@@ -21,4 +25,10 @@ public:
 
     // The warning shown when the hour is invalid.
     static QString mensagemInvalido();
+
+    // What leaving the field does to the row (inserting or editing): the empty
+    // mask clears HORA_BLOQUEIO_PRODUTO, a valid hour is stored when it differs
+    // from the column. An invalid hour is refused with the warning and leaves
+    // the column as it was; false tells the field to keep the cursor.
+    static bool aplica(db::Dataset& dataset, const QString& texto);
 };

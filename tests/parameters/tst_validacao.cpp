@@ -63,6 +63,8 @@ private slots:
 
     void horario_data();
     void horario();
+    void horarioNoCampo_data();
+    void horarioNoCampo();
 
 private:
     // A new row with its defaults and a reversal reason: valid as it stands.
@@ -598,6 +600,56 @@ void TstValidacao::horario()
     QCOMPARE(HorarioExecucao::mensagemInvalido(),
              QStringLiteral("Horário Execução inválido!\rInforme as horas de 00 a 23 e os minutos "
                             "de 00 a 59."));
+}
+
+void TstValidacao::horarioNoCampo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceito");
+    QTest::addColumn<QVariant>("hora");
+    QTest::addColumn<int>("alteracoes");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::newRow("empty mask clears") << "  :  " << true << QVariant() << 1 << QStringList();
+    QTest::newRow("08:30") << "08:30" << true << QVariant(8 / 24.0 + 30 / 1440.0) << 1
+                           << QStringList();
+    QTest::newRow(" 8:30") << " 8:30" << true << QVariant(8 / 24.0 + 30 / 1440.0) << 1
+                           << QStringList();
+    QTest::newRow("23:59") << "23:59" << true << QVariant(23 / 24.0 + 59 / 1440.0) << 1
+                           << QStringList();
+    QTest::newRow("unchanged") << "03:00" << true << QVariant(0.125) << 0 << QStringList();
+    QTest::newRow("25:70 refused")
+        << "25:70" << false << QVariant(0.125) << 0
+        << QStringList{"Horário Execução inválido!\rInforme as horas de 00 a 23 e os minutos de "
+                       "00 a 59."};
+    QTest::newRow("not a number refused")
+        << "0a:15" << false << QVariant(0.125) << 0
+        << QStringList{"Horário Execução inválido!\rInforme as horas de 00 a 23 e os minutos de "
+                       "00 a 59."};
+}
+
+void TstValidacao::horarioNoCampo()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceito);
+    QFETCH(QVariant, hora);
+    QFETCH(int, alteracoes);
+    QFETCH(QStringList, mensagens);
+    // Company 2 blocks at 03:00.
+    QVERIFY(m_table->locate(QStringLiteral("CODIGO_EMPRESA"), {2}));
+    m_table->edit();
+    int mudou = 0;
+    m_table->onFieldChange = [&](db::Field& field) {
+        if (field.name().compare("HORA_BLOQUEIO_PRODUTO", Qt::CaseInsensitive) == 0)
+            ++mudou;
+    };
+    ui::PromptScript script;
+    QCOMPARE(HorarioExecucao::aplica(*m_table, texto), aceito);
+    QCOMPARE(script.texts(), mensagens);
+    QCOMPARE(mudou, alteracoes);
+    const QVariant atual = m_table->value("HORA_BLOQUEIO_PRODUTO");
+    QCOMPARE(atual.isNull(), hora.isNull());
+    if (!hora.isNull())
+        QCOMPARE(atual.toDouble(), hora.toDouble());
 }
 
 QTEST_MAIN(TstValidacao)
