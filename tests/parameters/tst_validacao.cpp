@@ -51,6 +51,7 @@ private slots:
 
     void newRowUnchangedFailsOnlyTheReversalReason();
     void completeDemoRowPasses();
+    void emptyCodesRunNoLookup();
     void rules_data();
     void rules();
     void palletChoice_data();
@@ -123,6 +124,25 @@ void TstValidacao::completeDemoRowPasses()
     m_table->edit();
     const auto falha = falhaDe(*m_table);
     QVERIFY2(!falha, falha ? qPrintable(falha->texto()) : "");
+}
+
+void TstValidacao::emptyCodesRunNoLookup()
+{
+    QCOMPARE(m_table->recordCount(), 2);
+    novaLinhaValida();
+    // Every table a lookup would read is gone: passing proves none ran.
+    QCOMPARE(sqlite3_exec(m_erp->sqlite(),
+                          "PRAGMA foreign_keys = OFF; DROP TABLE KAVRO_MAT.TIPO_MOVIMENTACAO; "
+                          "DROP TABLE KAVRO_MAT.ESPECIE; DROP TABLE KAVRO_VEN.LAYOUT_EXP; "
+                          "DROP TABLE KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const auto falha = falhaDe(*m_table);
+    QVERIFY2(!falha, falha ? qPrintable(falha->texto()) : "");
+
+    // A filled code does look its table up.
+    m_table->fieldByName("LAYOUT_PALLET")->setValue(2);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, falhaDe(*m_table));
 }
 
 void TstValidacao::rules_data()
