@@ -6,9 +6,7 @@
 namespace ui {
 
 DBCheckBox::DBCheckBox(QWidget* parent)
-    : QCheckBox(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { m_readOnly = readOnly; })
+    : QCheckBox(parent), BoundControl(this, [this](bool readOnly) { m_readOnly = readOnly; })
 {
 }
 
@@ -16,23 +14,23 @@ void DBCheckBox::setValues(const QString& checked, const QString& unchecked)
 {
     m_checked = checked;
     m_unchecked = unchecked;
-    m_link.refresh();
+    link().refresh();
 }
 
 void DBCheckBox::writeToField()
 {
-    m_link.write(isChecked() ? m_checked : m_unchecked);
+    link().write(isChecked() ? m_checked : m_unchecked);
 }
 
 void DBCheckBox::readFromField()
 {
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     setChecked(field && !field->isNull() && field->asString() == m_checked);
 }
 
 void DBCheckBox::nextCheckState()
 {
-    if (m_readOnly || !m_link.edit())
+    if (m_readOnly || !link().edit())
         return;
     QCheckBox::nextCheckState();
     ErrorRouter::run([this] { writeToField(); });
@@ -40,13 +38,13 @@ void DBCheckBox::nextCheckState()
 
 void DBCheckBox::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
+    link().focusIn();
     QCheckBox::focusInEvent(event);
 }
 
 void DBCheckBox::focusOutEvent(QFocusEvent* event)
 {
-    if (m_link.focusOut(event))
+    if (link().focusOut(event))
         QCheckBox::focusOutEvent(event);
 }
 

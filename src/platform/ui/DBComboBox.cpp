@@ -9,12 +9,10 @@
 namespace ui {
 
 DBComboBox::DBComboBox(QWidget* parent)
-    : QComboBox(parent), m_link(
-                             this, [this] { readFromField(); },
-                             [this](bool readOnly) {
-                                 m_readOnly = readOnly;
-                                 applyReadOnly();
-                             })
+    : QComboBox(parent), BoundControl(this, [this](bool readOnly) {
+          m_readOnly = readOnly;
+          applyReadOnly();
+      })
 {
     setInsertPolicy(QComboBox::NoInsert);
     setStyle(Style::Suggestions);
@@ -35,7 +33,7 @@ void DBComboBox::setStyle(Style style)
                 Qt::UniqueConnection);
     }
     applyReadOnly();
-    m_link.refresh();
+    link().refresh();
 }
 
 void DBComboBox::setItems(const QStringList& items)
@@ -44,21 +42,21 @@ void DBComboBox::setItems(const QStringList& items)
     clear();
     addItems(items);
     m_reading = false;
-    m_link.refresh();
+    link().refresh();
 }
 
 void DBComboBox::writeToField()
 {
     if (m_style == Style::FixedList && currentIndex() < 0)
         return;
-    m_link.write(currentText());
+    link().write(currentText());
 }
 
 void DBComboBox::readFromField()
 {
-    if (m_link.isModified())
+    if (link().isModified())
         return;
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     const QString value = field ? field->asString() : QString();
     m_reading = true;
     const int index = findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -80,18 +78,18 @@ void DBComboBox::applyReadOnly()
 void DBComboBox::onUserChange()
 {
     if (!m_readOnly)
-        m_link.edit();
+        link().edit();
 }
 
 void DBComboBox::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
+    link().focusIn();
     QComboBox::focusInEvent(event);
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent* event)
 {
-    if (m_link.focusOut(event))
+    if (link().focusOut(event))
         QComboBox::focusOutEvent(event);
 }
 

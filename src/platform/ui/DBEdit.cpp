@@ -6,46 +6,44 @@
 namespace ui {
 
 DBEdit::DBEdit(QWidget* parent)
-    : QLineEdit(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { setReadOnly(readOnly); })
+    : QLineEdit(parent), BoundControl(this, [this](bool readOnly) { setReadOnly(readOnly); })
 {
     connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
 }
 
 void DBEdit::writeToField()
 {
-    const db::Field* field = m_link.field();
-    if (!field || !m_link.isModified())
+    const db::Field* field = link().field();
+    if (!field || !link().isModified())
         return;
-    m_link.write(FieldText::parse(text(), field->type()));
+    link().write(FieldText::parse(text(), field->type()));
 }
 
 void DBEdit::readFromField()
 {
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     if (!field) {
         clear();
         return;
     }
     if (field->type() == db::FieldType::Text && field->size() > 0)
         setMaxLength(field->size());
-    if (m_link.isModified())
+    if (link().isModified())
         return;
     setText(hasFocus() ? FieldText::edit(*field) : FieldText::display(*field));
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
-    if (const db::Field* field = m_link.field(); field && !m_link.isModified())
+    link().focusIn();
+    if (const db::Field* field = link().field(); field && !link().isModified())
         setText(FieldText::edit(*field));
     QLineEdit::focusInEvent(event);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (!m_link.focusOut(event))
+    if (!link().focusOut(event))
         return;
     QLineEdit::focusOutEvent(event);
     readFromField();
@@ -53,7 +51,7 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
 
 void DBEdit::onTextEdited(const QString& typed)
 {
-    if (!m_link.edit())
+    if (!link().edit())
         return;
     if (m_upperCase && typed != typed.toUpper()) {
         const int position = cursorPosition();

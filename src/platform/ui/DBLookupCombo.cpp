@@ -10,9 +10,7 @@
 namespace ui {
 
 DBLookupCombo::DBLookupCombo(QWidget* parent)
-    : QComboBox(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { m_readOnly = readOnly; }),
+    : QComboBox(parent), BoundControl(this, [this](bool readOnly) { m_readOnly = readOnly; }),
       m_model(new DatasetModel(this))
 {
     setModel(m_model);
@@ -39,19 +37,19 @@ void DBLookupCombo::setListSource(db::Dataset* list, const QString& keyField,
     setModelColumn(0);
     m_reading = false;
     if (list)
-        connect(list, &db::Dataset::rowsReset, this, [this] { m_link.refresh(); });
-    m_link.refresh();
+        connect(list, &db::Dataset::rowsReset, this, [this] { link().refresh(); });
+    link().refresh();
 }
 
 void DBLookupCombo::writeToField()
 {
     if (currentIndex() >= 0)
-        m_link.write(m_source.keyAt(currentIndex()));
+        link().write(m_source.keyAt(currentIndex()));
 }
 
 void DBLookupCombo::readFromField()
 {
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     m_reading = true;
     const int row = field ? m_source.rowOf(field->value()) : -1;
     // The model shows the rows read so far; the look-up has read them all.
@@ -65,7 +63,7 @@ void DBLookupCombo::onActivated()
 {
     if (m_reading)
         return;
-    if (m_readOnly || !m_link.edit()) {
+    if (m_readOnly || !link().edit()) {
         readFromField();
         return;
     }
@@ -74,13 +72,13 @@ void DBLookupCombo::onActivated()
 
 void DBLookupCombo::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
+    link().focusIn();
     QComboBox::focusInEvent(event);
 }
 
 void DBLookupCombo::focusOutEvent(QFocusEvent* event)
 {
-    if (m_link.focusOut(event))
+    if (link().focusOut(event))
         QComboBox::focusOutEvent(event);
 }
 

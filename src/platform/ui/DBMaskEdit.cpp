@@ -65,11 +65,9 @@ QStringList parts(const QString& mask)
 } // namespace
 
 DBMaskEdit::DBMaskEdit(QWidget* parent)
-    : QLineEdit(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { setReadOnly(readOnly); })
+    : QLineEdit(parent), BoundControl(this, [this](bool readOnly) { setReadOnly(readOnly); })
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { m_link.edit(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { link().edit(); });
 }
 
 QString DBMaskEdit::toInputMask(const QString& delphiMask, bool* saveLiterals)
@@ -125,7 +123,7 @@ void DBMaskEdit::setEditMask(const QString& delphiMask)
             m_literalAt << !isQtMaskChar(c);
         }
     }
-    m_link.refresh();
+    link().refresh();
 }
 
 QString DBMaskEdit::storedText() const
@@ -149,26 +147,26 @@ QString DBMaskEdit::storedText() const
 
 void DBMaskEdit::writeToField()
 {
-    m_link.write(storedText());
+    link().write(storedText());
 }
 
 void DBMaskEdit::readFromField()
 {
-    if (m_link.isModified())
+    if (link().isModified())
         return;
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     setText(field ? field->asString() : QString());
 }
 
 void DBMaskEdit::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
+    link().focusIn();
     QLineEdit::focusInEvent(event);
 }
 
 void DBMaskEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (m_link.focusOut(event))
+    if (link().focusOut(event))
         QLineEdit::focusOutEvent(event);
 }
 

@@ -5,28 +5,26 @@
 namespace ui {
 
 DBMemo::DBMemo(QWidget* parent)
-    : QPlainTextEdit(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { setReadOnly(readOnly); })
+    : QPlainTextEdit(parent), BoundControl(this, [this](bool readOnly) { setReadOnly(readOnly); })
 {
     // Tab leaves the memo, as it leaves every other control.
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_reading)
-            m_link.edit();
+            link().edit();
     });
 }
 
 void DBMemo::writeToField()
 {
-    m_link.write(toPlainText());
+    link().write(toPlainText());
 }
 
 void DBMemo::readFromField()
 {
-    if (m_link.isModified())
+    if (link().isModified())
         return;
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     m_reading = true;
     setPlainText(field ? field->asString() : QString());
     m_reading = false;
@@ -34,13 +32,13 @@ void DBMemo::readFromField()
 
 void DBMemo::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
+    link().focusIn();
     QPlainTextEdit::focusInEvent(event);
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event)
 {
-    if (m_link.focusOut(event))
+    if (link().focusOut(event))
         QPlainTextEdit::focusOutEvent(event);
 }
 

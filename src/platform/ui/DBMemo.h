@@ -1,26 +1,17 @@
 #pragma once
 
-#include "DataControl.h"
-#include "DataLink.h"
+#include "BoundControl.h"
 
 #include <QPlainTextEdit>
 
 namespace ui {
 
 // A multi-line text bound to a text field.
-class DBMemo : public QPlainTextEdit, public DataControl {
+class DBMemo : public QPlainTextEdit, public BoundControl {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    void setDataset(db::Dataset* dataset) { m_link.setDataset(dataset); }
-    db::Dataset* dataset() const { return m_link.dataset(); }
-    void setFieldName(const QString& name) { m_link.setFieldName(name); }
-    void setDataReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
-
-    QWidget* controlWidget() override { return this; }
-    QString fieldName() const override { return m_link.fieldName(); }
-    db::Field* boundField() const override { return m_link.field(); }
     void writeToField() override;
     void readFromField() override;
 
@@ -29,7 +20,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    DataLink m_link;
     bool m_reading = false;
 };
 

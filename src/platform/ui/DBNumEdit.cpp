@@ -2,8 +2,6 @@
 
 #include "DisplayFormat.h"
 #include "FormatSettings.h"
-#include "RangeCheck.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 
 #include <QRegularExpression>
@@ -12,12 +10,10 @@
 namespace ui {
 
 DBNumEdit::DBNumEdit(QWidget* parent)
-    : QLineEdit(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { setReadOnly(readOnly); })
+    : QLineEdit(parent), BoundControl(this, [this](bool readOnly) { setReadOnly(readOnly); })
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textEdited, this, [this] { m_link.edit(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { link().edit(); });
     updateValidator();
 }
 
@@ -25,13 +21,13 @@ void DBNumEdit::setDecimals(int decimals)
 {
     m_decimals = std::max(decimals, 0);
     updateValidator();
-    m_link.refresh();
+    link().refresh();
 }
 
 void DBNumEdit::setShowSeparator(bool show)
 {
     m_showSeparator = show;
-    m_link.refresh();
+    link().refresh();
 }
 
 void DBNumEdit::setRange(double minimum, double maximum)
@@ -59,27 +55,17 @@ QString DBNumEdit::format() const
 
 void DBNumEdit::writeToField()
 {
-    if (!m_link.isModified() || !m_link.field())
-        return;
-    const QString typed = text().trimmed();
-    if (typed.isEmpty()) {
-        m_link.write(QVariant());
-        return;
-    }
-    const std::optional<double> value = FormatSettings::textToFloat(typed);
-    if (!value)
-        throw db::DbError(QStringLiteral("'%1' is not a valid floating point value").arg(typed));
-    const double rounded = QString::number(*value, 'f', m_decimals).toDouble();
+    std::optional<Range> range;
     if (m_minimum < m_maximum)
-        RangeCheck::require(rounded, m_minimum, m_maximum, m_link.field()->displayLabel());
-    m_link.write(m_decimals == 0 ? QVariant(qint64(rounded)) : QVariant(rounded));
+        range = Range{m_minimum, m_maximum};
+    writeNumber(text(), m_decimals, range);
 }
 
 void DBNumEdit::readFromField()
 {
-    if (m_link.isModified())
+    if (link().isModified())
         return;
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     if (!field || field->isNull()) {
         clear();
         return;
@@ -92,14 +78,14 @@ void DBNumEdit::readFromField()
 
 void DBNumEdit::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
+    link().focusIn();
     readFromField();
     QLineEdit::focusInEvent(event);
 }
 
 void DBNumEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (!m_link.focusOut(event))
+    if (!link().focusOut(event))
         return;
     QLineEdit::focusOutEvent(event);
     readFromField();

@@ -12,9 +12,7 @@
 namespace ui {
 
 DBRadioGroup::DBRadioGroup(QWidget* parent)
-    : QGroupBox(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { m_readOnly = readOnly; }),
+    : QGroupBox(parent), BoundControl(this, [this](bool readOnly) { m_readOnly = readOnly; }),
       m_group(new QButtonGroup(this))
 {
     new QGridLayout(this);
@@ -36,7 +34,7 @@ void DBRadioGroup::setItems(const QList<Item>& items, int columns)
         m_buttons.append(button);
     }
     setFocusProxy(m_buttons.value(0));
-    m_link.refresh();
+    link().refresh();
 }
 
 QRadioButton* DBRadioGroup::button(int index) const
@@ -58,12 +56,12 @@ QString DBRadioGroup::selectedValue() const
 void DBRadioGroup::writeToField()
 {
     if (selectedIndex() >= 0)
-        m_link.write(selectedValue());
+        link().write(selectedValue());
 }
 
 void DBRadioGroup::readFromField()
 {
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     int index = -1;
     if (field && !field->isNull()) {
         const QString value = field->asString();
@@ -94,8 +92,8 @@ void DBRadioGroup::select(int index)
 
 void DBRadioGroup::onClicked(int index)
 {
-    const QString previous = m_link.field() ? m_link.field()->asString() : QString();
-    if (m_readOnly || !m_link.edit()) {
+    const QString previous = link().field() ? link().field()->asString() : QString();
+    if (m_readOnly || !link().edit()) {
         readFromField();
         return;
     }
@@ -108,11 +106,11 @@ void DBRadioGroup::onClicked(int index)
 bool DBRadioGroup::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        m_link.focusIn();
+        link().focusIn();
     } else if (event->type() == QEvent::FocusOut) {
         // Moving between the group's own buttons is no exit.
         QWidget* next = QApplication::focusWidget();
-        if (!(next && isAncestorOf(next)) && !m_link.focusOut(static_cast<QFocusEvent*>(event)))
+        if (!(next && isAncestorOf(next)) && !link().focusOut(static_cast<QFocusEvent*>(event)))
             return true;
     }
     return QGroupBox::eventFilter(watched, event);

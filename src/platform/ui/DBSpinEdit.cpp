@@ -1,8 +1,6 @@
 #include "DBSpinEdit.h"
 
 #include "FormatSettings.h"
-#include "RangeCheck.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 
 #include <QLineEdit>
@@ -11,40 +9,26 @@
 namespace ui {
 
 DBSpinEdit::DBSpinEdit(QWidget* parent)
-    : QDoubleSpinBox(parent),
-      m_link(
-          this, [this] { readFromField(); }, [this](bool readOnly) { setReadOnly(readOnly); })
+    : QDoubleSpinBox(parent), BoundControl(this, [this](bool readOnly) { setReadOnly(readOnly); })
 {
     setDecimals(0);
     setKeyboardTracking(false);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         if (!m_reading)
-            m_link.edit();
+            link().edit();
     });
 }
 
 void DBSpinEdit::writeToField()
 {
-    if (!m_link.isModified() || !m_link.field())
-        return;
-    const QString typed = text().trimmed();
-    if (typed.isEmpty()) {
-        m_link.write(QVariant());
-        return;
-    }
-    const std::optional<double> value = FormatSettings::textToFloat(typed);
-    if (!value)
-        throw db::DbError(QStringLiteral("'%1' is not a valid floating point value").arg(typed));
-    const double rounded = QString::number(*value, 'f', decimals()).toDouble();
-    RangeCheck::require(rounded, minimum(), maximum(), m_link.field()->displayLabel());
-    m_link.write(decimals() == 0 ? QVariant(qint64(rounded)) : QVariant(rounded));
+    writeNumber(text(), decimals(), Range{minimum(), maximum()});
 }
 
 void DBSpinEdit::readFromField()
 {
-    if (m_link.isModified())
+    if (link().isModified())
         return;
-    const db::Field* field = m_link.field();
+    const db::Field* field = link().field();
     m_reading = true;
     if (!field || field->isNull()) {
         lineEdit()->clear();
@@ -88,7 +72,7 @@ void DBSpinEdit::fixup(QString& text) const
 
 void DBSpinEdit::stepBy(int steps)
 {
-    if (isReadOnly() || !m_link.edit())
+    if (isReadOnly() || !link().edit())
         return;
     // Stepping from an empty edit starts at the minimum.
     if (text().trimmed().isEmpty()) {
@@ -108,13 +92,13 @@ QAbstractSpinBox::StepEnabled DBSpinEdit::stepEnabled() const
 
 void DBSpinEdit::focusInEvent(QFocusEvent* event)
 {
-    m_link.focusIn();
+    link().focusIn();
     QDoubleSpinBox::focusInEvent(event);
 }
 
 void DBSpinEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (!m_link.focusOut(event))
+    if (!link().focusOut(event))
         return;
     QDoubleSpinBox::focusOutEvent(event);
     readFromField();

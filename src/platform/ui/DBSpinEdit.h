@@ -1,7 +1,6 @@
 #pragma once
 
-#include "DataControl.h"
-#include "DataLink.h"
+#include "BoundControl.h"
 
 #include <QDoubleSpinBox>
 
@@ -11,19 +10,11 @@ namespace ui {
 // decimal numbers with a fixed count of decimals, within a range. A typed
 // value outside the range is refused when the focus leaves; an empty edit
 // stores null. Numbers are shown and read with FormatSettings' separators.
-class DBSpinEdit : public QDoubleSpinBox, public DataControl {
+class DBSpinEdit : public QDoubleSpinBox, public BoundControl {
     Q_OBJECT
 public:
     explicit DBSpinEdit(QWidget* parent = nullptr);
 
-    void setDataset(db::Dataset* dataset) { m_link.setDataset(dataset); }
-    db::Dataset* dataset() const { return m_link.dataset(); }
-    void setFieldName(const QString& name) { m_link.setFieldName(name); }
-    void setDataReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
-
-    QWidget* controlWidget() override { return this; }
-    QString fieldName() const override { return m_link.fieldName(); }
-    db::Field* boundField() const override { return m_link.field(); }
     void writeToField() override;
     void readFromField() override;
 
@@ -39,7 +30,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    DataLink m_link;
     bool m_reading = false;
 };
 
