@@ -1,6 +1,5 @@
 #include "TF_DetailGrid5.h"
 
-#include "SaveTransaction.h"
 #include "StatementClauses.h"
 #include "UserPermissions.h"
 #include "platform/db/Connection.h"
@@ -28,6 +27,17 @@ bool isEditing(const db::Dataset* dataset)
 {
     return dataset && (dataset->state() == db::DatasetState::Edit ||
                        dataset->state() == db::DatasetState::Insert);
+}
+
+// Rolls back before the window puts its datasets back, so that nothing they
+// run then lands in the failed transaction.
+void rollBackQuietly(db::TransactionGuard& transaction) noexcept
+{
+    try {
+        transaction.rollback();
+    } catch (...) {
+        // The error that led here is the one the user must see.
+    }
 }
 
 } // namespace
@@ -224,7 +234,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Ret
     }
     if (Retorno != 6)
         return;
-    SaveTransaction transaction(connection());
+    db::TransactionGuard transaction(connection(), db::TransactionGuard::Outer::AdoptOpen);
     try {
         MainTable->remove();
         if (MainTable->cachedUpdates())
@@ -233,7 +243,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Ret
             OnCommit(true);
         transaction.commit();
     } catch (...) {
-        transaction.rollback();
+        rollBackQuietly(transaction);
         Cancela();
         throw;
     }
@@ -264,7 +274,7 @@ void TF_DetailGrid5::Altera()
 void TF_DetailGrid5::Grava()
 {
     checkWrite(*MainTable);
-    SaveTransaction transaction(connection());
+    db::TransactionGuard transaction(connection(), db::TransactionGuard::Outer::AdoptOpen);
     try {
         if (isEditing(MainTable))
             MainTable->post();
@@ -274,7 +284,7 @@ void TF_DetailGrid5::Grava()
             OnCommit(false);
         transaction.commit();
     } catch (...) {
-        transaction.rollback();
+        rollBackQuietly(transaction);
         Altera();
         throw;
     }

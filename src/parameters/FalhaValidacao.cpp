@@ -17,6 +17,8 @@ void FalhaValidacao::mostra() const
 {
     switch (m_tipo) {
     case TipoMensagem::CaixaAviso:
+        ui::Prompt::warning(m_texto, QStringLiteral("Atenção"));
+        break;
     case TipoMensagem::DialogoAviso:
         ui::Prompt::warning(m_texto);
         break;

@@ -192,6 +192,40 @@ private slots:
         QVERIFY(!m_table->updatesPending());
     }
 
+    void saveTakesOverATransactionAlreadyOpen_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<int>("logged");
+        QTest::newRow("save commits it") << false << 1;
+        QTest::newRow("failed save rolls it back") << true << 0;
+    }
+    void saveTakesOverATransactionAlreadyOpen()
+    {
+        QFETCH(bool, fail);
+        QFETCH(int, logged);
+        m_fixture->db().connection().startTransaction();
+        m_fixture->db().exec(QStringLiteral("insert into KAVRO.TST_LOG values ('antes')"));
+        TestEditor editor(m_table);
+        if (fail)
+            editor.OnCommit = [](bool) {
+                throw db::DbError(QStringLiteral("ORA-20001: falha no commit"));
+            };
+        ui::PromptScript prompts({ui::PromptButton::No});
+        bool openAfterSave = true;
+        ModalWatcher watcher([&](QWidget*) {
+            editor.edtNome->setText(QStringLiteral("ANITA"));
+            QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+            openAfterSave = m_fixture->db().connection().inTransaction();
+        });
+        editor.AlteraRegistro(*m_table);
+        QVERIFY(!openAfterSave);
+        QCOMPARE(
+            m_fixture->db().value(QStringLiteral("select count(*) from KAVRO.TST_LOG")).toInt(),
+            logged);
+        QCOMPARE(m_fixture->rows().first(),
+                 fail ? QStringLiteral("1\tANA") : QStringLiteral("1\tANITA"));
+    }
+
     void databaseErrorOfANewRowKeepsItPending()
     {
         m_table->afterInsert = [](db::Dataset& d) {

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "TraceFile.h"
 #include "framework/FilterConditionRow.h"
 #include "framework/FilterStatement.h"
 #include "framework/TF_FiltroGlobal2.h"
@@ -66,14 +67,23 @@ class TstFilterBuilder : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_fixture = std::make_unique<FrameworkFixture>(); }
-    void cleanup() { m_fixture.reset(); }
+    void init()
+    {
+        m_trace = std::make_unique<TraceFile>();
+        m_fixture = std::make_unique<FrameworkFixture>();
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_trace.reset();
+    }
 
     void startsWithKeepsTheSortTail()
     {
-        m_fixture->addRow(1, QStringLiteral("ANA"));
-        m_fixture->addRow(2, QStringLiteral("BIA"));
-        m_fixture->addRow(3, QStringLiteral("ABEL"));
+        // Ids of two digits: the test run's own "1 = 0" would hide a pasted "1".
+        m_fixture->addRow(11, QStringLiteral("ANA"));
+        m_fixture->addRow(12, QStringLiteral("BIA"));
+        m_fixture->addRow(13, QStringLiteral("ABEL"));
         TestList list;
         list.show();
         const QStringList original = list.MainTable->sql();
@@ -87,10 +97,10 @@ private slots:
                                          QStringLiteral("ORDER BY \"NOME\"")}));
         QCOMPARE(list.MainTable->paramByName(QStringLiteral("FILTRO_1")).value().toString(),
                  QStringLiteral("A%"));
-        QCOMPARE(ids(list.MainTable), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+        QCOMPARE(ids(list.MainTable), (QStringList{QStringLiteral("13"), QStringLiteral("11")}));
 
         // A new filter replaces the old WHERE part and keeps the sort.
-        runFilter(list, {cond(QStringLiteral("ID"), QStringLiteral("MAIOR"), QStringLiteral("1"),
+        runFilter(list, {cond(QStringLiteral("ID"), QStringLiteral("MAIOR"), QStringLiteral("11"),
                               QString(), QStringLiteral("OU"))});
         QCOMPARE(list.MainTable->sql(),
                  (original + QStringList{whereMarker, QStringLiteral("WHERE "),
@@ -98,7 +108,7 @@ private slots:
                                          QStringLiteral("OR \"ID\" > :FILTRO_2"), orderByMarker,
                                          QStringLiteral("ORDER BY \"NOME\"")}));
         QCOMPARE(ids(list.MainTable),
-                 (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")}));
+                 (QStringList{QStringLiteral("13"), QStringLiteral("11"), QStringLiteral("12")}));
 
         // Confirming with no conditions removes the filter, the sort stays.
         ModalWatcher watcher([](QWidget* window) {
@@ -112,6 +122,9 @@ private slots:
                  (original + QStringList{orderByMarker, QStringLiteral("ORDER BY \"NOME\"")}));
         QVERIFY(list.Q_Criterio_Filtro2.isEmpty());
         QCOMPARE(list.MainTable->recordCount(), 3);
+        VERIFY_TRACED(*m_trace, "OR \"ID\" > :FILTRO_2 /* Clausula ORDER BY */", ":FILTRO_2");
+        VERIFY_NOT_TRACED(*m_trace, "A");
+        VERIFY_NOT_TRACED(*m_trace, "11");
     }
 
     void valuesAreBoundNeverPasted_data()
@@ -137,6 +150,8 @@ private slots:
         QCOMPARE(list.MainTable->recordCount(), 1);
         QCOMPARE(list.MainTable->fieldByName(QStringLiteral("NOME"))->asString(), value);
         QCOMPARE(list.Q_Criterio_Filtro2.size(), 1);
+        VERIFY_TRACED(*m_trace, "WHERE \"NOME\" = :FILTRO_1", ":FILTRO_1");
+        VERIFY_NOT_TRACED(*m_trace, value);
     }
 
     void betweenOnDatesIncludesBothBounds()
@@ -155,6 +170,9 @@ private slots:
         QCOMPARE(low.type(), db::FieldType::DateTime);
         QCOMPARE(low.value().toDateTime(), day(1, 1, 2024));
         QCOMPARE(ids(list.MainTable), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+        VERIFY_TRACED(*m_trace, "\"ADMISSAO\" BETWEEN :FILTRO_1 AND :FILTRO_2", ":FILTRO_2");
+        VERIFY_NOT_TRACED(*m_trace, "01/01/2024");
+        VERIFY_NOT_TRACED(*m_trace, "31/01/2024");
     }
 
     void invalidDateChangesNothing()
@@ -173,6 +191,7 @@ private slots:
         QVERIFY(list.Q_Criterio_Filtro2.isEmpty());
         QVERIFY(list.MainTable->isActive());
         QCOMPARE(list.MainTable->recordCount(), 1);
+        VERIFY_NOT_TRACED(*m_trace, "2024-01-31");
     }
 
     void statementTheDatabaseRejects_data()
@@ -187,7 +206,7 @@ private slots:
         QTest::newRow("text against a number") << QStringLiteral("ID") << QStringLiteral("IGUAL")
                                                << QStringLiteral("abc") << QString();
         QTest::newRow("list item against a number")
-            << QStringLiteral("ID") << QStringLiteral("DENTRO") << QStringLiteral("1, x")
+            << QStringLiteral("ID") << QStringLiteral("DENTRO") << QStringLiteral("7, x")
             << QString();
     }
     void statementTheDatabaseRejects()
@@ -208,6 +227,8 @@ private slots:
         QCOMPARE(list.MainTable->sql(), before);
         QVERIFY(list.Q_Criterio_Filtro2.isEmpty());
         QCOMPARE(list.MainTable->recordCount(), 1);
+        for (const QString& item : value.split(u','))
+            VERIFY_NOT_TRACED(*m_trace, item);
     }
 
     void inListBindsEachItem()
@@ -224,6 +245,9 @@ private slots:
                  QStringLiteral("N3"));
         QCOMPARE(ids(list.MainTable),
                  (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+        VERIFY_TRACED(*m_trace, "\"NOME\" IN (:FILTRO_1, :FILTRO_2, :FILTRO_3)", ":FILTRO_3");
+        for (const QString item : {"N1", "N3", "N4"})
+            VERIFY_NOT_TRACED(*m_trace, item);
     }
 
     void listParametersKeepTheirValues()
@@ -247,6 +271,8 @@ private slots:
                               QStringLiteral("AND \"NOME\" LIKE :FILTRO_2")}));
         QCOMPARE(list.MainTable->paramByName(QStringLiteral("MINIMO")).value().toDouble(), 1.0);
         QCOMPARE(ids(list.MainTable), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+        VERIFY_TRACED(*m_trace, "AND \"NOME\" LIKE :FILTRO_2", ":MINIMO");
+        VERIFY_NOT_TRACED(*m_trace, "A");
     }
 
     void statementRules_data()
@@ -340,9 +366,11 @@ private slots:
         list.B_Filtro->click();
         QCOMPARE(watcher.seen, 1);
         QVERIFY(list.Q_Criterio_Filtro2.isEmpty());
+        VERIFY_NOT_TRACED(*m_trace, "2");
     }
 
 private:
+    std::unique_ptr<TraceFile> m_trace;
     std::unique_ptr<FrameworkFixture> m_fixture;
 };
 

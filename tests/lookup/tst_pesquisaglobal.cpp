@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "TraceFile.h"
 #include "lookup/TF_PesquisaGlobal.h"
 #include "module/ModalWatcher.h"
 #include "platform/db/Query.h"
@@ -76,6 +77,7 @@ class TstPesquisaGlobal : public QObject {
 private slots:
     void init()
     {
+        m_trace = std::make_unique<TraceFile>();
         m_db = std::make_unique<ErpTestDatabase>();
         m_db->exec(
             QStringLiteral("create table KAVRO.TST_PESQUISA (CODIGO NUMBER, NOME VARCHAR2(30))"));
@@ -101,6 +103,7 @@ private slots:
         ui::ErrorRouter::setHandler({});
         ui::Prompt::setHandler({});
         m_db.reset();
+        m_trace.reset();
     }
 
     void searchModesBindWordSearch_data()
@@ -160,6 +163,8 @@ private slots:
         QCOMPARE(shown, found);
         QVERIFY(!statement.join('\n').contains(text.trimmed(), Qt::CaseInsensitive));
         QVERIFY(m_errors.isEmpty());
+        VERIFY_TRACED(*m_trace, kCondition, ":WordSearch");
+        VERIFY_NOT_TRACED(*m_trace, text);
     }
 
     void confirmingStoresEveryColumn()
@@ -217,6 +222,8 @@ private slots:
         QCOMPARE(markers, (QList<Qt::SortOrder>{Qt::AscendingOrder, Qt::DescendingOrder,
                                                 Qt::AscendingOrder, Qt::AscendingOrder}));
         QVERIFY(m_prompts.isEmpty());
+        VERIFY_TRACED(*m_trace, kCondition + " order by \"Código\" ASC", ":WordSearch");
+        VERIFY_NOT_TRACED(*m_trace, "b");
     }
 
     void failingSortPutsTheStatementBack()
@@ -240,6 +247,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<TraceFile> m_trace;
     std::unique_ptr<ErpTestDatabase> m_db;
     std::unique_ptr<TF_PesquisaGlobal> m_dialog;
     QStringList m_errors;

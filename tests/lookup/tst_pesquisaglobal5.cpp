@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "TraceFile.h"
 #include "lookup/SearchStatement.h"
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "lookup/TF_PesquisaGlobal5.h"
@@ -108,6 +109,7 @@ class TstPesquisaGlobal5 : public QObject {
 private slots:
     void init()
     {
+        m_trace = std::make_unique<TraceFile>();
         m_db = std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo);
         m_db->exec(
             QStringLiteral("create table KAVRO.TST_PESQUISA (CODIGO NUMBER, NOME VARCHAR2(30))"));
@@ -135,6 +137,7 @@ private slots:
         ui::ErrorRouter::setHandler({});
         ui::Prompt::setHandler({});
         m_db.reset();
+        m_trace.reset();
     }
 
     void wrapsTheStatementBetweenTheMarkers()
@@ -196,6 +199,8 @@ private slots:
         if (!shown.isEmpty())
             QCOMPARE(currentRow, 0);
         QVERIFY(m_errors.isEmpty());
+        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, text);
     }
 
     void caseModes_data()
@@ -204,12 +209,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QVariant>("result");
+        QTest::addColumn<QString>("condition");
         QTest::newRow("Maiúsculas") << "&Maiúsculas"
-                                    << "abc" << QStringList{"ABC", "Abc", "abc"} << QVariant();
+                                    << "abc" << QStringList{"ABC", "Abc", "abc"} << QVariant()
+                                    << "WHERE UPPER(\"Nome\") = :VALOR_PESQUISA";
         QTest::newRow("Minúsculas") << "Mi&núsculas"
-                                    << "ABC" << QStringList{"ABC", "Abc", "abc"} << QVariant();
+                                    << "ABC" << QStringList{"ABC", "Abc", "abc"} << QVariant()
+                                    << "WHERE LOWER(\"Nome\") = :VALOR_PESQUISA";
         QTest::newRow("Idêntico") << "&Idêntico"
-                                  << "abc" << QStringList() << QVariant(QStringLiteral("abc"));
+                                  << "abc" << QStringList() << QVariant(QStringLiteral("abc"))
+                                  << "WHERE \"Nome\" = :VALOR_PESQUISA";
     }
 
     void caseModes()
@@ -218,6 +227,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, found);
         QFETCH(QVariant, result);
+        QFETCH(QString, condition);
         QStringList shown;
         ModalWatcher watcher([&](QWidget* modal) {
             QVERIFY(activated(*modal));
@@ -228,6 +238,8 @@ private slots:
         const QVariant value = m_dialog->Open(kNames, 2, 2, 4, pgWordSearch);
         QCOMPARE(value, result);
         QCOMPARE(shown, found);
+        VERIFY_TRACED(*m_trace, condition, ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, text);
     }
 
     void valuesAreBoundNeverPasted_data()
@@ -281,6 +293,8 @@ private slots:
         QCOMPARE(where, QStringLiteral("WHERE \"Nome\" %1 :VALOR_PESQUISA")
                             .arg(operatorText == "=" ? "=" : "LIKE"));
         QVERIFY(!statement.join('\n').contains(text.trimmed()));
+        VERIFY_TRACED(*m_trace, where, ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, text);
     }
 
     void titleClickSortsInTheStatement()
@@ -313,6 +327,11 @@ private slots:
         QCOMPARE(secondNames, names);
         QCOMPARE(markedSection, 1);
         QCOMPARE(marker, Qt::AscendingOrder);
+        VERIFY_TRACED(*m_trace,
+                      "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA /* Clausula ORDER BY */ "
+                      "ORDER BY \"Nome\"",
+                      ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "a");
     }
 
     void titleWithQuoteIsDoubled()
@@ -344,6 +363,9 @@ private slots:
         QVERIFY(cursorRestored);
         QCOMPARE(value.toString(), QStringLiteral("abc"));
         QCOMPARE(m_errors, QStringList{QStringLiteral("ORA-01722: invalid number")});
+        VERIFY_TRACED(*m_trace, "WHERE \"Código\" = :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "abc");
+        VERIFY_NOT_TRACED(*m_trace, "3");
     }
 
     void rowIdIsHiddenButCounted()
@@ -368,6 +390,8 @@ private slots:
         QCOMPARE(preselected, QStringLiteral("Nome"));
         QVERIFY(hidden);
         QCOMPARE(value.toString(), QStringLiteral("D'Ávila"));
+        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "d'");
     }
 
     void confirmingAndCancelling_data()
@@ -460,6 +484,9 @@ private slots:
         QVERIFY(enabledTyped);
         QVERIFY(afterF3.contains("WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA"));
         QVERIFY(gridFocused);
+        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "xc");
+        VERIFY_NOT_TRACED(*m_trace, "b");
     }
 
     void searchTextAndCaseModeSurvive()
@@ -494,6 +521,8 @@ private slots:
         QCOMPARE(operatorChosen, QStringLiteral("="));
         QCOMPARE(rows, 8);
         QCOMPARE(statement, SearchStatement::wrap(kNames));
+        VERIFY_TRACED(*m_trace, "WHERE \"Nome\" LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "ab");
     }
 
     void openErrorLeavesOpenUnshown()
@@ -546,6 +575,8 @@ private slots:
         QCOMPARE(firstAfterSort, QStringLiteral("0"));
         QVERIFY2(fetchedAfterSearch > 1 && fetchedAfterSearch < 1000,
                  qPrintable(QString::number(fetchedAfterSearch)));
+        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"N\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "1");
     }
 
     void pesquisaGlobal2Differs()
@@ -581,6 +612,8 @@ private slots:
         QVERIFY(textFocused);
         QVERIFY(stayedOpen);
         QCOMPARE(value.toString(), QStringLiteral("D'Ávila"));
+        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "ávila");
     }
 
     void reportReturnsTheMarkedRows()
@@ -601,9 +634,14 @@ private slots:
         });
         const QVariant value = dialog.Open(kNames, 2, 2, 1, pgWordSearch, QStringLiteral("Nome"));
         QCOMPARE(value.toList(), (QVariantList{QStringLiteral("a_c"), QStringLiteral("axc")}));
+        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_TRACED(*m_trace, "WHERE \"Nome\" LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(*m_trace, "ávila");
+        VERIFY_NOT_TRACED(*m_trace, "a");
     }
 
 private:
+    std::unique_ptr<TraceFile> m_trace;
     std::unique_ptr<ErpTestDatabase> m_db;
     std::unique_ptr<TF_PesquisaGlobal5> m_dialog;
     QStringList m_errors;

@@ -496,16 +496,25 @@ void TstValidacao::beforePostShowsBringsForwardAndAborts_data()
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<int>("icone");
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("titulo");
     QTest::newRow("warning box") << "RECEPCAO_ENTRADA" << QVariant(201)
                                  << int(ui::PromptIcon::Warning)
                                  << "Tipo de Movimentação Inválida!!\rAba Estoque, grupo Recepção, "
-                                    "campo Transferência de Produtos.";
+                                    "campo Transferência de Produtos."
+                                 << "Atenção";
+    QTest::newRow("warning box bringing a tab forward")
+        << "DECOMPOSICAO_ENTRADA" << QVariant(209) << int(ui::PromptIcon::Warning)
+        << "Tipo de Movimentação Inválida!!\rAba Estoque, grupo Transformação Produto, campo Tipo "
+           "Movimentação Entrada."
+        << "Atenção";
     QTest::newRow("warning dialog")
         << "TARA_GANCHEIRA" << QVariant(-2) << int(ui::PromptIcon::Warning)
         << "O valor da tara Gancheira (-2,000) não pode ser menor que "
-           "zero. Verifique!";
+           "zero. Verifique!"
+        << "Aviso";
     QTest::newRow("error dialog") << "LAYOUT_PALLET" << QVariant(24) << int(ui::PromptIcon::Error)
-                                  << "O Layout (24) encontra-se inativo! Por favor, verifique! ";
+                                  << "O Layout (24) encontra-se inativo! Por favor, verifique! "
+                                  << "Erro";
 }
 
 void TstValidacao::beforePostShowsBringsForwardAndAborts()
@@ -514,6 +523,7 @@ void TstValidacao::beforePostShowsBringsForwardAndAborts()
     QFETCH(QVariant, valor);
     QFETCH(int, icone);
     QFETCH(QString, texto);
+    QFETCH(QString, titulo);
 
     QStringList trazidos;
     m_table->beforePost = [&](db::Dataset& dataset) {
@@ -528,6 +538,7 @@ void TstValidacao::beforePostShowsBringsForwardAndAborts()
     QVERIFY_THROWS_EXCEPTION(db::Abort, m_table->post());
     QCOMPARE(script.texts(), QStringList{texto});
     QCOMPARE(int(script.requests().first().icon), icone);
+    QCOMPARE(script.requests().first().caption, titulo);
     QCOMPARE(trazidos.size(), 1);
     QVERIFY(trazidos.first().endsWith('|' + coluna));
     QCOMPARE(m_table->state(), db::DatasetState::Insert);

@@ -73,9 +73,10 @@ QString displayText(QString text)
 } // namespace
 
 PromptButton Prompt::ask(const QString& text, PromptIcon icon, PromptButtons buttons,
-                         PromptButton defaultButton)
+                         PromptButton defaultButton, const QString& title)
 {
-    PromptRequest request{caption(icon), text, icon, buttons, defaultButton};
+    PromptRequest request{title.isEmpty() ? caption(icon) : title, text, icon, buttons,
+                          defaultButton};
     if (handlerSlot())
         return handlerSlot()(request);
     return showMessageBox(request);
@@ -86,9 +87,9 @@ void Prompt::information(const QString& text)
     ask(text, PromptIcon::Information, PromptButton::Ok, PromptButton::Ok);
 }
 
-void Prompt::warning(const QString& text)
+void Prompt::warning(const QString& text, const QString& title)
 {
-    ask(text, PromptIcon::Warning, PromptButton::Ok, PromptButton::Ok);
+    ask(text, PromptIcon::Warning, PromptButton::Ok, PromptButton::Ok, title);
 }
 
 void Prompt::error(const QString& text)

@@ -25,11 +25,13 @@ class Prompt {
 public:
     using Handler = std::function<PromptButton(const PromptRequest&)>;
 
+    // An empty title takes the caption of the icon's kind.
     static PromptButton ask(const QString& text, PromptIcon icon, PromptButtons buttons,
-                            PromptButton defaultButton);
+                            PromptButton defaultButton, const QString& title = QString());
 
     static void information(const QString& text);
-    static void warning(const QString& text);
+    // Some windows caption their warnings otherwise than "Aviso".
+    static void warning(const QString& text, const QString& title = QString());
     static void error(const QString& text);
     // Yes / No question; true on Yes.
     static bool confirm(const QString& text, PromptButton defaultButton = PromptButton::Yes);
