@@ -101,11 +101,16 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E)
     Q_UNUSED(Sender)
     const QString mensagem = ui::ErrorRouter::messageOf(E);
     // An accounting error whose inconsistencies the viewer has shown needs no
-    // further message; one for which none was recorded is reported like any
-    // other, or the failed operation would pass unnoticed.
-    if (mensagem.contains(marcaContabil) &&
-        TF_ProcessarContabilizacaoInconsistencia::ProcessaInconsistencias(parentWidget()))
-        return;
+    // further message; one for which none was recorded, or whose viewer could
+    // not be shown, is reported like any other, or the failed operation would
+    // pass unnoticed.
+    if (mensagem.contains(marcaContabil)) {
+        try {
+            if (TF_ProcessarContabilizacaoInconsistencia::ProcessaInconsistencias(parentWidget()))
+                return;
+        } catch (const std::exception&) {
+        }
+    }
     MostraTraducao(mensagem);
 }
 

@@ -184,6 +184,23 @@ private slots:
         QCOMPARE(watcher.seen, 0);
     }
 
+    // The error that caused it still reaches the user when the viewer cannot
+    // record or show the inconsistencies.
+    void accountingErrorWhoseViewerFailsIsShownAsAnyOther()
+    {
+        registra({7, QDate(2024, 3, 5), "NF-2", "NFE", "2002", "Sem conta"});
+        m_db->exec(QStringLiteral("drop table KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+        QString memo;
+        ModalWatcher watcher([&](QWidget*) { memo = m_erro->Memo1->toPlainText(); });
+        m_erro->Translate(nullptr, db::DbError(QStringLiteral(
+                                       "ORA-20501: CTB_ONLINE: período contábil 03/2024 fechado")));
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(watcher.seenClass, QStringLiteral("TF_Erro"));
+        QCOMPARE(memo, QStringLiteral("CTB_ONLINE: período contábil 03/2024 fechado"));
+        QCOMPARE(m_erro->sMensagemTecnica,
+                 QStringLiteral("ORA-20501: CTB_ONLINE: período contábil 03/2024 fechado"));
+    }
+
     void aFailingViewerStillCleansUp()
     {
         // The viewer's creation reads the company's name.
