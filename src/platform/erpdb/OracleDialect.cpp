@@ -1145,6 +1145,8 @@ class ComparisonRewriter {
 public:
     explicit ComparisonRewriter(const Typer& typer) : m_typer(typer) {}
 
+    const QStringList& numericParameters() const { return m_numericParameters; }
+
     void level(Nodes& nodes, const Scope* scope) const
     {
         const std::vector<std::pair<int, int>> blocks = selectBlocks(nodes);
@@ -1186,6 +1188,16 @@ public:
     }
 
 private:
+    void noteNumericParameter(const Nodes& value) const
+    {
+        const std::vector<int> s = significant(value);
+        if (s.size() != 1 || value[s[0]].group || value[s[0]].tok.kind != SqlToken::Param)
+            return;
+        const QString name = value[s[0]].tok.text.mid(1);
+        if (!m_numericParameters.contains(name, Qt::CaseInsensitive))
+            m_numericParameters.append(name);
+    }
+
     void range(Nodes& nodes, int b, int e, const Scope* scope, bool compare) const
     {
         for (int i = b; i < e; ++i) {
@@ -1265,6 +1277,7 @@ private:
         Node g;
         g.group = true;
         if (type == ExprType::Number) {
+            noteNumericParameter(value);
             out.push_back(leaf(word(QStringLiteral("ERP_NUM"))));
         } else if ((type == ExprType::Untyped || (type == ExprType::Unknown && !plain)) &&
                    !isValue(nodes, ob, oe) && m_typer.canLookUp()) {
@@ -1317,6 +1330,7 @@ private:
     }
 
     const Typer& m_typer;
+    mutable QStringList m_numericParameters;
 };
 
 bool endsOrderBy(const Node& n)
@@ -1647,6 +1661,7 @@ Translation OracleDialect::translate(const QString& sql) const
         comparisons.dml(tree);
     else
         comparisons.level(tree, nullptr);
+    tr.numericParameters = comparisons.numericParameters();
     orderNulls(tree);
     computedTypes(tree, nullptr, typer, tr.computedTypes);
     Tokens final;

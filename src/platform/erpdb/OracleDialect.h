@@ -31,6 +31,10 @@ struct Translation {
     QList<ComputedType> computedTypes;
     // False when the text carries a secret (SET ROLE) and must not be kept.
     bool cacheable = true;
+    // Parameters compared with a number (without the colon): a text bound to
+    // one must read as a number, as Oracle converts the bind once, before any
+    // row is looked at.
+    QStringList numericParameters;
 };
 
 // Rewrites the Oracle SQL the module sends into SQLite SQL: text work on

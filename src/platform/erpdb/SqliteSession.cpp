@@ -8,8 +8,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
-#include <QRegularExpression>
-
 #include <sqlite3.h>
 
 namespace erpdb {
@@ -152,12 +150,9 @@ SqliteSession::Lease SqliteSession::acquire(const QString& sql)
             }
             shape->bindSlots[at].push_back(i);
         }
-        for (const QString& name : std::as_const(shape->parameterNames)) {
-            const QRegularExpression numeric(
-                QStringLiteral("\\bERP_NUM\\(\\s*:%1\\s*\\)").arg(QRegularExpression::escape(name)),
-                QRegularExpression::CaseInsensitiveOption);
-            shape->numericBinds.push_back(numeric.match(shape->translation.sql).hasMatch());
-        }
+        for (const QString& name : std::as_const(shape->parameterNames))
+            shape->numericBinds.push_back(
+                shape->translation.numericParameters.contains(name, Qt::CaseInsensitive));
         const int columns = sqlite3_column_count(stmt);
         for (int i = 0; i < columns; ++i) {
             shape->columnNames << QString::fromUtf8(sqlite3_column_name(stmt, i));
