@@ -1,17 +1,12 @@
-#include "ErpTestDatabase.h"
-#include "TraceFile.h"
+#include "SearchTestKit.h"
 #include "lookup/TF_PesquisaGlobal.h"
 #include "module/ModalWatcher.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/DatasetModel.h"
-#include "platform/ui/ErrorRouter.h"
-#include "platform/ui/Prompt.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -22,53 +17,6 @@ const QString kSelect =
     QStringLiteral("select CODIGO \"Código\", NOME \"Nome\" from KAVRO.TST_PESQUISA ");
 const QString kCondition = QStringLiteral("where UPPER(NOME) like :WordSearch");
 
-template <class T> T* child(QWidget& dialog, const QString& name)
-{
-    T* found = dialog.findChild<T*>(name);
-    if (!found)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
-
-// Shortcuts reach only the active window; the modal loop may have shown the
-// dialog a moment before the platform activates it.
-bool activated(QWidget& dialog)
-{
-    dialog.activateWindow();
-    return QTest::qWaitForWindowActive(&dialog);
-}
-
-ui::DataGrid* gridOf(QWidget& dialog)
-{
-    return child<ui::DataGrid>(dialog, QStringLiteral("DBGrid1"));
-}
-
-QStringList column(QWidget& dialog, int section)
-{
-    ui::DatasetModel* model = gridOf(dialog)->datasetModel();
-    while (model->canFetchMore(QModelIndex()))
-        model->fetchMore(QModelIndex());
-    QStringList values;
-    for (int row = 0; row < model->rowCount(); ++row)
-        values.append(model->index(row, section).data().toString());
-    return values;
-}
-
-QRadioButton* mode(QWidget& dialog, const QString& caption)
-{
-    for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
-        if (button->text() == caption)
-            return button;
-    qFatal("no mode %s", qPrintable(caption));
-}
-
-void clickTitle(QWidget& dialog, int section)
-{
-    QHeaderView* header = gridOf(dialog)->horizontalHeader();
-    const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-}
-
 } // namespace
 
 class TstPesquisaGlobal : public QObject {
@@ -77,33 +25,17 @@ class TstPesquisaGlobal : public QObject {
 private slots:
     void init()
     {
-        m_trace = std::make_unique<TraceFile>();
-        m_db = std::make_unique<ErpTestDatabase>();
-        m_db->exec(
-            QStringLiteral("create table KAVRO.TST_PESQUISA (CODIGO NUMBER, NOME VARCHAR2(30))"));
-        const QStringList names{QStringLiteral("ABC"), QStringLiteral("Abc"), QStringLiteral("abc"),
-                                QStringLiteral("50% off"), QStringLiteral("50 off")};
-        for (int i = 0; i < names.size(); ++i)
-            m_db->exec(QStringLiteral("insert into KAVRO.TST_PESQUISA values (:c, :n)"),
-                       {{QStringLiteral("c"), double(i + 1)}, {QStringLiteral("n"), names.at(i)}});
+        m_fx = std::make_unique<SearchFixture>(
+            ErpTestDatabase::Content::SchemaOnly,
+            QStringList{QStringLiteral("ABC"), QStringLiteral("Abc"), QStringLiteral("abc"),
+                        QStringLiteral("50% off"), QStringLiteral("50 off")});
         m_dialog = std::make_unique<TF_PesquisaGlobal>();
-        m_errors.clear();
-        m_prompts.clear();
-        ui::ErrorRouter::setHandler(
-            [this](const std::exception& e) { m_errors.append(ui::ErrorRouter::messageOf(e)); });
-        ui::Prompt::setHandler([this](const ui::PromptRequest& request) {
-            m_prompts.append(request.text);
-            return ui::PromptButton::Ok;
-        });
     }
 
     void cleanup()
     {
         m_dialog.reset();
-        ui::ErrorRouter::setHandler({});
-        ui::Prompt::setHandler({});
-        m_db.reset();
-        m_trace.reset();
+        m_fx.reset();
     }
 
     void searchModesBindWordSearch_data()
@@ -147,7 +79,7 @@ private slots:
             textFocused = edit->hasFocus();
             boundOnShow = m_dialog->query()->paramByName("WordSearch").value().toString();
             rowsOnShow = int(column(*m_dialog, 0).size());
-            QTest::mouseClick(mode(*m_dialog, caption), Qt::LeftButton);
+            QTest::mouseClick(caseMode(*m_dialog, caption), Qt::LeftButton);
             QTest::keyClicks(edit, text);
             QTest::mouseClick(child<QToolButton>(*m_dialog, "B_Pesquisar"), Qt::LeftButton);
             boundAfter = m_dialog->query()->paramByName("WordSearch").value().toString();
@@ -162,9 +94,9 @@ private slots:
         QCOMPARE(boundAfter, bound);
         QCOMPARE(shown, found);
         QVERIFY(!statement.join('\n').contains(text.trimmed(), Qt::CaseInsensitive));
-        QVERIFY(m_errors.isEmpty());
-        VERIFY_TRACED(*m_trace, kCondition, ":WordSearch");
-        VERIFY_NOT_TRACED(*m_trace, text);
+        QVERIFY(m_fx->errors.isEmpty());
+        VERIFY_TRACED(m_fx->trace, kCondition, ":WordSearch");
+        VERIFY_NOT_TRACED(m_fx->trace, text);
     }
 
     void confirmingStoresEveryColumn()
@@ -221,9 +153,9 @@ private slots:
         QCOMPARE(names.at(1), (QStringList{"abc", "Abc", "ABC"}));
         QCOMPARE(markers, (QList<Qt::SortOrder>{Qt::AscendingOrder, Qt::DescendingOrder,
                                                 Qt::AscendingOrder, Qt::AscendingOrder}));
-        QVERIFY(m_prompts.isEmpty());
-        VERIFY_TRACED(*m_trace, kCondition + " order by \"Código\" ASC", ":WordSearch");
-        VERIFY_NOT_TRACED(*m_trace, "b");
+        QVERIFY(m_fx->prompts.isEmpty());
+        VERIFY_TRACED(m_fx->trace, kCondition + " order by \"Código\" ASC", ":WordSearch");
+        VERIFY_NOT_TRACED(m_fx->trace, "b");
     }
 
     void failingSortPutsTheStatementBack()
@@ -240,18 +172,15 @@ private slots:
             active = m_dialog->query()->isActive();
         });
         m_dialog->Open();
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("Erro no filtro!")});
+        QCOMPARE(m_fx->prompts, QStringList{QStringLiteral("Erro no filtro!")});
         QCOMPARE(statement, QStringList{text});
         QVERIFY(active);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_fx->errors.isEmpty());
     }
 
 private:
-    std::unique_ptr<TraceFile> m_trace;
-    std::unique_ptr<ErpTestDatabase> m_db;
+    std::unique_ptr<SearchFixture> m_fx;
     std::unique_ptr<TF_PesquisaGlobal> m_dialog;
-    QStringList m_errors;
-    QStringList m_prompts;
 };
 
 QTEST_MAIN(TstPesquisaGlobal)

@@ -1,5 +1,4 @@
-#include "ErpTestDatabase.h"
-#include "TraceFile.h"
+#include "SearchTestKit.h"
 #include "lookup/SearchStatement.h"
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "lookup/TF_PesquisaGlobal5.h"
@@ -8,15 +7,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/DatasetModel.h"
-#include "platform/ui/ErrorRouter.h"
-#include "platform/ui/Prompt.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -26,50 +21,9 @@ namespace {
 const QString kNames =
     QStringLiteral("select CODIGO \"Código\", NOME \"Nome\" from KAVRO.TST_PESQUISA");
 
-template <class T> T* child(QWidget& dialog, const QString& name)
-{
-    T* found = dialog.findChild<T*>(name);
-    if (!found)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
-
-// Shortcuts reach only the active window; the modal loop may have shown the
-// dialog a moment before the platform activates it.
-bool activated(QWidget& dialog)
-{
-    dialog.activateWindow();
-    return QTest::qWaitForWindowActive(&dialog);
-}
-
-ui::DataGrid* gridOf(QWidget& dialog)
-{
-    return child<ui::DataGrid>(dialog, QStringLiteral("DBGrid1"));
-}
-
 db::Query* queryOf(QWidget& dialog)
 {
     return dialog.findChild<db::Query*>(QStringLiteral("Query1"));
-}
-
-// Every row the grid shows in one column, fetching to the end.
-QStringList column(QWidget& dialog, int section)
-{
-    ui::DatasetModel* model = gridOf(dialog)->datasetModel();
-    while (model->canFetchMore(QModelIndex()))
-        model->fetchMore(QModelIndex());
-    QStringList values;
-    for (int row = 0; row < model->rowCount(); ++row)
-        values.append(model->index(row, section).data().toString());
-    return values;
-}
-
-QRadioButton* caseMode(QWidget& dialog, const QString& caption)
-{
-    for (QRadioButton* mode : dialog.findChildren<QRadioButton*>())
-        if (mode->text() == caption)
-            return mode;
-    qFatal("no case mode %s", qPrintable(caption));
 }
 
 // Puts the text over the selected search text, picks the column, operator
@@ -94,13 +48,6 @@ void search(QWidget& dialog, const QString& text, const QString& operatorText,
     QTest::keyClick(&dialog, Qt::Key_F3);
 }
 
-void clickTitle(QWidget& dialog, int section)
-{
-    QHeaderView* header = gridOf(dialog)->horizontalHeader();
-    const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-}
-
 } // namespace
 
 class TstPesquisaGlobal5 : public QObject {
@@ -109,35 +56,18 @@ class TstPesquisaGlobal5 : public QObject {
 private slots:
     void init()
     {
-        m_trace = std::make_unique<TraceFile>();
-        m_db = std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo);
-        m_db->exec(
-            QStringLiteral("create table KAVRO.TST_PESQUISA (CODIGO NUMBER, NOME VARCHAR2(30))"));
-        const QStringList names{QStringLiteral("ABC"),     QStringLiteral("Abc"),
-                                QStringLiteral("abc"),     QStringLiteral("D'Ávila"),
-                                QStringLiteral("50% off"), QStringLiteral("50 off"),
-                                QStringLiteral("a_c"),     QStringLiteral("axc")};
-        for (int i = 0; i < names.size(); ++i)
-            m_db->exec(QStringLiteral("insert into KAVRO.TST_PESQUISA values (:c, :n)"),
-                       {{QStringLiteral("c"), double(i + 1)}, {QStringLiteral("n"), names.at(i)}});
+        m_fx = std::make_unique<SearchFixture>(
+            ErpTestDatabase::Content::Demo,
+            QStringList{QStringLiteral("ABC"), QStringLiteral("Abc"), QStringLiteral("abc"),
+                        QStringLiteral("D'Ávila"), QStringLiteral("50% off"),
+                        QStringLiteral("50 off"), QStringLiteral("a_c"), QStringLiteral("axc")});
         m_dialog = std::make_unique<TF_PesquisaGlobal5>();
-        m_errors.clear();
-        m_prompts.clear();
-        ui::ErrorRouter::setHandler(
-            [this](const std::exception& e) { m_errors.append(ui::ErrorRouter::messageOf(e)); });
-        ui::Prompt::setHandler([this](const ui::PromptRequest& request) {
-            m_prompts.append(request.text);
-            return ui::PromptButton::Ok;
-        });
     }
 
     void cleanup()
     {
         m_dialog.reset();
-        ui::ErrorRouter::setHandler({});
-        ui::Prompt::setHandler({});
-        m_db.reset();
-        m_trace.reset();
+        m_fx.reset();
     }
 
     void wrapsTheStatementBetweenTheMarkers()
@@ -198,9 +128,9 @@ private slots:
         QCOMPARE(codes, shown);
         if (!shown.isEmpty())
             QCOMPARE(currentRow, 0);
-        QVERIFY(m_errors.isEmpty());
-        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, text);
+        QVERIFY(m_fx->errors.isEmpty());
+        VERIFY_TRACED(m_fx->trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, text);
     }
 
     void caseModes_data()
@@ -238,8 +168,8 @@ private slots:
         const QVariant value = m_dialog->Open(kNames, 2, 2, 4, pgWordSearch);
         QCOMPARE(value, result);
         QCOMPARE(shown, found);
-        VERIFY_TRACED(*m_trace, condition, ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, text);
+        VERIFY_TRACED(m_fx->trace, condition, ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, text);
     }
 
     void valuesAreBoundNeverPasted_data()
@@ -293,8 +223,8 @@ private slots:
         QCOMPARE(where, QStringLiteral("WHERE \"Nome\" %1 :VALOR_PESQUISA")
                             .arg(operatorText == "=" ? "=" : "LIKE"));
         QVERIFY(!statement.join('\n').contains(text.trimmed()));
-        VERIFY_TRACED(*m_trace, where, ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, text);
+        VERIFY_TRACED(m_fx->trace, where, ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, text);
     }
 
     void titleClickSortsInTheStatement()
@@ -327,11 +257,11 @@ private slots:
         QCOMPARE(secondNames, names);
         QCOMPARE(markedSection, 1);
         QCOMPARE(marker, Qt::AscendingOrder);
-        VERIFY_TRACED(*m_trace,
+        VERIFY_TRACED(m_fx->trace,
                       "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA /* Clausula ORDER BY */ "
                       "ORDER BY \"Nome\"",
                       ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "a");
+        VERIFY_NOT_TRACED(m_fx->trace, "a");
     }
 
     void titleWithQuoteIsDoubled()
@@ -362,10 +292,10 @@ private slots:
         QVERIFY(stayedOpen);
         QVERIFY(cursorRestored);
         QCOMPARE(value.toString(), QStringLiteral("abc"));
-        QCOMPARE(m_errors, QStringList{QStringLiteral("ORA-01722: invalid number")});
-        VERIFY_TRACED(*m_trace, "WHERE \"Código\" = :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "abc");
-        VERIFY_NOT_TRACED(*m_trace, "3");
+        QCOMPARE(m_fx->errors, QStringList{QStringLiteral("ORA-01722: invalid number")});
+        VERIFY_TRACED(m_fx->trace, "WHERE \"Código\" = :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, "abc");
+        VERIFY_NOT_TRACED(m_fx->trace, "3");
     }
 
     void rowIdIsHiddenButCounted()
@@ -390,8 +320,8 @@ private slots:
         QCOMPARE(preselected, QStringLiteral("Nome"));
         QVERIFY(hidden);
         QCOMPARE(value.toString(), QStringLiteral("D'Ávila"));
-        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "d'");
+        VERIFY_TRACED(m_fx->trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, "d'");
     }
 
     void confirmingAndCancelling_data()
@@ -484,9 +414,9 @@ private slots:
         QVERIFY(enabledTyped);
         QVERIFY(afterF3.contains("WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA"));
         QVERIFY(gridFocused);
-        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "xc");
-        VERIFY_NOT_TRACED(*m_trace, "b");
+        VERIFY_TRACED(m_fx->trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, "xc");
+        VERIFY_NOT_TRACED(m_fx->trace, "b");
     }
 
     void searchTextAndCaseModeSurvive()
@@ -521,8 +451,8 @@ private slots:
         QCOMPARE(operatorChosen, QStringLiteral("="));
         QCOMPARE(rows, 8);
         QCOMPARE(statement, SearchStatement::wrap(kNames));
-        VERIFY_TRACED(*m_trace, "WHERE \"Nome\" LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "ab");
+        VERIFY_TRACED(m_fx->trace, "WHERE \"Nome\" LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, "ab");
     }
 
     void openErrorLeavesOpenUnshown()
@@ -537,17 +467,18 @@ private slots:
 
     void largeListOpensWithoutReadingItAll()
     {
-        m_db->exec(QStringLiteral("create table KAVRO.TST_DIGITO (N NUMBER)"));
+        m_fx->db.exec(QStringLiteral("create table KAVRO.TST_DIGITO (N NUMBER)"));
         for (int i = 0; i < 10; ++i)
-            m_db->exec(QStringLiteral("insert into KAVRO.TST_DIGITO values (:n)"),
-                       {{QStringLiteral("n"), double(i)}});
-        m_db->exec(QStringLiteral("create table KAVRO.TST_GRANDE (N NUMBER, NOME VARCHAR2(20))"));
-        m_db->exec(QStringLiteral(
+            m_fx->db.exec(QStringLiteral("insert into KAVRO.TST_DIGITO values (:n)"),
+                          {{QStringLiteral("n"), double(i)}});
+        m_fx->db.exec(
+            QStringLiteral("create table KAVRO.TST_GRANDE (N NUMBER, NOME VARCHAR2(20))"));
+        m_fx->db.exec(QStringLiteral(
             "insert into KAVRO.TST_GRANDE select a.N + 10 * b.N + 100 * c.N + 1000 * d.N + "
             "10000 * e.N + 100000 * f.N, 'linha' from KAVRO.TST_DIGITO a, KAVRO.TST_DIGITO b, "
             "KAVRO.TST_DIGITO c, KAVRO.TST_DIGITO d, KAVRO.TST_DIGITO e, KAVRO.TST_DIGITO f "
             "where f.N < 2"));
-        QCOMPARE(m_db->value(QStringLiteral("select count(*) from KAVRO.TST_GRANDE")).toInt(),
+        QCOMPARE(m_fx->db.value(QStringLiteral("select count(*) from KAVRO.TST_GRANDE")).toInt(),
                  200000);
         int fetchedOnOpen = -1;
         int fetchedAfterSort = -1;
@@ -575,8 +506,8 @@ private slots:
         QCOMPARE(firstAfterSort, QStringLiteral("0"));
         QVERIFY2(fetchedAfterSearch > 1 && fetchedAfterSearch < 1000,
                  qPrintable(QString::number(fetchedAfterSearch)));
-        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"N\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "1");
+        VERIFY_TRACED(m_fx->trace, "WHERE UPPER(\"N\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, "1");
     }
 
     void pesquisaGlobal2Differs()
@@ -612,8 +543,8 @@ private slots:
         QVERIFY(textFocused);
         QVERIFY(stayedOpen);
         QCOMPARE(value.toString(), QStringLiteral("D'Ávila"));
-        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "ávila");
+        VERIFY_TRACED(m_fx->trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, "ávila");
     }
 
     void reportReturnsTheMarkedRows()
@@ -634,18 +565,15 @@ private slots:
         });
         const QVariant value = dialog.Open(kNames, 2, 2, 1, pgWordSearch, QStringLiteral("Nome"));
         QCOMPARE(value.toList(), (QVariantList{QStringLiteral("a_c"), QStringLiteral("axc")}));
-        VERIFY_TRACED(*m_trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_TRACED(*m_trace, "WHERE \"Nome\" LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
-        VERIFY_NOT_TRACED(*m_trace, "ávila");
-        VERIFY_NOT_TRACED(*m_trace, "a");
+        VERIFY_TRACED(m_fx->trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_TRACED(m_fx->trace, "WHERE \"Nome\" LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
+        VERIFY_NOT_TRACED(m_fx->trace, "ávila");
+        VERIFY_NOT_TRACED(m_fx->trace, "a");
     }
 
 private:
-    std::unique_ptr<TraceFile> m_trace;
-    std::unique_ptr<ErpTestDatabase> m_db;
+    std::unique_ptr<SearchFixture> m_fx;
     std::unique_ptr<TF_PesquisaGlobal5> m_dialog;
-    QStringList m_errors;
-    QStringList m_prompts;
 };
 
 QTEST_MAIN(TstPesquisaGlobal5)
