@@ -158,9 +158,21 @@ private slots:
     }
 
     // Shown literally, such an error would leave the user with nothing at all
-    // and the failed save unnoticed.
-    void accountingErrorWithoutInconsistencyIsShownAsAnyOther()
+    // and the failed save unnoticed: when nothing was recorded, and when the
+    // viewer cannot record or show the inconsistencies.
+    void accountingErrorWithoutViewerIsShownAsAnyOther_data()
     {
+        QTest::addColumn<bool>("viewerFails");
+        QTest::newRow("nothing recorded") << false;
+        QTest::newRow("viewer cannot record") << true;
+    }
+    void accountingErrorWithoutViewerIsShownAsAnyOther()
+    {
+        QFETCH(bool, viewerFails);
+        if (viewerFails) {
+            registra({7, QDate(2024, 3, 5), "NF-2", "NFE", "2002", "Sem conta"});
+            m_db->exec(QStringLiteral("drop table KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+        }
         ui::PromptScript prompts;
         QString memo;
         ModalWatcher watcher([&](QWidget*) { memo = m_erro->Memo1->toPlainText(); });
@@ -172,7 +184,8 @@ private slots:
         QCOMPARE(m_erro->sMensagemTecnica,
                  QStringLiteral("ORA-20501: CTB_ONLINE: período contábil 03/2024 fechado"));
         QVERIFY(prompts.requests().isEmpty());
-        QCOMPARE(tableCount(), QVariant(0));
+        if (!viewerFails)
+            QCOMPARE(tableCount(), QVariant(0));
     }
 
     void recordingFailsNothingElseHappens()
@@ -182,23 +195,6 @@ private slots:
         ModalWatcher watcher;
         QVERIFY_THROWS_EXCEPTION(db::DbError, Viewer::ProcessaInconsistencias(nullptr));
         QCOMPARE(watcher.seen, 0);
-    }
-
-    // The error that caused it still reaches the user when the viewer cannot
-    // record or show the inconsistencies.
-    void accountingErrorWhoseViewerFailsIsShownAsAnyOther()
-    {
-        registra({7, QDate(2024, 3, 5), "NF-2", "NFE", "2002", "Sem conta"});
-        m_db->exec(QStringLiteral("drop table KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"));
-        QString memo;
-        ModalWatcher watcher([&](QWidget*) { memo = m_erro->Memo1->toPlainText(); });
-        m_erro->Translate(nullptr, db::DbError(QStringLiteral(
-                                       "ORA-20501: CTB_ONLINE: período contábil 03/2024 fechado")));
-        QCOMPARE(watcher.seen, 1);
-        QCOMPARE(watcher.seenClass, QStringLiteral("TF_Erro"));
-        QCOMPARE(memo, QStringLiteral("CTB_ONLINE: período contábil 03/2024 fechado"));
-        QCOMPARE(m_erro->sMensagemTecnica,
-                 QStringLiteral("ORA-20501: CTB_ONLINE: período contábil 03/2024 fechado"));
     }
 
     void aFailingViewerStillCleansUp()
