@@ -49,6 +49,8 @@ private:
     // Saves the current row as the editor does: the job step runs before the
     // post; the cached change is applied and committed in one transaction.
     void salva();
+    // A new row of company 3 that blocks inactive products at 08:30.
+    void novaEmpresaBloqueando();
     // Edits company `empresa`'s row with the values given.
     void altera(int empresa, const QVariantMap& valores);
     void bloqueiaEmpresa1(double hora, int job);
@@ -72,6 +74,15 @@ void TstJobBloqueio::cleanup()
 {
     m_table.reset();
     m_erp.reset();
+}
+
+void TstJobBloqueio::novaEmpresaBloqueando()
+{
+    m_table->insert();
+    m_table->fieldByName("ID_PARAMETROS")->setValue(30);
+    m_table->fieldByName("CODIGO_EMPRESA")->setValue(3);
+    m_table->fieldByName("BLOQUEIO_PRODUTOS_INATIVOS")->setValue(1);
+    m_table->fieldByName("HORA_BLOQUEIO_PRODUTO")->setValue(k0830);
 }
 
 void TstJobBloqueio::salva()
@@ -176,11 +187,7 @@ void TstJobBloqueio::onWithoutJobTakesHighestPlusOne()
 void TstJobBloqueio::newRowJoinsTheExistingJob()
 {
     const QStringList antes = jobs();
-    m_table->insert();
-    m_table->fieldByName("ID_PARAMETROS")->setValue(30);
-    m_table->fieldByName("CODIGO_EMPRESA")->setValue(3);
-    m_table->fieldByName("BLOQUEIO_PRODUTOS_INATIVOS")->setValue(1);
-    m_table->fieldByName("HORA_BLOQUEIO_PRODUTO")->setValue(k0830);
+    novaEmpresaBloqueando();
     ui::PromptScript script({ui::PromptButton::Yes});
     salva();
     QCOMPARE(script.texts(),
@@ -201,11 +208,7 @@ void TstJobBloqueio::newRowJoinsTheExistingJob()
 void TstJobBloqueio::newRowDeclinedChangesNothing()
 {
     const QStringList antes = jobs();
-    m_table->insert();
-    m_table->fieldByName("ID_PARAMETROS")->setValue(30);
-    m_table->fieldByName("CODIGO_EMPRESA")->setValue(3);
-    m_table->fieldByName("BLOQUEIO_PRODUTOS_INATIVOS")->setValue(1);
-    m_table->fieldByName("HORA_BLOQUEIO_PRODUTO")->setValue(k0830);
+    novaEmpresaBloqueando();
     ui::PromptScript script({ui::PromptButton::No});
     QVERIFY_THROWS_EXCEPTION(db::Abort, salva());
     QCOMPARE(script.texts().size(), 1);
