@@ -2,9 +2,11 @@
 
 #include "FormatSettings.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 namespace ui {
 
@@ -149,21 +151,42 @@ bool roundsToZero(double magnitude, int decimals)
     return true;
 }
 
+// A format's sections, parsed once: grids format every visible cell on each
+// paint with the few formats their columns declare.
+struct ParsedFormat {
+    Pattern positive;
+    std::optional<Pattern> negative;
+    std::optional<Pattern> zero;
+};
+
+const ParsedFormat& parsedFormat(const QString& format)
+{
+    static QHash<QString, ParsedFormat> cache;
+    if (auto found = cache.constFind(format); found != cache.constEnd())
+        return *found;
+    const QStringList parts = sections(format);
+    ParsedFormat parsed{parse(parts.at(0)), std::nullopt, std::nullopt};
+    if (parts.size() > 1 && !parts.at(1).isEmpty())
+        parsed.negative = parse(parts.at(1));
+    if (parts.size() > 2 && !parts.at(2).isEmpty())
+        parsed.zero = parse(parts.at(2));
+    return *cache.insert(format, parsed);
+}
+
 } // namespace
 
 QString DisplayFormat::formatFloat(const QString& format, double value)
 {
     if (format.isEmpty())
         return general(value);
-    const QStringList parts = sections(format);
-    const Pattern positive = parse(parts.at(0));
+    const ParsedFormat& parsed = parsedFormat(format);
     const double magnitude = std::fabs(value);
-    if (parts.size() > 2 && !parts.at(2).isEmpty() && roundsToZero(magnitude, positive.maxDecimals))
-        return apply(parse(parts.at(2)), 0.0, false);
-    if (value < 0 && parts.size() > 1 && !parts.at(1).isEmpty())
-        return apply(parse(parts.at(1)), magnitude, false);
-    const bool negative = value < 0 && !roundsToZero(magnitude, positive.maxDecimals);
-    return apply(positive, magnitude, negative);
+    if (parsed.zero && roundsToZero(magnitude, parsed.positive.maxDecimals))
+        return apply(*parsed.zero, 0.0, false);
+    if (value < 0 && parsed.negative)
+        return apply(*parsed.negative, magnitude, false);
+    const bool negative = value < 0 && !roundsToZero(magnitude, parsed.positive.maxDecimals);
+    return apply(parsed.positive, magnitude, negative);
 }
 
 QString DisplayFormat::general(double value)
