@@ -1,5 +1,7 @@
 #include "FrameworkFixture.h"
 
+#include "framework/FilterConditionRow.h"
+#include "framework/TF_FiltroGlobal2.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -7,8 +9,22 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+void addCondition(framework::TF_FiltroGlobal2* builder, const framework::FilterCondition& c)
+{
+    QTest::mouseClick(builder->DBNavigator1_Insert, Qt::LeftButton);
+    framework::FilterConditionRow* row = builder->rows().last();
+    row->cbConector->setCurrentText(c.conector);
+    row->cbCampo->setCurrentText(c.campo);
+    row->cbOperador->setCurrentText(c.operador);
+    QTest::keyClicks(row->DBEdit1, c.valor1);
+    QTest::keyClicks(row->DBEdit2, c.valor2);
+}
 
 TestEdit::TestEdit(db::Dataset* dataset, const QString& field, QWidget* parent)
     : QLineEdit(parent), m_dataset(dataset), m_field(field)

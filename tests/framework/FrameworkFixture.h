@@ -15,6 +15,13 @@ class Dataset;
 namespace ui {
 class DataGrid;
 }
+namespace framework {
+class TF_FiltroGlobal2;
+struct FilterCondition;
+} // namespace framework
+
+// One condition typed into the filter builder as a user would.
+void addCondition(framework::TF_FiltroGlobal2* builder, const framework::FilterCondition& c);
 
 // An edit bound to a field, behaving as the data-aware controls promise: it
 // writes its text into the field when the focus leaves it and asks its

@@ -34,18 +34,6 @@ void clickTitle(ui::DataGrid* grid, int section)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
 }
 
-// One condition typed into the builder as a user would.
-void addCondition(TF_FiltroGlobal2* builder, const FilterCondition& c)
-{
-    QTest::mouseClick(builder->DBNavigator1_Insert, Qt::LeftButton);
-    FilterConditionRow* row = builder->rows().last();
-    row->cbConector->setCurrentText(c.conector);
-    row->cbCampo->setCurrentText(c.campo);
-    row->cbOperador->setCurrentText(c.operador);
-    QTest::keyClicks(row->DBEdit1, c.valor1);
-    QTest::keyClicks(row->DBEdit2, c.valor2);
-}
-
 } // namespace
 
 class TstEntryGrid : public QObject {

@@ -32,15 +32,8 @@ int runFilter(TestList& list, const FilterCriteria& added, bool confirm = true)
 {
     ModalWatcher watcher([&](QWidget* window) {
         auto* builder = qobject_cast<TF_FiltroGlobal2*>(window);
-        for (const FilterCondition& c : added) {
-            QTest::mouseClick(builder->DBNavigator1_Insert, Qt::LeftButton);
-            FilterConditionRow* row = builder->rows().last();
-            row->cbConector->setCurrentText(c.conector);
-            row->cbCampo->setCurrentText(c.campo);
-            row->cbOperador->setCurrentText(c.operador);
-            QTest::keyClicks(row->DBEdit1, c.valor1);
-            QTest::keyClicks(row->DBEdit2, c.valor2);
-        }
+        for (const FilterCondition& c : added)
+            addCondition(builder, c);
         QTest::mouseClick(confirm ? builder->B_OK1 : builder->B_Cancela1, Qt::LeftButton);
     });
     list.B_Filtro->click();
