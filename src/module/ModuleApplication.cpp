@@ -5,7 +5,7 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
-#include "parameters/TF_Parametro.h"
+#include "parameterlist/TF_Parametro.h"
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/FormatSettings.h"

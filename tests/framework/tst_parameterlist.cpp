@@ -2,7 +2,7 @@
 #include "framework/FilterConditionRow.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "module/ModalWatcher.h"
-#include "parameters/TF_Parametro.h"
+#include "parameterlist/TF_Parametro.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"

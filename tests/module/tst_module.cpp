@@ -6,7 +6,7 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "module/ModuleApplication.h"
-#include "parameters/TF_Parametro.h"
+#include "parameterlist/TF_Parametro.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"

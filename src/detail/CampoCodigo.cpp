@@ -1,0 +1,200 @@
+#include "CampoCodigo.h"
+
+#include "TF_ParametroDetalhe.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/db/FieldType.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+#include "session/SharedDb.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// F3 in the code field presses its search button.
+class TeclaPesquisa : public QObject {
+public:
+    TeclaPesquisa(QToolButton* botao, QObject* pai) : QObject(pai), m_botao(botao) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F3 &&
+            static_cast<QKeyEvent*>(evento)->modifiers() == Qt::NoModifier) {
+            if (m_botao->isEnabled())
+                m_botao->click();
+            return true;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    QToolButton* m_botao;
+};
+
+bool estaEditando(const db::Dataset& dataset)
+{
+    return dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert;
+}
+
+} // namespace
+
+CampoCodigo::CampoCodigo(TF_ParametroDetalhe& editor, QWidget* pai, Definicao definicao)
+    : QObject(pai), m_editor(editor), m_definicao(std::move(definicao))
+{
+    m_codigo = new ui::DBEdit(pai);
+    m_codigo->setObjectName(QStringLiteral("DBEdit_") + m_definicao.campo);
+    m_codigo->setFieldName(m_definicao.campo);
+
+    m_botao = new QToolButton(pai);
+    m_botao->setObjectName(QStringLiteral("SB_") + m_definicao.campo);
+    m_botao->setText(QStringLiteral("..."));
+    m_botao->setFocusPolicy(Qt::NoFocus);
+
+    m_descricao = new ui::DBEdit(pai);
+    m_descricao->setObjectName(QStringLiteral("DBEdit_") + m_definicao.campoDescricao);
+    m_descricao->setFieldName(m_definicao.campoDescricao);
+    m_descricao->setDataReadOnly(true);
+    m_descricao->setFocusPolicy(Qt::NoFocus);
+
+    m_codigo->installEventFilter(new TeclaPesquisa(m_botao, this));
+    ui::ErrorRouter::connect(m_botao, &QToolButton::clicked, this, [this] { pesquisa(); });
+    editor.registraSaida(m_codigo, [this] { return verifica(); });
+}
+
+void CampoCodigo::setHabilitado(bool habilitado)
+{
+    m_codigo->setEnabled(habilitado);
+    m_botao->setEnabled(habilitado);
+}
+
+bool CampoCodigo::habilitado() const
+{
+    return m_codigo->isEnabled();
+}
+
+void CampoCodigo::pesquisa()
+{
+    m_codigo->setFocus();
+    std::unique_ptr<TF_PesquisaGlobal5> proprio;
+    TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5;
+    if (!dialogo) {
+        proprio = std::make_unique<TF_PesquisaGlobal5>(&m_editor);
+        dialogo = proprio.get();
+    }
+    const QVariant escolhido =
+        dialogo->Open(m_definicao.sqlPesquisa.join(QLatin1Char('\n')), m_definicao.colunaResultado,
+                      m_definicao.colunaPesquisa, int(m_definicao.operador), pgWordSearch);
+    if (escolhido.isNull() || !escolhido.isValid())
+        return;
+    db::Dataset& linha = m_editor.parametros();
+    m_editor.checkWrite(linha);
+    if (!estaEditando(linha))
+        linha.edit();
+    linha.fieldByName(m_definicao.campo)->setValue(escolhido);
+    m_codigo->readFromField();
+    verifica();
+}
+
+bool CampoCodigo::verifica()
+{
+    db::Dataset& linha = m_editor.parametros();
+    if (!linha.isActive())
+        return true;
+    db::Field* codigo = linha.fieldByName(m_definicao.campo);
+    db::Field* descricao = linha.fieldByName(m_definicao.campoDescricao);
+    const auto escreve = [&](db::Field* campo, const QVariant& valor) {
+        if (!estaEditando(linha)) {
+            if (campo->value() == valor || (campo->isNull() && valor.isNull()))
+                return;
+            linha.edit();
+        }
+        campo->setValue(valor);
+    };
+    const auto busca = [&](const QString& filtro) {
+        return BuscaValor(m_definicao.tabela, m_definicao.colunaDescricao, m_definicao.colunaChave,
+                          filtro, codigo->value());
+    };
+    const auto volta = [&] {
+        if (m_definicao.voltaFoco && m_codigo->isEnabled())
+            m_codigo->setFocus();
+    };
+    const auto inativo = [&] {
+        if (codigo->isNull() || LayoutAtivo(codigo->asFloat()) != 0)
+            return false;
+        ui::Prompt::error(QStringLiteral("O Layout (") + db::variantToText(codigo->value()) +
+                          QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+        if (m_codigo->isEnabled())
+            m_codigo->setFocus();
+        return true;
+    };
+
+    switch (m_definicao.verificacao) {
+    case VerificacaoCodigo::Descreve:
+    case VerificacaoCodigo::DescreveOuLimpa: {
+        if (codigo->isNull()) {
+            escreve(descricao, QVariant());
+            return true;
+        }
+        const QVariant valor = busca(m_definicao.filtro);
+        escreve(descricao, valor.isNull() ? QVariant() : valor);
+        return true;
+    }
+    case VerificacaoCodigo::DescreveEditando:
+        if (!estaEditando(linha) || m_codigo->text().isEmpty())
+            return true;
+        escreve(descricao, codigo->isNull() ? QVariant() : busca(QString()));
+        return true;
+    case VerificacaoCodigo::Exige: {
+        if (codigo->isNull() || codigo->asFloat() == 0) {
+            if (m_definicao.limpaDescricaoVazio)
+                escreve(descricao, QVariant());
+            return true;
+        }
+        const QVariant valor = busca(m_definicao.filtro);
+        if (!valor.isNull()) {
+            escreve(descricao, valor);
+            return true;
+        }
+        ui::Prompt::warning(m_definicao.mensagem);
+        if (m_definicao.limpaCodigo)
+            escreve(codigo, QVariant());
+        if (m_definicao.limpaDescricao)
+            escreve(descricao, QVariant());
+        m_codigo->readFromField();
+        volta();
+        return false;
+    }
+    case VerificacaoCodigo::Layout:
+        if (codigo->isNull())
+            return true;
+        escreve(descricao, busca(m_definicao.filtro));
+        return !inativo();
+    case VerificacaoCodigo::LayoutExigido: {
+        if (m_codigo->text().trimmed().isEmpty()) {
+            escreve(descricao, QVariant());
+            return true;
+        }
+        const QVariant valor = busca(m_definicao.filtro);
+        if (valor.isNull()) {
+            ui::Prompt::warning(QStringLiteral("Layout não Encontrado!"));
+            escreve(codigo, QVariant());
+            escreve(descricao, QVariant());
+            m_codigo->readFromField();
+            if (m_codigo->isEnabled())
+                m_codigo->setFocus();
+            return false;
+        }
+        escreve(descricao, valor);
+        return !(m_definicao.verificaInativo && inativo());
+    }
+    }
+    return true;
+}

@@ -1,0 +1,242 @@
+#include "TF_ParametroDetalhe.h"
+
+#include "AbaConferenciaCarcaca.h"
+#include "AbaEntradaProducao.h"
+#include "AbaEstacoesTrabalho.h"
+#include "AbaEstoque.h"
+#include "AbaEtiquetas.h"
+#include "AbaPallet.h"
+#include "AbaPermissoes.h"
+#include "AbaPesagemGeral.h"
+#include "AbaPesagemQuarteio.h"
+#include "AbaProducao.h"
+#include "AbaRendimento.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/ui/BoundControl.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/ErrorRouter.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+
+bool editando(const db::Dataset& dataset, db::DatasetState estado)
+{
+    return dataset.isActive() && dataset.state() == estado;
+}
+
+} // namespace
+
+TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner)
+    : framework::TF_DetailGrid5(owner), m_parametros(&parametros)
+{
+    setObjectName(QStringLiteral("F_ParametroDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Parâmetros Módulo Produção"));
+    resize(900, 640);
+
+    Panel_Empresa = new QWidget(clientArea());
+    Panel_Empresa->setObjectName(QStringLiteral("Panel_Empresa"));
+    auto* cabecalho = new QHBoxLayout(Panel_Empresa);
+    cabecalho->setContentsMargins(6, 4, 6, 4);
+    Label_Empresa = new QLabel(QStringLiteral("Empresa"), Panel_Empresa);
+    DBEdit_Empresa = new ui::DBEdit(Panel_Empresa);
+    DBEdit_Empresa->setObjectName(QStringLiteral("DBEdit_Empresa"));
+    DBEdit_Empresa->setFieldName(QStringLiteral("RAZAO_SOCIAL"));
+    DBEdit_Empresa->setDataReadOnly(true);
+    DBEdit_Empresa->setFocusPolicy(Qt::NoFocus);
+    cabecalho->addWidget(Label_Empresa);
+    cabecalho->addWidget(DBEdit_Empresa, 1);
+    clientLayout()->addWidget(Panel_Empresa);
+
+    PageControl1 = new QTabWidget(clientArea());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    clientLayout()->addWidget(PageControl1, 1);
+
+    criaAbas();
+    vinculaControles();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int indice) { ui::ErrorRouter::run([&] { abaMudou(indice); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        if (!agora || !isAncestorOf(agora))
+            return;
+        int dentro = -1;
+        for (int i = 0; i < m_abas.size(); ++i)
+            if (m_abas.at(i)->isAncestorOf(agora))
+                dentro = i;
+        if (dentro == m_abaAtual)
+            return;
+        if (m_abaAtual >= 0)
+            m_abas.at(m_abaAtual)->aoSair();
+        m_abaAtual = dentro;
+        if (dentro >= 0)
+            m_abas.at(dentro)->aoEntrar();
+    });
+}
+
+TF_ParametroDetalhe::~TF_ParametroDetalhe() = default;
+
+void TF_ParametroDetalhe::criaAbas()
+{
+    TS_Estoque = new AbaEstoque(*this);
+    TS_Producao = new AbaProducao(*this);
+    TS_Etiquetas = new AbaEtiquetas(*this);
+    TS_EstacoesTrabalho = new AbaEstacoesTrabalho(*this);
+    TS_EntradaProducao = new AbaEntradaProducao(*this);
+    TS_PesagemQuarteio = new AbaPesagemQuarteio(*this);
+    TS_PesagemGeral = new AbaPesagemGeral(*this);
+    TS_Pallet = new AbaPallet(*this);
+    TS_ConferenciaCarcaca = new AbaConferenciaCarcaca(*this);
+    TS_Permissoes = new AbaPermissoes(*this);
+    TS_Rendimento = new AbaRendimento(*this);
+    m_abas = {TS_Estoque,          TS_Producao,        TS_Etiquetas,
+              TS_EstacoesTrabalho, TS_EntradaProducao, TS_PesagemQuarteio,
+              TS_PesagemGeral,     TS_Pallet,          TS_ConferenciaCarcaca,
+              TS_Permissoes,       TS_Rendimento};
+    for (AbaDetalhe* aba : m_abas)
+        PageControl1->addTab(aba, aba->titulo());
+}
+
+// Controls that name a field but no dataset show the parameter row.
+void TF_ParametroDetalhe::vinculaControles()
+{
+    QList<QWidget*> controles = PageControl1->findChildren<QWidget*>();
+    controles.append(DBEdit_Empresa);
+    for (QWidget* widget : controles) {
+        auto* controle = dynamic_cast<ui::BoundControl*>(widget);
+        if (controle && !controle->dataset() && !controle->fieldName().isEmpty())
+            controle->setDataset(m_parametros);
+    }
+}
+
+double TF_ParametroDetalhe::codigoEmpresa() const
+{
+    if (!m_parametros->isActive())
+        return 0;
+    db::Field* campo = m_parametros->fieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    return campo->isNull() ? 0 : campo->asFloat();
+}
+
+bool TF_ParametroDetalhe::inserindo() const
+{
+    return editando(*m_parametros, db::DatasetState::Insert);
+}
+
+bool TF_ParametroDetalhe::alterando() const
+{
+    return editando(*m_parametros, db::DatasetState::Edit);
+}
+
+void TF_ParametroDetalhe::aoMostrar(double passo, std::function<void()> passoShow)
+{
+    m_passosShow.emplace(passo, std::move(passoShow));
+}
+
+void TF_ParametroDetalhe::aoNovo(double passo, std::function<void()> passoNovo)
+{
+    m_passosNovo.emplace(passo, std::move(passoNovo));
+}
+
+void TF_ParametroDetalhe::registraSaida(QWidget* controle, std::function<bool()> verificacao)
+{
+    m_saidas.insert(controle, std::move(verificacao));
+}
+
+void TF_ParametroDetalhe::registraLista(db::Dataset& lista)
+{
+    m_listas.append(&lista);
+}
+
+void TF_ParametroDetalhe::postaListas()
+{
+    for (db::Dataset* lista : std::as_const(m_listas)) {
+        if (!lista->isActive())
+            continue;
+        const db::DatasetState estado = lista->state();
+        if (estado != db::DatasetState::Insert && estado != db::DatasetState::Edit)
+            continue;
+        lista->post();
+    }
+}
+
+ComportamentoPallet TF_ParametroDetalhe::comportamentoPallet() const
+{
+    return TS_Pallet->comportamento();
+}
+
+QWidget* TF_ParametroDetalhe::controleDoCampo(const QString& campo) const
+{
+    for (QWidget* widget : PageControl1->findChildren<QWidget*>()) {
+        auto* controle = dynamic_cast<ui::BoundControl*>(widget);
+        if (controle && controle->dataset() == m_parametros &&
+            controle->fieldName().compare(campo, Qt::CaseInsensitive) == 0)
+            return widget;
+    }
+    return nullptr;
+}
+
+void TF_ParametroDetalhe::trazParaFrente(const QStringList& abas, const QString& campo)
+{
+    for (const QString& titulo : abas) {
+        for (QTabWidget* paginas : findChildren<QTabWidget*>()) {
+            for (int i = 0; i < paginas->count(); ++i)
+                if (paginas->tabText(i).remove(QLatin1Char('&')) == titulo)
+                    paginas->setCurrentIndex(i);
+        }
+    }
+    if (campo.isEmpty())
+        return;
+    QWidget* controle = controleDoCampo(campo);
+    if (controle && controle->isEnabled() && controle->isVisibleTo(this))
+        controle->setFocus();
+}
+
+void TF_ParametroDetalhe::executa(const std::multimap<double, std::function<void()>>& passos)
+{
+    for (const auto& [passo, executaPasso] : passos)
+        executaPasso();
+}
+
+// The show sequence of the tabs; the base step (cursor to the first field)
+// does not run here.
+void TF_ParametroDetalhe::FormShow()
+{
+    executa(m_passosShow);
+}
+
+void TF_ParametroDetalhe::B_NovoClick()
+{
+    postaListas();
+    framework::TF_DetailGrid5::B_NovoClick();
+    executa(m_passosNovo);
+}
+
+void TF_ParametroDetalhe::B_GravaClick()
+{
+    postaListas();
+    framework::TF_DetailGrid5::B_GravaClick();
+}
+
+void TF_ParametroDetalhe::B_SairClick()
+{
+    postaListas();
+    framework::TF_DetailGrid5::B_SairClick();
+}
+
+bool TF_ParametroDetalhe::ControlExit(QWidget* control)
+{
+    const auto verificacao = m_saidas.constFind(control);
+    if (verificacao != m_saidas.constEnd())
+        return (*verificacao)();
+    return framework::TF_DetailGrid5::ControlExit(control);
+}
+
+void TF_ParametroDetalhe::abaMudou(int indice)
+{
+    if (indice >= 0 && indice < m_abas.size())
+        m_abas.at(indice)->focaAoMostrar();
+}

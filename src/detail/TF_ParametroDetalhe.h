@@ -1,0 +1,120 @@
+#pragma once
+
+#include "framework/TF_DetailGrid5.h"
+#include "parameters/ParametroValidacao.h"
+
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <map>
+
+class QLabel;
+class QTabWidget;
+class FalhaValidacao;
+
+namespace db {
+class Dataset;
+}
+namespace ui {
+class DBEdit;
+}
+
+class AbaDetalhe;
+class AbaEstoque;
+class AbaProducao;
+class AbaEtiquetas;
+class AbaEstacoesTrabalho;
+class AbaEntradaProducao;
+class AbaPesagemQuarteio;
+class AbaPesagemGeral;
+class AbaPallet;
+class AbaConferenciaCarcaca;
+class AbaPermissoes;
+class AbaRendimento;
+
+// The tabbed editor of one company's production-parameter row. It edits the
+// list window's own dataset in place; the lists that hang off the company
+// (workstations, label numbers, permissions...) belong to the tabs, which
+// write their rows at once. The window runs the steps its tabs register at
+// fixed points (show, "&Novo"), posts the tabs' pending list rows before it
+// saves, closes or starts a new row, and routes the exit checks of the
+// tabs' controls.
+class TF_ParametroDetalhe : public framework::TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    // `parametros` is the list window's dataset; every data-bound control of
+    // the tabs is bound to it.
+    explicit TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner = nullptr);
+    ~TF_ParametroDetalhe() override;
+
+    db::Dataset& parametros() const { return *m_parametros; }
+    // CODIGO_EMPRESA of the current row (0 when empty).
+    double codigoEmpresa() const;
+    // True while the row is being inserted / changed.
+    bool inserindo() const;
+    bool alterando() const;
+
+    // --- what the tabs register ---------------------------------------------
+    // A step of the show sequence. Steps run in ascending order of `passo`
+    // (1 to 17, fractions order the parts of one step); steps with the same
+    // number run in the order they were registered.
+    void aoMostrar(double passo, std::function<void()> passoShow);
+    // A step of "&Novo" after the base new row and the show sequence (2 to 4).
+    void aoNovo(double passo, std::function<void()> passoNovo);
+    // The exit check of a control: false abandons the exit (the control keeps
+    // the focus and the step that caused the exit goes no further).
+    void registraSaida(QWidget* controle, std::function<bool()> verificacao);
+    // A list edited in a grid of a tab: its pending row is posted before the
+    // parameter row is saved, before the window closes and before "&Novo".
+    void registraLista(db::Dataset& lista);
+    // Posts the pending row of every registered list. A failing post throws:
+    // the step that asked for it goes no further and the editor stays open.
+    void postaListas();
+
+    // The pallet tab's choice, settled into the row by the save checks.
+    ComportamentoPallet comportamentoPallet() const;
+
+    // Brings forward the tabs named by their captions (outer first) and puts
+    // the cursor into the control bound to `campo`, as a refused save asks.
+    void trazParaFrente(const QStringList& abas, const QString& campo);
+    // The data-bound control of `campo` inside the tabs, or nullptr.
+    QWidget* controleDoCampo(const QString& campo) const;
+
+    QWidget* Panel_Empresa = nullptr;
+    QLabel* Label_Empresa = nullptr;
+    ui::DBEdit* DBEdit_Empresa = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+
+    AbaEstoque* TS_Estoque = nullptr;
+    AbaProducao* TS_Producao = nullptr;
+    AbaEtiquetas* TS_Etiquetas = nullptr;
+    AbaEstacoesTrabalho* TS_EstacoesTrabalho = nullptr;
+    AbaEntradaProducao* TS_EntradaProducao = nullptr;
+    AbaPesagemQuarteio* TS_PesagemQuarteio = nullptr;
+    AbaPesagemGeral* TS_PesagemGeral = nullptr;
+    AbaPallet* TS_Pallet = nullptr;
+    AbaConferenciaCarcaca* TS_ConferenciaCarcaca = nullptr;
+    AbaPermissoes* TS_Permissoes = nullptr;
+    AbaRendimento* TS_Rendimento = nullptr;
+
+protected:
+    void FormShow() override;
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+    void B_SairClick() override;
+    bool ControlExit(QWidget* control) override;
+
+private:
+    void criaAbas();
+    void vinculaControles();
+    void abaMudou(int indice);
+    void executa(const std::multimap<double, std::function<void()>>& passos);
+
+    db::Dataset* m_parametros;
+    std::multimap<double, std::function<void()>> m_passosShow;
+    std::multimap<double, std::function<void()>> m_passosNovo;
+    QHash<QWidget*, std::function<bool()>> m_saidas;
+    QList<db::Dataset*> m_listas;
+    QList<AbaDetalhe*> m_abas;
+    int m_abaAtual = -1;
+};

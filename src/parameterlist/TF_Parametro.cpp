@@ -1,0 +1,88 @@
+#include "TF_Parametro.h"
+
+#include "detail/TF_ParametroDetalhe.h"
+#include "parameters/ParametroDefaults.h"
+#include "parameters/ParametroStatements.h"
+#include "parameters/ParametroValidacao.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/ErrorRouter.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
+{
+    setObjectName(QStringLiteral("F_Parametro"));
+    setWindowTitle(QStringLiteral("Parâmetros Módulo Produção"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(640, 420);
+
+    MainTable->setSql(ParametroStatements::lista());
+    UPD_MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    UPD_MainTable->setSql(db::UpdateKind::Insert, ParametroStatements::insere());
+    UPD_MainTable->setSql(db::UpdateKind::Modify, ParametroStatements::altera());
+    UPD_MainTable->setSql(db::UpdateKind::Delete, ParametroStatements::exclui());
+    MainTable->afterInsert = [](db::Dataset& dataset) { ParametroDefaults::apply(dataset); };
+    MainTable->beforePost = [this](db::Dataset&) { MainTableBeforePost(); };
+
+    const Qt::Alignment centred = Qt::AlignCenter;
+    DS_MainTable->setColumns({
+        {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Código Empresa"), centred},
+        {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social "), centred},
+    });
+
+    Panel1 = new QFrame(clientArea());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    DBGrid1 = new ui::DataGrid(Panel1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDatasetModel(DS_MainTable);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setColumnWidth(0, 110);
+    connectTitleClick(DBGrid1);
+    ui::ErrorRouter::connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                             [this] { B_NovoClick(DBGrid1); });
+
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(DBGrid1);
+    clientLayout()->addWidget(Panel1);
+
+    B_Localiza->hide();
+    B_Print->hide();
+    Imprime1->setVisible(false);
+}
+
+void TF_Parametro::FormShow()
+{
+    framework::TF_EntryGrid5::FormShow();
+    B_LocalizaClick();
+}
+
+void TF_Parametro::B_NovoClick(QObject* sender)
+{
+    const std::unique_ptr<TF_ParametroDetalhe> detalhe =
+        std::make_unique<TF_ParametroDetalhe>(*MainTable, this);
+    m_detalhe = detalhe.get();
+    if (sender == B_Novo)
+        detalhe->NovoRegistro(*MainTable);
+    else if (sender == B_Altera || sender == DBGrid1)
+        detalhe->AlteraRegistro(*MainTable);
+    else if (sender == B_Exclui)
+        detalhe->ExcluiRegistro(*MainTable, true);
+}
+
+void TF_Parametro::MainTableBeforePost()
+{
+    const ComportamentoPallet pallet =
+        m_detalhe ? m_detalhe->comportamentoPallet() : ComportamentoPallet::NenhumSelecionado;
+    ParametroValidacao::antesDeGravar(*MainTable, pallet, [this](const FalhaValidacao& falha) {
+        if (m_detalhe)
+            m_detalhe->trazParaFrente(falha.abas(), falha.campo());
+    });
+}

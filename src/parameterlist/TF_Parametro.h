@@ -1,0 +1,37 @@
+#pragma once
+
+#include "detail/TF_ParametroDetalhe.h"
+#include "framework/TF_EntryGrid5.h"
+
+#include <QPointer>
+
+class QFrame;
+
+namespace ui {
+class DataGrid;
+}
+
+// The list of the production-parameter rows of all companies. Its buttons
+// open the detail editor on the list's own dataset, created for that one use.
+class TF_Parametro : public framework::TF_EntryGrid5 {
+    Q_OBJECT
+public:
+    explicit TF_Parametro(QWidget* owner = nullptr);
+
+    QFrame* Panel1 = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+
+    // The detail editor of the action being handled, or nullptr.
+    TF_ParametroDetalhe* detalhe() const { return m_detalhe; }
+
+protected:
+    void FormShow() override;
+    void B_NovoClick(QObject* sender) override;
+    void B_AlteraClick(QObject* sender) override { B_NovoClick(sender); }
+    void B_ExcluiClick(QObject* sender) override { B_NovoClick(sender); }
+
+private:
+    void MainTableBeforePost();
+
+    QPointer<TF_ParametroDetalhe> m_detalhe;
+};
