@@ -1,6 +1,7 @@
 #include "Dataset.h"
 
 #include "DbError.h"
+#include "LargeBlocks.h"
 #include "RowStore.h"
 #include "UpdateCache.h"
 #include "UpdateSql.h"
@@ -110,7 +111,7 @@ struct Dataset::Private {
     quint64 layout = 0;
 
     RowStore store;
-    std::vector<Row> rows;
+    DatasetRows rows;
     int cur = -1;
     bool bof = true;
     bool eof = true;

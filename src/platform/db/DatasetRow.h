@@ -1,6 +1,9 @@
 #pragma once
 
+#include "LargeBlocks.h"
+
 #include <QVariant>
+#include <vector>
 
 namespace db {
 
@@ -17,5 +20,8 @@ struct DatasetRow {
     Bookmark id = 0;
     UpdateStatus status = UpdateStatus::Unmodified;
 };
+
+// The rows of a dataset in reading order.
+using DatasetRows = std::vector<DatasetRow, LargeBlockAllocator<DatasetRow>>;
 
 } // namespace db

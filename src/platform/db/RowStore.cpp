@@ -1,83 +1,20 @@
 #include "RowStore.h"
 
-#include <QMutex>
+#include "LargeBlocks.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace db {
 
 namespace {
 
-// Chunks start small, for the many short result sets, and double up to about
-// 2 MB, so that a long one needs few of them.
+// Chunks start small, for the many short result sets, and double up to 2 MB,
+// so that a long one needs few of them; the large ones are kept for the next
+// long read (LargeBlocks).
 constexpr qsizetype firstChunkRows = 16;
 constexpr qsizetype maxChunkValues = 65536;
-constexpr size_t bigChunkBytes = sizeof(QVariant) * size_t(maxChunkValues);
-
-// Full-size chunks outlive their store: a long result set read again (a list
-// reopened, the next large query) reuses their pages instead of faulting fresh
-// ones in. On Linux the pages of an idle chunk are offered back to the kernel
-// (MADV_FREE), which takes them only under memory pressure.
-class ChunkPool {
-public:
-    static ChunkPool& instance()
-    {
-        static ChunkPool pool;
-        return pool;
-    }
-
-    void* take()
-    {
-        {
-            QMutexLocker lock(&m_mutex);
-            if (!m_idle.empty()) {
-                void* chunk = m_idle.back();
-                m_idle.pop_back();
-                return chunk;
-            }
-        }
-#ifdef __linux__
-        void* chunk = mmap(nullptr, bigChunkBytes, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (chunk == MAP_FAILED)
-            throw std::bad_alloc();
-        return chunk;
-#else
-        return ::operator new(bigChunkBytes);
-#endif
-    }
-
-    void give(void* chunk)
-    {
-#ifdef __linux__
-        madvise(chunk, bigChunkBytes, MADV_FREE);
-#endif
-        QMutexLocker lock(&m_mutex);
-        m_idle.push_back(chunk);
-    }
-
-private:
-    QMutex m_mutex;
-    std::vector<void*> m_idle;
-};
-
-void* allocateChunk(size_t bytes)
-{
-    return bytes == bigChunkBytes ? ChunkPool::instance().take() : ::operator new(bytes);
-}
-
-void freeChunk(void* chunk, size_t bytes)
-{
-    if (bytes == bigChunkBytes)
-        ChunkPool::instance().give(chunk);
-    else
-        ::operator delete(chunk);
-}
 
 } // namespace
 
@@ -90,7 +27,7 @@ void RowStore::clear()
 {
     for (const Chunk& chunk : m_chunks) {
         std::destroy_n(chunk.values, chunk.constructed);
-        freeChunk(chunk.values, sizeof(QVariant) * size_t(chunk.capacity));
+        LargeBlocks::give(chunk.values, sizeof(QVariant) * size_t(chunk.capacity));
     }
     m_chunks.clear();
     m_free.clear();
@@ -127,7 +64,8 @@ QVariant* RowStore::raw()
         const qsizetype capacity =
             rows == maxRows && maxRows * width <= maxChunkValues ? maxChunkValues : rows * width;
         m_chunks.reserve(m_chunks.size() + 1);
-        auto* values = static_cast<QVariant*>(allocateChunk(sizeof(QVariant) * size_t(capacity)));
+        auto* values =
+            static_cast<QVariant*>(LargeBlocks::take(sizeof(QVariant) * size_t(capacity)));
         m_chunks.push_back({values, 0, capacity});
     }
     const Chunk& chunk = m_chunks.back();

@@ -21,7 +21,7 @@ void UpdateCache::release(DatasetRow& row)
     row.old = row.values = nullptr;
 }
 
-int UpdateCache::indexOf(const std::vector<DatasetRow>& rows, Bookmark id)
+int UpdateCache::indexOf(const DatasetRows& rows, Bookmark id)
 {
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].id == id)
@@ -65,7 +65,7 @@ void UpdateCache::deleted(DatasetRow& row, Bookmark after)
     row.values = row.old = nullptr;
 }
 
-void UpdateCache::forEach(const std::vector<DatasetRow>& rows, const Writer& write) const
+void UpdateCache::forEach(const DatasetRows& rows, const Writer& write) const
 {
     QHash<Bookmark, int> changedRows;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -93,7 +93,7 @@ void UpdateCache::forEach(const std::vector<DatasetRow>& rows, const Writer& wri
     }
 }
 
-void UpdateCache::commit(std::vector<DatasetRow>& rows)
+void UpdateCache::commit(DatasetRows& rows)
 {
     if (m_changes.empty())
         return;
@@ -110,7 +110,7 @@ void UpdateCache::commit(std::vector<DatasetRow>& rows)
     clear();
 }
 
-void UpdateCache::cancel(std::vector<DatasetRow>& rows)
+void UpdateCache::cancel(DatasetRows& rows)
 {
     if (m_changes.empty())
         return;

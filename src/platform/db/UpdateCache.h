@@ -35,13 +35,13 @@ public:
     // row's values and its values as read (null for an insert).
     using Writer =
         std::function<void(UpdateKind kind, const QVariant* values, const QVariant* old)>;
-    void forEach(const std::vector<DatasetRow>& rows, const Writer& write) const;
+    void forEach(const DatasetRows& rows, const Writer& write) const;
 
     // The changes become the rows as read.
-    void commit(std::vector<DatasetRow>& rows);
+    void commit(DatasetRows& rows);
     // Restores the rows as read: inserted rows leave, modified rows get their
     // values back and deleted rows return to their places.
-    void cancel(std::vector<DatasetRow>& rows);
+    void cancel(DatasetRows& rows);
 
 private:
     struct DeletedRow {
@@ -50,7 +50,7 @@ private:
     };
 
     void release(DatasetRow& row);
-    static int indexOf(const std::vector<DatasetRow>& rows, Bookmark id);
+    static int indexOf(const DatasetRows& rows, Bookmark id);
 
     RowStore& m_store;
     std::vector<Bookmark> m_changes; // rows with a pending change, first change first
