@@ -1,9 +1,478 @@
 #include "AbaPermissoes.h"
 
+#include "CampoCodigo.h"
+#include "ListaGravacaoImediata.h"
 #include "TF_ParametroDetalhe.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
+#include "platform/db/MemDataset.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+#include "session/SharedDb.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+const QString tabelaLiberacao = QStringLiteral("KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO");
+const QString tabelaEstorno = QStringLiteral("kavro_pcp.parametro_usuario_estorno");
+
+bool editando(const db::Dataset& lista)
+{
+    return lista.isActive() &&
+           (lista.state() == db::DatasetState::Insert || lista.state() == db::DatasetState::Edit);
+}
+
+void postaPendente(db::Dataset& lista)
+{
+    if (editando(lista))
+        lista.post();
+}
+
+QToolButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setToolTip(dica);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+// A grid of the tab beside its add and remove buttons.
+QWidget* gradeComBotoes(QWidget* pagina, ui::DataGrid* grade, QToolButton* adiciona,
+                        QToolButton* exclui)
+{
+    auto* linha = new QWidget(pagina);
+    auto* layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grade, 1);
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(adiciona);
+    botoes->addWidget(exclui);
+    botoes->addStretch(1);
+    layout->addLayout(botoes);
+    return linha;
+}
+
+} // namespace
 
 AbaPermissoes::AbaPermissoes(TF_ParametroDetalhe& editor)
     : AbaDetalhe(editor, QStringLiteral("Permissões"))
 {
     setObjectName(QStringLiteral("TS_Permissoes"));
+    auto* layout = new QVBoxLayout(this);
+    PageControl_Permissoes = new QTabWidget(this);
+    PageControl_Permissoes->setObjectName(QStringLiteral("PageControl_Permissoes"));
+    layout->addWidget(PageControl_Permissoes);
+
+    criaLiberacao();
+    criaEstorno();
+
+    for (db::Dataset* lista : {static_cast<db::Dataset*>(Q_Permissoes),
+                               static_cast<db::Dataset*>(Q_PermissoesEstornoProducao)}) {
+        protege(*lista);
+        editor.registraLista(*lista);
+        editor.GuardWrites(*lista);
+    }
+    editor.aoMostrar(16, [this] { recarrega(); });
+}
+
+void AbaPermissoes::criaLiberacao()
+{
+    TS_LiberacaoProgramacao = new QWidget;
+    TS_LiberacaoProgramacao->setObjectName(QStringLiteral("TS_LiberacaoProgramacao"));
+    PageControl_Permissoes->addTab(TS_LiberacaoProgramacao,
+                                   QStringLiteral("Liberação Programação Produção"));
+
+    Q_Permissoes = new ListaGravacaoImediata(
+        QStringLiteral("Q_Permissoes"),
+        {QStringLiteral("SELECT P.ID_PARAMETRO_USUARIO_LIBERACAO, "),
+         QStringLiteral("P.CODIGO_EMPRESA, "), QStringLiteral("P.USUARIO ,"),
+         QStringLiteral("P.TIPO_PERMISSAO ,"),
+         QStringLiteral("DECODE(P.TIPO_PERMISSAO , 'A' , 'Liberar e Desabilitar Programação', "
+                        "'D' , 'Desabilitar Programação' , 'Liberar Programação' ) DESCRICAO_TIPO"),
+         QStringLiteral("FROM KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO  P"),
+         QStringLiteral("WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")},
+        this);
+    Q_Permissoes->setStatements(
+        {QStringLiteral("insert into KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO"),
+         QStringLiteral(
+             "(ID_PARAMETRO_USUARIO_LIBERACAO, CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO )"),
+         QStringLiteral("values"),
+         QStringLiteral("(:ID_PARAMETRO_USUARIO_LIBERACAO, :CODIGO_EMPRESA, :USUARIO, "
+                        ":TIPO_PERMISSAO )")},
+        {QStringLiteral("update KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO"), QStringLiteral("set"),
+         QStringLiteral("  ID_PARAMETRO_USUARIO_LIBERACAO = :ID_PARAMETRO_USUARIO_LIBERACAO,"),
+         QStringLiteral("  CODIGO_EMPRESA = :CODIGO_EMPRESA,"),
+         QStringLiteral("  USUARIO = :USUARIO,"),
+         QStringLiteral("  TIPO_PERMISSAO = :TIPO_PERMISSAO"), QStringLiteral("where"),
+         QStringLiteral("  ID_PARAMETRO_USUARIO_LIBERACAO = :OLD_ID_PARAMETRO_USUARIO_LIBERACAO")},
+        {QStringLiteral("delete from KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO"),
+         QStringLiteral("where"),
+         QStringLiteral("  ID_PARAMETRO_USUARIO_LIBERACAO = :OLD_ID_PARAMETRO_USUARIO_LIBERACAO")});
+    Q_Permissoes->afterInsert = [this](db::Dataset& lista) {
+        lista.fieldByName(QStringLiteral("ID_PARAMETRO_USUARIO_LIBERACAO"))
+            ->setValue(
+                ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO")));
+        lista.fieldByName(QStringLiteral("TIPO_PERMISSAO"))->setValue(QStringLiteral("A"));
+        lista.fieldByName(QStringLiteral("DESCRICAO_TIPO"))
+            ->setValue(QStringLiteral("Liberar e Desabilitar Programação"));
+        lista.fieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(editor().codigoEmpresa());
+    };
+
+    Q_TipoPermissaoProducao = new db::Query(
+        QStringLiteral("Data_Base"),
+        {QStringLiteral("SELECT 'A' TIPO, 'Liberar e Desabilitar Programação' DESCRICAO FROM DUAL"),
+         QStringLiteral("UNION ALL"),
+         QStringLiteral("SELECT 'D' TIPO, 'Desabilitar Programação' DESCRICAO FROM DUAL"),
+         QStringLiteral("UNION ALL"),
+         QStringLiteral("SELECT 'L' TIPO, 'Liberar Programação' DESCRICAO FROM DUAL")},
+        this);
+    Q_TipoPermissaoProducao->setObjectName(QStringLiteral("Q_TipoPermissaoProducao"));
+
+    using Coluna = ui::DatasetModel::Column;
+    DS_Permissoes = new ui::DatasetModel(this);
+    DS_Permissoes->setObjectName(QStringLiteral("DS_Permissoes"));
+    DS_Permissoes->setDataset(Q_Permissoes);
+    DS_Permissoes->setColumns(
+        {Coluna{.field = QStringLiteral("USUARIO"),
+                .title = QStringLiteral("Usuário"),
+                .kind = ui::DatasetModel::CellKind::Button,
+                .readOnly = true,
+                .width = 200,
+                .onButtonClick = [this] { usuarioLiberacao(); }},
+         Coluna{.field = QStringLiteral("TIPO_PERMISSAO"),
+                .title = QStringLiteral("Tipo Permissão"),
+                .kind = ui::DatasetModel::CellKind::LookUp,
+                .width = 300,
+                .lookup = ui::LookupSource(Q_TipoPermissaoProducao, QStringLiteral("TIPO"),
+                                           QStringLiteral("DESCRICAO"))}});
+    DBGrid_Permissoes = new ui::DataGrid(TS_LiberacaoProgramacao);
+    DBGrid_Permissoes->setObjectName(QStringLiteral("DBGrid_Permissoes"));
+    DBGrid_Permissoes->setDatasetModel(DS_Permissoes);
+    DBGrid_Permissoes->setReadOnly(false);
+
+    B_AdicionaPermissao =
+        botao(TS_LiberacaoProgramacao, QStringLiteral("B_AdicionaPermissao"),
+              QStringLiteral("Adiciona"), QStringLiteral("Inclui Usuário Liberação Programação"));
+    B_ExcluiPermissao =
+        botao(TS_LiberacaoProgramacao, QStringLiteral("B_ExcluiPermissao"),
+              QStringLiteral("Exclui"), QStringLiteral("Exclui Usuário Liberação Programação"));
+    ui::ErrorRouter::connect(B_AdicionaPermissao, &QToolButton::clicked, this,
+                             [this] { adicionaLiberacao(); });
+    ui::ErrorRouter::connect(B_ExcluiPermissao, &QToolButton::clicked, this,
+                             [this] { excluiLiberacao(); });
+
+    auto* layout = new QVBoxLayout(TS_LiberacaoProgramacao);
+    layout->addWidget(gradeComBotoes(TS_LiberacaoProgramacao, DBGrid_Permissoes,
+                                     B_AdicionaPermissao, B_ExcluiPermissao));
+}
+
+void AbaPermissoes::criaEstorno()
+{
+    TS_EstornoProducao = new QWidget;
+    TS_EstornoProducao->setObjectName(QStringLiteral("TS_EstornoProducao"));
+    PageControl_Permissoes->addTab(TS_EstornoProducao, QStringLiteral("Estorno Produção"));
+
+    Q_PermissoesEstornoProducao = new ListaGravacaoImediata(
+        QStringLiteral("Q_PermissoesEstornoProducao"),
+        {QStringLiteral("select p.id_parametro_usuario_estorno,"),
+         QStringLiteral("       p.codigo_empresa,"), QStringLiteral("       p.usuario,"),
+         QStringLiteral("       p.tipo_permissao_estorno,"),
+         QStringLiteral("       decode(p.tipo_permissao_estorno,'T','Permite Estornar qualquer "
+                        "Etiqueta','Permite Estornar somente a última etiqueta gerada' "
+                        ")permissao_estorno_descricao,"),
+         QStringLiteral("       p.forma_leitura,"),
+         QStringLiteral("       decode(p.forma_leitura,'L','Leitor','M','Manual','Ambas (Leitor e "
+                        "Manual)' ) forma_leitura_descricao"),
+         QStringLiteral("from kavro_pcp.parametro_usuario_estorno p"),
+         QStringLiteral("where p.codigo_empresa = :codigo_empresa")},
+        this);
+    Q_PermissoesEstornoProducao->setStatements(
+        {QStringLiteral("insert into kavro_pcp.parametro_usuario_estorno"),
+         QStringLiteral("  (id_parametro_usuario_estorno, codigo_empresa, usuario, "
+                        "tipo_permissao_estorno, forma_leitura)"),
+         QStringLiteral("values"),
+         QStringLiteral("  (:id_parametro_usuario_estorno, :codigo_empresa, :usuario, "
+                        ":tipo_permissao_estorno, :forma_leitura)")},
+        {QStringLiteral("update kavro_pcp.parametro_usuario_estorno"), QStringLiteral("set"),
+         QStringLiteral("  id_parametro_usuario_estorno = :id_parametro_usuario_estorno,"),
+         QStringLiteral("  codigo_empresa = :codigo_empresa,"),
+         QStringLiteral("  usuario = :usuario,"),
+         QStringLiteral("  tipo_permissao_estorno = :tipo_permissao_estorno,"),
+         QStringLiteral("  forma_leitura = :forma_leitura"),
+         QStringLiteral("where id_parametro_usuario_estorno = :old_id_parametro_usuario_estorno")},
+        {QStringLiteral("delete kavro_pcp.parametro_usuario_estorno"),
+         QStringLiteral("where id_parametro_usuario_estorno = :old_id_parametro_usuario_estorno")});
+    Q_PermissoesEstornoProducao->afterInsert = [this](db::Dataset& lista) {
+        lista.fieldByName(QStringLiteral("id_parametro_usuario_estorno"))
+            ->setValue(ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO")));
+        lista.fieldByName(QStringLiteral("codigo_empresa"))->setValue(editor().codigoEmpresa());
+        lista.fieldByName(QStringLiteral("tipo_permissao_estorno"))->setValue(QStringLiteral("T"));
+        lista.fieldByName(QStringLiteral("permissao_estorno_descricao"))
+            ->setValue(QStringLiteral("Permite Estornar qualquer Etiqueta"));
+        lista.fieldByName(QStringLiteral("forma_leitura"))->setValue(QStringLiteral("L"));
+        lista.fieldByName(QStringLiteral("forma_leitura_descricao"))
+            ->setValue(QStringLiteral("Leitor"));
+    };
+
+    const auto listaFixa = [this](const QString& nome) {
+        auto* lista = new db::MemDataset(this);
+        lista->setObjectName(nome);
+        lista->addField(QStringLiteral("CODIGO"), db::FieldType::Text, 2);
+        lista->addField(QStringLiteral("DESCRICAO"), db::FieldType::Text, 55);
+        return lista;
+    };
+    MT_TipoPermissaoEstorno = listaFixa(QStringLiteral("MT_TipoPermissaoEstorno"));
+    MT_FormaLeitura = listaFixa(QStringLiteral("MT_FormaLeitura"));
+
+    using Coluna = ui::DatasetModel::Column;
+    DS_PermissoesEstornoProducao = new ui::DatasetModel(this);
+    DS_PermissoesEstornoProducao->setObjectName(QStringLiteral("DS_PermissoesEstornoProducao"));
+    DS_PermissoesEstornoProducao->setDataset(Q_PermissoesEstornoProducao);
+    DS_PermissoesEstornoProducao->setColumns(
+        {Coluna{.field = QStringLiteral("usuario"),
+                .title = QStringLiteral("Usuário"),
+                .kind = ui::DatasetModel::CellKind::Button,
+                .readOnly = true,
+                .width = 180,
+                .onButtonClick = [this] { usuarioEstorno(); }},
+         Coluna{.field = QStringLiteral("tipo_permissao_estorno"),
+                .title = QStringLiteral("Tipo Permissão"),
+                .kind = ui::DatasetModel::CellKind::LookUp,
+                .width = 320,
+                .lookup = ui::LookupSource(MT_TipoPermissaoEstorno, QStringLiteral("CODIGO"),
+                                           QStringLiteral("DESCRICAO"))},
+         Coluna{.field = QStringLiteral("forma_leitura"),
+                .title = QStringLiteral("Forma"),
+                .kind = ui::DatasetModel::CellKind::LookUp,
+                .width = 180,
+                .lookup = ui::LookupSource(MT_FormaLeitura, QStringLiteral("CODIGO"),
+                                           QStringLiteral("DESCRICAO"))}});
+    DBGrid_PermissoesEstorno = new ui::DataGrid(TS_EstornoProducao);
+    DBGrid_PermissoesEstorno->setObjectName(QStringLiteral("DBGrid_PermissoesEstorno"));
+    DBGrid_PermissoesEstorno->setDatasetModel(DS_PermissoesEstornoProducao);
+    DBGrid_PermissoesEstorno->setReadOnly(false);
+
+    B_AdicionaEstorno =
+        botao(TS_EstornoProducao, QStringLiteral("B_AdicionaEstorno"), QStringLiteral("Adiciona"),
+              QStringLiteral("Inclui Usuário Estorno Produção"));
+    B_ExcluiEstorno =
+        botao(TS_EstornoProducao, QStringLiteral("B_ExcluiEstorno"), QStringLiteral("Exclui"),
+              QStringLiteral("Exclui Usuário  Estorno Produção"));
+    ui::ErrorRouter::connect(B_AdicionaEstorno, &QToolButton::clicked, this,
+                             [this] { adicionaEstorno(); });
+    ui::ErrorRouter::connect(B_ExcluiEstorno, &QToolButton::clicked, this,
+                             [this] { excluiEstorno(); });
+
+    Label_LimiteTempoEstorno = new QLabel(
+        QStringLiteral("Tempo limite para estornar última etiqueta gerada"), TS_EstornoProducao);
+    DBEdit_LimiteTempoEstorno = new ui::DBEdit(TS_EstornoProducao);
+    DBEdit_LimiteTempoEstorno->setObjectName(QStringLiteral("DBEdit_LimiteTempoEstorno"));
+    DBEdit_LimiteTempoEstorno->setFieldName(QStringLiteral("LIMITE_TEMPO_ESTORNO_ETIQUETA"));
+    DBEdit_LimiteTempoEstorno->setMaximumWidth(90);
+    Label_LimiteTempoEstorno->setBuddy(DBEdit_LimiteTempoEstorno);
+    Label_Segundos = new QLabel(QStringLiteral("segundos"), TS_EstornoProducao);
+
+    auto* limite = new QHBoxLayout;
+    limite->addWidget(Label_LimiteTempoEstorno);
+    limite->addWidget(DBEdit_LimiteTempoEstorno);
+    limite->addWidget(Label_Segundos);
+    limite->addStretch(1);
+    auto* layout = new QVBoxLayout(TS_EstornoProducao);
+    layout->addWidget(gradeComBotoes(TS_EstornoProducao, DBGrid_PermissoesEstorno,
+                                     B_AdicionaEstorno, B_ExcluiEstorno),
+                      1);
+    layout->addLayout(limite);
+}
+
+// A user who may not change the parameter row changes none of its
+// permission rows either; one without insert permission starts no row.
+void AbaPermissoes::protege(db::Dataset& lista)
+{
+    const auto recusa = [this](const QString& chave) {
+        ui::Prompt::warning(editor().siLang_F_DetailGrid5.text(chave));
+        throw db::Abort();
+    };
+    lista.beforeInsert = [this, recusa](db::Dataset&) {
+        if (editor().NO_Update)
+            recusa(QStringLiteral("IDS_NO_UPDATE"));
+        if (editor().NO_Insert)
+            recusa(QStringLiteral("IDS_NO_INSERT"));
+    };
+    lista.beforeEdit = [this, recusa](db::Dataset&) {
+        if (editor().NO_Update)
+            recusa(QStringLiteral("IDS_NO_UPDATE"));
+    };
+}
+
+void AbaPermissoes::recarrega()
+{
+    ui::WaitCursor espera;
+    const double empresa = editor().codigoEmpresa();
+    Q_Permissoes->recarrega(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    Q_TipoPermissaoProducao->close();
+    Q_TipoPermissaoProducao->open();
+    carregaListasFixas();
+    Q_PermissoesEstornoProducao->recarrega(QStringLiteral("codigo_empresa"), empresa);
+}
+
+void AbaPermissoes::carregaListasFixas()
+{
+    const auto carrega = [](db::MemDataset& lista, const QList<QStringList>& linhas) {
+        lista.close();
+        lista.open();
+        for (const QStringList& linha : linhas) {
+            lista.append();
+            lista.fieldByName(QStringLiteral("CODIGO"))->setValue(linha.at(0));
+            lista.fieldByName(QStringLiteral("DESCRICAO"))->setValue(linha.at(1));
+            lista.post();
+        }
+        lista.first();
+    };
+    carrega(*MT_TipoPermissaoEstorno,
+            {{QStringLiteral("T"), QStringLiteral("Permite Estornar qualquer Etiqueta")},
+             {QStringLiteral("U"),
+              QStringLiteral("Permite Estornar somente a última etiqueta gerada")}});
+    carrega(*MT_FormaLeitura, {{QStringLiteral("L"), QStringLiteral("Leitor")},
+                               {QStringLiteral("M"), QStringLiteral("Manual")},
+                               {QStringLiteral("A"), QStringLiteral("Ambas (Leitor e Manual)")}});
+}
+
+QStringList AbaPermissoes::sqlPesquisaUsuario(const QString& tabela, double empresa,
+                                              bool somenteAtivos)
+{
+    // The company is a number of the row, never text the user typed.
+    const QString codigo = QString::number(qint64(empresa));
+    QStringList sql{QStringLiteral("select F.CODIGO_FUNCIONARIO \"Código\","),
+                    QStringLiteral("       F.USERNAME \"Usuário\","),
+                    QStringLiteral("       F.Nome \"Nome\""),
+                    QStringLiteral("from KAVRO_RH.FUNCIONARIO F"),
+                    QStringLiteral("where F.USERNAME  is not null")};
+    if (somenteAtivos)
+        sql << QStringLiteral("and F.SITUACAO     = 'A' ");
+    sql << QStringLiteral("and not exists (select 1 from %1 P").arg(tabela)
+        << QStringLiteral("                where P.CODIGO_EMPRESA = %1").arg(codigo)
+        << QStringLiteral("                  and P.USUARIO = F.USERNAME)");
+    return sql;
+}
+
+QVariant AbaPermissoes::pesquisaUsuario(const QStringList& sql, OperadorPesquisa operador)
+{
+    std::unique_ptr<TF_PesquisaGlobal5> proprio;
+    TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5;
+    if (!dialogo) {
+        proprio = std::make_unique<TF_PesquisaGlobal5>(&editor());
+        dialogo = proprio.get();
+    }
+    return dialogo->Open(sql.join(QLatin1Char('\n')), 2, 2, int(operador), pgWordSearch);
+}
+
+// The login of the row being edited, or of a new row when none is. Nothing
+// chosen takes back only the row that was started here: a row the user was
+// already editing keeps what was changed in it.
+void AbaPermissoes::usuarioDaLinha(db::Dataset& lista, const QStringList& sql)
+{
+    const bool inseriu = !editando(lista);
+    if (inseriu)
+        lista.insert();
+    try {
+        const QVariant login = pesquisaUsuario(sql, OperadorPesquisa::Contendo);
+        if (login.isNull() || !login.isValid()) {
+            if (inseriu)
+                lista.cancel();
+            return;
+        }
+        lista.fieldByName(QStringLiteral("USUARIO"))->setValue(login);
+        lista.post();
+    } catch (...) {
+        // A row the database refused was posted and stays; one that was
+        // never posted goes with the step that failed.
+        if (inseriu && lista.state() == db::DatasetState::Insert)
+            lista.cancel();
+        throw;
+    }
+}
+
+bool AbaPermissoes::exclui(db::Dataset& lista)
+{
+    postaPendente(lista);
+    if (lista.isEmpty())
+        return false;
+    if (!ui::Prompt::confirm(editor().siLang_F_DetailGrid5.text(QStringLiteral("IDS_0"))))
+        return false;
+    lista.remove();
+    return true;
+}
+
+void AbaPermissoes::adicionaLiberacao()
+{
+    DBGrid_Permissoes->finishEditing();
+    postaPendente(*Q_Permissoes);
+    Q_Permissoes->insert();
+    DBGrid_Permissoes->setFocus();
+}
+
+void AbaPermissoes::excluiLiberacao()
+{
+    DBGrid_Permissoes->finishEditing();
+    exclui(*Q_Permissoes);
+}
+
+void AbaPermissoes::usuarioLiberacao()
+{
+    DBGrid_Permissoes->finishEditing();
+    usuarioDaLinha(*Q_Permissoes,
+                   sqlPesquisaUsuario(tabelaLiberacao, editor().codigoEmpresa(), false));
+}
+
+void AbaPermissoes::adicionaEstorno()
+{
+    DBGrid_PermissoesEstorno->finishEditing();
+    if (editor().inserindo() || editor().alterando()) {
+        editor().Grava();
+        editor().Altera();
+    }
+    const QVariant login =
+        pesquisaUsuario(sqlPesquisaUsuario(tabelaEstorno, editor().codigoEmpresa(), true),
+                        OperadorPesquisa::Iniciado);
+    if (login.isNull() || !login.isValid())
+        return;
+    db::Dataset& lista = *Q_PermissoesEstornoProducao;
+    lista.insert();
+    try {
+        lista.fieldByName(QStringLiteral("usuario"))->setValue(login);
+        lista.post();
+    } catch (...) {
+        if (lista.state() == db::DatasetState::Insert)
+            lista.cancel();
+        throw;
+    }
+}
+
+void AbaPermissoes::excluiEstorno()
+{
+    DBGrid_PermissoesEstorno->finishEditing();
+    if (!exclui(*Q_PermissoesEstornoProducao))
+        return;
+    Q_PermissoesEstornoProducao->recarrega(QStringLiteral("codigo_empresa"),
+                                           editor().codigoEmpresa());
+}
+
+void AbaPermissoes::usuarioEstorno()
+{
+    DBGrid_PermissoesEstorno->finishEditing();
+    usuarioDaLinha(*Q_PermissoesEstornoProducao,
+                   sqlPesquisaUsuario(tabelaEstorno, editor().codigoEmpresa(), false));
 }
