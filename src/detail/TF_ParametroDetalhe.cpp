@@ -13,6 +13,7 @@
 #include "AbaRendimento.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/ui/BoundControl.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/ErrorRouter.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <utility>
 
 namespace {
 
@@ -56,26 +58,24 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     clientLayout()->addWidget(PageControl1, 1);
 
-    criaAbas();
-    vinculaControles();
+    Q_Parametros = new db::Query(this);
+    Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
+    Q_Parametros->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Parametros->setSql({QStringLiteral("SELECT /*PRG #5106*/ p.*"),
+                          QStringLiteral("FROM kavro_pcp.parametros p"),
+                          QStringLiteral("WHERE p.id_parametros = :id_parametros")});
+
+    // The frame's own show steps; the tabs register theirs as they are built.
+    aoMostrar(3, [this] { mostraEstoque(); });
+    aoMostrar(6, [this] { releTextosSql(); });
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int indice) { ui::ErrorRouter::run([&] { abaMudou(indice); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
-        if (!agora || !isAncestorOf(agora))
-            return;
-        int dentro = -1;
-        for (int i = 0; i < m_abas.size(); ++i)
-            if (m_abas.at(i)->isAncestorOf(agora))
-                dentro = i;
-        if (dentro == m_abaAtual)
-            return;
-        if (m_abaAtual >= 0)
-            m_abas.at(m_abaAtual)->aoSair();
-        m_abaAtual = dentro;
-        if (dentro >= 0)
-            m_abas.at(dentro)->aoEntrar();
-    });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* agora) { ui::ErrorRouter::run([&] { focoMudou(agora); }); });
+
+    criaAbas();
+    vincula(Panel_Empresa);
 }
 
 TF_ParametroDetalhe::~TF_ParametroDetalhe() = default;
@@ -93,19 +93,26 @@ void TF_ParametroDetalhe::criaAbas()
     TS_ConferenciaCarcaca = new AbaConferenciaCarcaca(*this);
     TS_Permissoes = new AbaPermissoes(*this);
     TS_Rendimento = new AbaRendimento(*this);
-    m_abas = {TS_Estoque,          TS_Producao,        TS_Etiquetas,
-              TS_EstacoesTrabalho, TS_EntradaProducao, TS_PesagemQuarteio,
-              TS_PesagemGeral,     TS_Pallet,          TS_ConferenciaCarcaca,
-              TS_Permissoes,       TS_Rendimento};
-    for (AbaDetalhe* aba : m_abas)
-        PageControl1->addTab(aba, aba->titulo());
+    const QList<AbaDetalhe*> abas{TS_Estoque,          TS_Producao,        TS_Etiquetas,
+                                  TS_EstacoesTrabalho, TS_EntradaProducao, TS_PesagemQuarteio,
+                                  TS_PesagemGeral,     TS_Pallet,          TS_ConferenciaCarcaca,
+                                  TS_Permissoes,       TS_Rendimento};
+    for (AbaDetalhe* aba : abas)
+        incluiAba(aba);
+}
+
+void TF_ParametroDetalhe::incluiAba(AbaDetalhe* aba)
+{
+    m_abas.append(aba);
+    PageControl1->addTab(aba, aba->titulo());
+    vincula(aba);
 }
 
 // Controls that name a field but no dataset show the parameter row.
-void TF_ParametroDetalhe::vinculaControles()
+void TF_ParametroDetalhe::vincula(QWidget* area)
 {
-    QList<QWidget*> controles = PageControl1->findChildren<QWidget*>();
-    controles.append(DBEdit_Empresa);
+    QList<QWidget*> controles = area->findChildren<QWidget*>();
+    controles.prepend(area);
     for (QWidget* widget : controles) {
         auto* controle = dynamic_cast<ui::BoundControl*>(widget);
         if (controle && !controle->dataset() && !controle->fieldName().isEmpty())
@@ -181,12 +188,24 @@ QWidget* TF_ParametroDetalhe::controleDoCampo(const QString& campo) const
 
 void TF_ParametroDetalhe::trazParaFrente(const QStringList& abas, const QString& campo)
 {
+    QWidget* area = nullptr;
     for (const QString& titulo : abas) {
-        for (QTabWidget* paginas : findChildren<QTabWidget*>()) {
-            for (int i = 0; i < paginas->count(); ++i)
-                if (paginas->tabText(i).remove(QLatin1Char('&')) == titulo)
-                    paginas->setCurrentIndex(i);
+        const QList<QTabWidget*> paginas =
+            area ? area->findChildren<QTabWidget*>() : QList<QTabWidget*>{PageControl1};
+        QWidget* encontrada = nullptr;
+        for (QTabWidget* pagina : paginas) {
+            for (int i = 0; i < pagina->count() && !encontrada; ++i) {
+                if (pagina->tabText(i).remove(QLatin1Char('&')) == titulo) {
+                    pagina->setCurrentIndex(i);
+                    encontrada = pagina->widget(i);
+                }
+            }
+            if (encontrada)
+                break;
         }
+        if (!encontrada)
+            break;
+        area = encontrada;
     }
     if (campo.isEmpty())
         return;
@@ -239,4 +258,53 @@ void TF_ParametroDetalhe::abaMudou(int indice)
 {
     if (indice >= 0 && indice < m_abas.size())
         m_abas.at(indice)->focaAoMostrar();
+}
+
+// The tab holding the cursor gets to know it entered or left, so that its
+// accelerators follow the cursor.
+void TF_ParametroDetalhe::focoMudou(QWidget* agora)
+{
+    if (!agora || !isAncestorOf(agora))
+        return;
+    int dentro = -1;
+    for (int i = 0; i < m_abas.size(); ++i)
+        if (m_abas.at(i)->isAncestorOf(agora))
+            dentro = i;
+    if (dentro == m_abaAtual)
+        return;
+    const int antes = std::exchange(m_abaAtual, dentro);
+    if (antes >= 0)
+        m_abas.at(antes)->aoSair();
+    if (dentro >= 0)
+        m_abas.at(dentro)->aoEntrar();
+}
+
+void TF_ParametroDetalhe::mostraEstoque()
+{
+    const int estoque = int(m_abas.indexOf(TS_Estoque));
+    if (PageControl1->currentIndex() != estoque)
+        PageControl1->setCurrentIndex(estoque); // the tab's focus rule runs on the change
+    else
+        abaMudou(estoque);
+}
+
+// The list may hold the texts as another user left them before they were
+// changed; the editor shows them as stored.
+void TF_ParametroDetalhe::releTextosSql()
+{
+    if (!alterando())
+        return;
+    Q_Parametros->close();
+    Q_Parametros->paramByName(QStringLiteral("id_parametros"))
+        .setFloat(m_parametros->fieldByName(QStringLiteral("ID_PARAMETROS"))->asFloat());
+    Q_Parametros->open();
+    if (Q_Parametros->isEmpty())
+        return;
+    for (const QString& nome :
+         {QStringLiteral("SQL_CODIGO_BARRAS"), QStringLiteral("SQL_CARNE_COM_OSSO")}) {
+        db::Field* naLista = m_parametros->fieldByName(nome);
+        const db::Field* gravado = Q_Parametros->fieldByName(nome);
+        if (naLista->isNull() != gravado->isNull() || naLista->asString() != gravado->asString())
+            naLista->setValue(gravado->value());
+    }
 }

@@ -14,7 +14,8 @@ class FalhaValidacao;
 
 namespace db {
 class Dataset;
-}
+class Query;
+} // namespace db
 namespace ui {
 class DBEdit;
 }
@@ -54,6 +55,10 @@ public:
     bool inserindo() const;
     bool alterando() const;
 
+    // Adds a tab after the others and binds its data-bound controls to the
+    // parameter row; the editor's own tabs come in through here.
+    void incluiAba(AbaDetalhe* aba);
+
     // --- what the tabs register ---------------------------------------------
     // A step of the show sequence. Steps run in ascending order of `passo`
     // (1 to 17, fractions order the parts of one step); steps with the same
@@ -74,8 +79,10 @@ public:
     // The pallet tab's choice, settled into the row by the save checks.
     ComportamentoPallet comportamentoPallet() const;
 
-    // Brings forward the tabs named by their captions (outer first) and puts
-    // the cursor into the control bound to `campo`, as a refused save asks.
+    // Brings forward the tabs named by their captions (outer first, each
+    // next one looked for inside the page brought forward before) and puts
+    // the cursor into the control bound to `campo` when it can take it, as a
+    // refused save asks.
     void trazParaFrente(const QStringList& abas, const QString& campo);
     // The data-bound control of `campo` inside the tabs, or nullptr.
     QWidget* controleDoCampo(const QString& campo) const;
@@ -84,6 +91,8 @@ public:
     QLabel* Label_Empresa = nullptr;
     ui::DBEdit* DBEdit_Empresa = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    // The stored row, read again when the editor opens on a changed row.
+    db::Query* Q_Parametros = nullptr;
 
     AbaEstoque* TS_Estoque = nullptr;
     AbaProducao* TS_Producao = nullptr;
@@ -106,8 +115,13 @@ protected:
 
 private:
     void criaAbas();
-    void vinculaControles();
+    void vincula(QWidget* area);
     void abaMudou(int indice);
+    void focoMudou(QWidget* agora);
+    // Show step 3: "Estoque" becomes the current tab and its focus rule runs.
+    void mostraEstoque();
+    // Show step 6: the barcode and bone-in SQL texts as stored.
+    void releTextosSql();
     void executa(const std::multimap<double, std::function<void()>>& passos);
 
     db::Dataset* m_parametros;

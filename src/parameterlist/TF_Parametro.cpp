@@ -4,11 +4,13 @@
 #include "parameters/ParametroDefaults.h"
 #include "parameters/ParametroStatements.h"
 #include "parameters/ParametroValidacao.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -24,6 +26,7 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     resize(640, 420);
 
     MainTable->setSql(ParametroStatements::lista());
+    MainTable->setKeyFields(QStringLiteral("ID_PARAMETROS"));
     UPD_MainTable->setDatabaseName(QStringLiteral("Data_Base"));
     UPD_MainTable->setSql(db::UpdateKind::Insert, ParametroStatements::insere());
     UPD_MainTable->setSql(db::UpdateKind::Modify, ParametroStatements::altera());
@@ -31,10 +34,10 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     MainTable->afterInsert = [](db::Dataset& dataset) { ParametroDefaults::apply(dataset); };
     MainTable->beforePost = [this](db::Dataset&) { MainTableBeforePost(); };
 
-    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment centredTitle = Qt::AlignCenter;
     DS_MainTable->setColumns({
-        {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Código Empresa"), centred},
-        {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social "), centred},
+        {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Código Empresa"), centredTitle},
+        {QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social "), centredTitle},
     });
 
     Panel1 = new QFrame(clientArea());
@@ -62,19 +65,70 @@ void TF_Parametro::FormShow()
 {
     framework::TF_EntryGrid5::FormShow();
     B_LocalizaClick();
+    // The window keeps the focus itself, or its activation would hand it to
+    // the grid.
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Parametro::MainTableAfterOpen()
+{
+    framework::TF_EntryGrid5::MainTableAfterOpen();
+    static const QList<QPair<QString, QString>> formatos{
+        {QStringLiteral("PERCENTUAL_VARIACAO_PESO"), QStringLiteral("##,###,##0.00")},
+        {QStringLiteral("PESO_MEDIO_PALLET"), QStringLiteral("##,###,##0.00")},
+        {QStringLiteral("TARA_CARRETILHA"), QStringLiteral("##,###,##0.000")},
+        {QStringLiteral("TARA_GANCHEIRA"), QStringLiteral("##,###,##0.0")},
+        {QStringLiteral("LIMITE_PESO_MINIMO"), QStringLiteral("##,###,##0.00")},
+        {QStringLiteral("LIMITE_PESO_MAXIMO"), QStringLiteral("##,###,##0.00")},
+    };
+    for (const auto& [campo, formato] : formatos)
+        MainTable->fieldByName(campo)->setDisplayFormat(formato);
 }
 
 void TF_Parametro::B_NovoClick(QObject* sender)
 {
-    const std::unique_ptr<TF_ParametroDetalhe> detalhe =
-        std::make_unique<TF_ParametroDetalhe>(*MainTable, this);
-    m_detalhe = detalhe.get();
-    if (sender == B_Novo)
-        detalhe->NovoRegistro(*MainTable);
-    else if (sender == B_Altera || sender == DBGrid1)
-        detalhe->AlteraRegistro(*MainTable);
-    else if (sender == B_Exclui)
-        detalhe->ExcluiRegistro(*MainTable, true);
+    bool gravou = false;
+    {
+        const std::unique_ptr<TF_ParametroDetalhe> detalhe =
+            std::make_unique<TF_ParametroDetalhe>(*MainTable, this);
+        m_detalhe = detalhe.get();
+        detalhe->OnCommit = [&gravou, antes = detalhe->OnCommit](bool exclusao) {
+            if (antes)
+                antes(exclusao);
+            gravou = gravou || !exclusao;
+        };
+        try {
+            if (sender == B_Novo)
+                detalhe->NovoRegistro(*MainTable);
+            else if (sender == B_Altera || sender == DBGrid1)
+                detalhe->AlteraRegistro(*MainTable);
+            else if (sender == B_Exclui)
+                detalhe->ExcluiRegistro(*MainTable, true);
+        } catch (...) {
+            // A row left half made by a failed start (its defaults) is no
+            // row of the list.
+            if (MainTable->state() == db::DatasetState::Insert ||
+                MainTable->state() == db::DatasetState::Edit)
+                MainTable->cancel();
+            if (gravou)
+                releLista();
+            throw;
+        }
+    }
+    if (gravou)
+        releLista();
+}
+
+void TF_Parametro::releLista()
+{
+    if (MainTable->state() != db::DatasetState::Browse || MainTable->updatesPending())
+        return;
+    ui::WaitCursor espera;
+    const db::Bookmark atual = MainTable->bookmark();
+    MainTable->close();
+    MainTable->open();
+    if (atual != 0 && MainTable->bookmarkValid(atual))
+        MainTable->gotoBookmark(atual);
 }
 
 void TF_Parametro::MainTableBeforePost()

@@ -13,6 +13,8 @@ class DataGrid;
 
 // The list of the production-parameter rows of all companies. Its buttons
 // open the detail editor on the list's own dataset, created for that one use.
+// A save can move the blocking hour of other companies' rows, so after one the
+// list is read again.
 class TF_Parametro : public framework::TF_EntryGrid5 {
     Q_OBJECT
 public:
@@ -26,12 +28,15 @@ public:
 
 protected:
     void FormShow() override;
+    void MainTableAfterOpen() override;
     void B_NovoClick(QObject* sender) override;
     void B_AlteraClick(QObject* sender) override { B_NovoClick(sender); }
     void B_ExcluiClick(QObject* sender) override { B_NovoClick(sender); }
 
 private:
     void MainTableBeforePost();
+    // Reads the list again and returns to the row that was current.
+    void releLista();
 
     QPointer<TF_ParametroDetalhe> m_detalhe;
 };

@@ -1,19 +1,22 @@
 #include "DetalheFixture.h"
 
 #include "detail/TF_ParametroDetalhe.h"
-#include "module/ModalWatcher.h"
 #include "parameterlist/TF_Parametro.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QToolButton>
 #include <QtTest>
 
-DetalheFixture::DetalheFixture(int empresaSessao)
-    : m_db(std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo))
+DetalheFixture::DetalheFixture(int empresaSessao, Rastreio rastreio)
 {
+    // The trace first: a connection reads its variable once, when it is made.
+    if (rastreio == Rastreio::Sim)
+        m_trace = std::make_unique<TraceFile>();
+    m_db = std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"),
                {{QStringLiteral("e"), empresaSessao}});
@@ -21,13 +24,33 @@ DetalheFixture::DetalheFixture(int empresaSessao)
         [this](const std::exception& error) { erros.append(ui::ErrorRouter::messageOf(error)); });
     m_lista = std::make_unique<TF_Parametro>();
     m_lista->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_lista.get()));
+    // Active before any editor opens over it, so that the platform's late
+    // activation of the list never takes the focus from the editor.
+    QVERIFY(ativa(m_lista.get()));
 }
 
 DetalheFixture::~DetalheFixture()
 {
     m_lista.reset();
     ui::ErrorRouter::setHandler({});
+    m_db.reset();
+    m_trace.reset();
+}
+
+bool DetalheFixture::ativa(QWidget* janela)
+{
+    // A child window shares its owner's activation, so waiting for the
+    // window to look active is not enough: the application must name it.
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela);
+    return QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; });
+}
+
+QVariant DetalheFixture::gravado(int empresa, const QString& coluna) const
+{
+    return m_db->value(QStringLiteral("SELECT ") + coluna +
+                           QStringLiteral(" FROM KAVRO_PCP.PARAMETROS WHERE CODIGO_EMPRESA = :e"),
+                       {{QStringLiteral("e"), empresa}});
 }
 
 void DetalheFixture::setPermissoes(int noInsert, int noUpdate, int noDelete)
@@ -61,13 +84,46 @@ void DetalheFixture::novo(const std::function<void(TF_ParametroDetalhe&)>& acao)
 void DetalheFixture::abre(QObject* botao, const std::function<void(TF_ParametroDetalhe&)>& acao)
 {
     int vistos = 0;
-    ModalWatcher watcher([&](QWidget* janela) {
+    bool preso = false;
+    ProximoModal watcher(nullptr, [&](QWidget* janela) {
         auto* detalhe = qobject_cast<TF_ParametroDetalhe*>(janela);
         QVERIFY2(detalhe, "the modal window is not the detail editor");
         ++vistos;
         if (acao)
             acao(*detalhe);
+        if (!detalhe->isVisible())
+            return;
+        detalhe->close();
+        // A field whose check refuses to be left keeps the editor open; the
+        // test must not hang on it.
+        if (detalhe->isVisible()) {
+            preso = true;
+            detalhe->done(QDialog::Rejected);
+        }
     });
     static_cast<QToolButton*>(botao)->click();
     QCOMPARE(vistos, 1);
+    QVERIFY2(!preso, "the editor refused to close");
+}
+
+ProximoModal::ProximoModal(QWidget* atual, std::function<void(QWidget*)> acao)
+    : m_atual(atual), m_acao(std::move(acao))
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_atual || !modal->isVisible())
+            return;
+        m_timer.stop();
+        ++vistos;
+        QPointer<QWidget> janela(modal);
+        // Focus changes and shortcuts reach the active window only.
+        if (!DetalheFixture::ativa(modal))
+            qWarning("the modal window did not become active");
+        if (m_acao)
+            m_acao(modal);
+        if (janela && janela->isVisible())
+            janela->close();
+    });
+    m_timer.start();
 }
