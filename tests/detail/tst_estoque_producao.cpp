@@ -17,6 +17,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/PromptScript.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -58,6 +59,8 @@ void digita(QWidget* campo, const QString& texto)
     QVERIFY(campo->hasFocus());
     if (auto* edit = qobject_cast<QLineEdit*>(campo))
         edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(campo))
+        spin->selectAll();
     QTest::keyClick(campo, Qt::Key_Delete);
     if (!texto.isEmpty())
         QTest::keyClicks(campo, texto);
@@ -163,6 +166,8 @@ private slots:
     void horarioExecucao_data();
     void horarioExecucao();
     void stoppageControlDrivesIdleTime();
+    void secondCopyLimitFromOneToNine_data();
+    void secondCopyLimitFromOneToNine();
     void eachTabPutsTheCursorInItsFirstField();
 
 private:
@@ -210,7 +215,10 @@ void TstEstoqueProducao::filledMovementTypesAreLockedAndNovoOpensThemAll()
         QVERIFY(habilitado(estoque.campo(QStringLiteral("TP_MOV_ENTRADA_BENEFICIAMENTO"))));
         QCOMPARE(estoque.PageControl_TiposMovimento->currentIndex(), 0);
 
+        // The new row's show sequence brings the page "Produção" back.
+        estoque.PageControl_TiposMovimento->setCurrentIndex(4);
         QTest::mouseClick(detalhe.B_Novo, Qt::LeftButton);
+        QCOMPARE(estoque.PageControl_TiposMovimento->currentIndex(), 0);
         QVERIFY(m_fx->erros.isEmpty());
         QVERIFY(detalhe.inserindo());
         for (CampoCodigo* campo : estoque.campos()) {
@@ -824,6 +832,49 @@ void TstEstoqueProducao::stoppageControlDrivesIdleTime()
                      .arg(QStringLiteral("UTILIZA_CONTROLE_PARADAS, TEMPO_OCIOSO_CTRL_PARADAS"))
                      .arg(1)),
              QStringList{QStringLiteral("1\t1250")});
+}
+
+void TstEstoqueProducao::secondCopyLimitFromOneToNine_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("0") << "0"
+                       << "0 is not a valid value for field 'QUANTIDADE_SEGUNDA_VIA'. The "
+                          "allowed range is 1 to 9";
+    QTest::newRow("10") << "10"
+                        << "10 is not a valid value for field 'QUANTIDADE_SEGUNDA_VIA'. The "
+                           "allowed range is 1 to 9";
+    QTest::newRow("9") << "9" << QString();
+}
+
+void TstEstoqueProducao::secondCopyLimitFromOneToNine()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, erro);
+    ui::PromptScript prompts{{ui::PromptButton::No}};
+    m_fx->altera(2, [&](TF_ParametroDetalhe& detalhe) {
+        ativa(detalhe);
+        ui::DBSpinEdit* segundaVia = detalhe.TS_Producao->DBSpinEdit_QUANTIDADE_SEGUNDA_VIA;
+        detalhe.PageControl1->setCurrentWidget(detalhe.TS_Producao);
+        digita(segundaVia, digitado);
+        sai(segundaVia);
+        if (erro.isEmpty()) {
+            QCOMPARE(valor(detalhe, QStringLiteral("QUANTIDADE_SEGUNDA_VIA")).toDouble(), 9.0);
+            QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
+            QVERIFY(!detalhe.isVisible());
+            return;
+        }
+        QCOMPARE(m_fx->erros, QStringList{erro});
+        QVERIFY(segundaVia->hasFocus());
+        QCOMPARE(valor(detalhe, QStringLiteral("QUANTIDADE_SEGUNDA_VIA")).toDouble(), 1.0);
+        digita(segundaVia, QStringLiteral("1"));
+        sai(segundaVia);
+        m_fx->erros.clear();
+    });
+    QVERIFY(m_fx->erros.isEmpty());
+    QCOMPARE(
+        m_fx->db().value(kSelecionaEmpresa.arg(QStringLiteral("QUANTIDADE_SEGUNDA_VIA")).arg(2)),
+        QVariant(erro.isEmpty() ? 9.0 : 1.0));
 }
 
 void TstEstoqueProducao::eachTabPutsTheCursorInItsFirstField()
