@@ -1,9 +1,335 @@
 #include "AbaProducao.h"
 
+#include "CampoCodigo.h"
 #include "TF_ParametroDetalhe.h"
+#include "parameters/HorarioExecucao.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMaskEdit.h"
+#include "platform/ui/DBNumEdit.h"
+#include "platform/ui/DBSpinEdit.h"
+#include "platform/ui/DBTimeEdit.h"
+#include "platform/ui/ErrorRouter.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool editando(const db::Dataset& dataset)
+{
+    return dataset.isActive() && (dataset.state() == db::DatasetState::Edit ||
+                                  dataset.state() == db::DatasetState::Insert);
+}
+
+ui::DBCheckBox* caixa(const QString& legenda, const QString& coluna, QWidget* pai)
+{
+    auto* box = new ui::DBCheckBox(pai);
+    box->setObjectName(QStringLiteral("DBCheckBox_") + coluna);
+    box->setText(legenda);
+    box->setFieldName(coluna);
+    return box;
+}
+
+ui::DBEdit* edit(const QString& coluna, QWidget* pai, bool somenteLeitura = false)
+{
+    auto* e = new ui::DBEdit(pai);
+    e->setObjectName(QStringLiteral("DBEdit_") + coluna);
+    e->setFieldName(coluna);
+    if (somenteLeitura) {
+        e->setDataReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+// A caption, the control and an optional unit after it, in one row of `grade`.
+void linha(QGridLayout* grade, const QString& legenda, QWidget* controle,
+           const QString& unidade = QString())
+{
+    const int row = grade->rowCount();
+    auto* rotulo = new QLabel(legenda, grade->parentWidget());
+    rotulo->setBuddy(controle);
+    grade->addWidget(rotulo, row, 0);
+    grade->addWidget(controle, row, 1);
+    if (!unidade.isEmpty())
+        grade->addWidget(new QLabel(unidade, grade->parentWidget()), row, 2);
+}
+
+// A code field in one row: caption, code, search button, description.
+void linha(QGridLayout* grade, const QString& legenda, CampoCodigo* campo)
+{
+    const int row = grade->rowCount();
+    auto* rotulo = new QLabel(legenda, grade->parentWidget());
+    rotulo->setBuddy(campo->codigo());
+    campo->codigo()->setMaximumWidth(90);
+    auto* codigo = new QHBoxLayout;
+    codigo->addWidget(campo->codigo());
+    codigo->addWidget(campo->botao());
+    codigo->addWidget(campo->descricao(), 1);
+    grade->addWidget(rotulo, row, 0);
+    grade->addLayout(codigo, row, 1, 1, 3);
+}
+
+} // namespace
+
+const QStringList& AbaProducao::sqlMotivoEstorno()
+{
+    static const QStringList sql{
+        QStringLiteral(" select id_motivo_estorno \"Código\""),
+        QStringLiteral("       ,descricao \"Descrição\""),
+        QStringLiteral("from KAVRO_PCP.MOTIVO_ESTORNO_PRODUCAO"),
+        QStringLiteral("order by id_motivo_estorno"),
+    };
+    return sql;
+}
+
+const QStringList& AbaProducao::sqlMotivoBloqueio()
+{
+    static const QStringList sql{
+        QStringLiteral("SELECT MBM.ID_MOTIVO_BLOQUEIO_MATERIAL \"Código\""),
+        QStringLiteral("      ,MBM.DESCRICAO \"Descrição\""),
+        QStringLiteral("  FROM KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL MBM"),
+        QStringLiteral(" WHERE MBM.ATIVO = 1"),
+        QStringLiteral("   AND MBM.TIPO = 'I'"),
+        QStringLiteral(" ORDER BY MBM.DESCRICAO ASC"),
+    };
+    return sql;
+}
 
 AbaProducao::AbaProducao(TF_ParametroDetalhe& editor)
     : AbaDetalhe(editor, QStringLiteral("Produção"))
 {
     setObjectName(QStringLiteral("TS_Producao"));
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(criaOrdens(), 3);
+    layout->addWidget(criaBloqueio(), 2);
+
+    ui::ErrorRouter::connect(DBCheckBox_UTILIZA_CONTROLE_PARADAS, &QCheckBox::clicked, this,
+                             [this] { regraControleParadas(); });
+    editor.aoMostrar(14, [this] { regraControleParadas(); });
+
+    // The hour is typed over its display column; leaving the field stores it.
+    editor.registraSaida(DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO, [this] {
+        db::Dataset& linha = parametros();
+        if (!editando(linha))
+            return true;
+        const QString texto = DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->text();
+        // An empty mask over an empty hour changes nothing.
+        if (HorarioExecucao::ler(texto).estado == HorarioExecucao::Estado::Vazio &&
+            linha.fieldByName(QStringLiteral("HORA_BLOQUEIO_PRODUTO"))->isNull())
+            return true;
+        return HorarioExecucao::aplica(linha, texto);
+    });
+}
+
+QWidget* AbaProducao::criaOrdens()
+{
+    auto* painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("Panel_Ordens"));
+    auto* vertical = new QVBoxLayout(painel);
+    auto* campos = new QWidget(painel);
+    auto* grade = new QGridLayout(campos);
+    grade->setColumnStretch(3, 1);
+    vertical->addWidget(campos);
+
+    DBSpinEdit_PERCENTUAL_VARIACAO_PESO = new ui::DBSpinEdit(campos);
+    DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setObjectName(
+        QStringLiteral("DBSpinEdit_PERCENTUAL_VARIACAO_PESO"));
+    DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setFieldName(QStringLiteral("PERCENTUAL_VARIACAO_PESO"));
+    // Two decimals as the row's display format "##,###,##0.00" shows them.
+    DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setDecimals(2);
+    DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setRange(-99999999.99, 99999999.99);
+    linha(grade, QStringLiteral("Variação Peso"), DBSpinEdit_PERCENTUAL_VARIACAO_PESO,
+          QStringLiteral("%"));
+
+    DBTimeEdit_HORA_INICIO_DIA = new ui::DBTimeEdit(campos);
+    DBTimeEdit_HORA_INICIO_DIA->setObjectName(QStringLiteral("DBTimeEdit_HORA_INICIO_DIA"));
+    DBTimeEdit_HORA_INICIO_DIA->setFieldName(QStringLiteral("HORA_INICIO_DIA"));
+    linha(grade, QStringLiteral("Hora Início Dia Trabalho"), DBTimeEdit_HORA_INICIO_DIA);
+
+    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS = new ui::DBNumEdit(campos);
+    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setObjectName(
+        QStringLiteral("DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS"));
+    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setFieldName(QStringLiteral("TEMPO_OCIOSO_CTRL_PARADAS"));
+    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setDecimals(0);
+    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setShowSeparator(true);
+    linha(grade, QStringLiteral("Tempo Ocioso"), DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS,
+          QStringLiteral("Minutos"));
+
+    CampoCodigo::Definicao estorno;
+    estorno.campo = QStringLiteral("ID_MOTIVO_ESTORNO");
+    estorno.campoDescricao = QStringLiteral("DESCRICAO_MOTIVO_ESTORNO");
+    estorno.sqlPesquisa = sqlMotivoEstorno();
+    estorno.operador = OperadorPesquisa::Contendo;
+    estorno.verificacao = VerificacaoCodigo::Exige;
+    estorno.tabela = QStringLiteral("kavro_pcp.motivo_estorno_producao");
+    estorno.colunaDescricao = QStringLiteral("descricao");
+    estorno.colunaChave = QStringLiteral("id_motivo_estorno");
+    estorno.mensagem = QStringLiteral("Motivo Estorno não Cadastrado no Sistema!");
+    estorno.limpaDescricaoVazio = true;
+    estorno.limpaDescricao = true;
+    estorno.voltaFoco = false;
+    MotivoEstorno = new CampoCodigo(editor(), campos, estorno);
+    linha(grade, QStringLiteral("Motivo Estorno Última Pesagem"), MotivoEstorno);
+
+    DBEdit_DIAS_LIMITE_PROD_RETROATIVA =
+        edit(QStringLiteral("DIAS_LIMITE_PROD_RETROATIVA"), campos);
+    DBEdit_DIAS_LIMITE_PROD_RETROATIVA->setMaximumWidth(60);
+    linha(grade, QStringLiteral("Limite de dias para Data Produção Retroativa"),
+          DBEdit_DIAS_LIMITE_PROD_RETROATIVA, QStringLiteral("Dias"));
+
+    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA = new ui::DBSpinEdit(campos);
+    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setObjectName(
+        QStringLiteral("DBSpinEdit_QUANTIDADE_SEGUNDA_VIA"));
+    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setFieldName(QStringLiteral("quantidade_segunda_via"));
+    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setDecimals(0);
+    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setRange(1, 9);
+    linha(grade, QStringLiteral("Limite Segunda Via Etiqueta Testeira"),
+          DBSpinEdit_QUANTIDADE_SEGUNDA_VIA);
+
+    GB_LayoutFichaTecnica = new QGroupBox(QStringLiteral("Layout Ficha Técnica"), painel);
+    GB_LayoutFichaTecnica->setObjectName(QStringLiteral("GB_LayoutFichaTecnica"));
+    auto* fichas = new QGridLayout(GB_LayoutFichaTecnica);
+    const auto modelo = [&](const QString& legenda, const QString& coluna) {
+        auto* combo = new ui::DBComboBox(GB_LayoutFichaTecnica);
+        combo->setObjectName(QStringLiteral("DBComboBox_") + coluna);
+        combo->setStyle(ui::DBComboBox::Style::FixedList);
+        combo->setItems({QStringLiteral("A")});
+        combo->setFieldName(coluna);
+        linha(fichas, legenda, combo);
+        return combo;
+    };
+    DBComboBox_LAYOUT_FICHA_COMERCIAL =
+        modelo(QStringLiteral("Modelo Comercial"), QStringLiteral("LAYOUT_FICHA_COMERCIAL"));
+    DBComboBox_LAYOUT_FICHA_EXPORTACAO =
+        modelo(QStringLiteral("Modelo Exportação"), QStringLiteral("LAYOUT_FICHA_EXPORTACAO"));
+    DBComboBox_LAYOUT_FICHA_FABRICA =
+        modelo(QStringLiteral("Modelo Fábrica"), QStringLiteral("LAYOUT_FICHA_FABRICA"));
+    DBComboBox_LAYOUT_FICHA_PD =
+        modelo(QStringLiteral("Modelo P&&D"), QStringLiteral("LAYOUT_FICHA_PD"));
+    vertical->addWidget(GB_LayoutFichaTecnica);
+
+    const QList<std::pair<QString, QString>> caixas{
+        {QStringLiteral("Finaliza Ordem de Produção Automático"),
+         QStringLiteral("FINALIZA_ORDEM_AUTOMATICO")},
+        {QStringLiteral("Utiliza Data de Produção no Item"),
+         QStringLiteral("UTILIZA_DATA_PRODUCAO_ITEM")},
+        {QStringLiteral("Utiliza Ordem de Produção Genérica"),
+         QStringLiteral("USA_ORDEM_PRODUCAO_GENERICA")},
+        {QStringLiteral("Utiliza tela de Controle da Produção"),
+         QStringLiteral("UTILIZA_CONTROLE_PRODUCAO")},
+        {QStringLiteral("Filtrar Ordens Venda da Empresa Linha Produção"),
+         QStringLiteral("FILTRAR_ORDEM_VENDA_LINHA")},
+        {QStringLiteral("Relacionar Lote de Matéria Prima com Recepção Física de Mercadoria"),
+         QStringLiteral("RELACIONA_RECEPCAO_COM_OP")},
+        {QStringLiteral("Exibir fator da Ficha Técnica na OP"),
+         QStringLiteral("EXIBIR_FATOR_FICHA")},
+        {QStringLiteral("Exige Produto na Pesagem de Matéria Prima da O.P."),
+         QStringLiteral("EXIGE_PRODUTO_MATERIA_PRIMA_OP")},
+        {QStringLiteral("Ativar Controle Paradas"), QStringLiteral("UTILIZA_CONTROLE_PARADAS")},
+        {QStringLiteral("Permite informar parâmetros adicionais na Impressão da Etiqueta Interna"),
+         QStringLiteral("PERMITE_INF_PAR_AD_IMP_EQ_INT")},
+        {QStringLiteral(
+             "Atribuir Certificado Sanitário da Recepção Física nas Etiquetas Produzidas"),
+         QStringLiteral("CERTIFICADO_RECEPCAO_ETIQUETA")},
+        {QStringLiteral("Ativar Controle de Coleta Amostra"),
+         QStringLiteral("UTILIZA_COLETA_AMOSTRA_LOTE")},
+        {QStringLiteral("Informar Produto a cada Pesagem na Saída da Produção"),
+         QStringLiteral("CONFIRMAR_PRODUTO_SAIDA_PROD")},
+    };
+    for (const auto& [legenda, coluna] : caixas) {
+        ui::DBCheckBox* box = caixa(legenda, coluna, painel);
+        vertical->addWidget(box);
+        if (coluna == QLatin1String("UTILIZA_CONTROLE_PARADAS"))
+            DBCheckBox_UTILIZA_CONTROLE_PARADAS = box;
+    }
+    vertical->addStretch();
+    return painel;
+}
+
+QWidget* AbaProducao::criaBloqueio()
+{
+    GB_BloqueioInativos = new QGroupBox(QStringLiteral("Bloqueio de Produtos Inativos"), this);
+    GB_BloqueioInativos->setObjectName(QStringLiteral("GB_BloqueioInativos"));
+    auto* vertical = new QVBoxLayout(GB_BloqueioInativos);
+    DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS =
+        caixa(QStringLiteral("Ativar Bloqueio de Produtos Inativos"),
+              QStringLiteral("BLOQUEIO_PRODUTOS_INATIVOS"), GB_BloqueioInativos);
+    vertical->addWidget(DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS);
+
+    auto* campos = new QWidget(GB_BloqueioInativos);
+    auto* grade = new QGridLayout(campos);
+    grade->setColumnStretch(3, 1);
+    vertical->addWidget(campos);
+    DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO =
+        edit(QStringLiteral("QTDE_MESES_BLOQUEIO_PRODUTO"), campos);
+    DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO->setMaximumWidth(60);
+    linha(grade, QStringLiteral("Sem Produção/Movimentação"), DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO,
+          QStringLiteral("Meses"));
+
+    CampoCodigo::Definicao bloqueio;
+    bloqueio.campo = QStringLiteral("ID_MOTIVO_BLOQUEIO_PRODUTO");
+    bloqueio.campoDescricao = QStringLiteral("DESCRICAO_MOTIVO_BLOQUEIO");
+    bloqueio.sqlPesquisa = sqlMotivoBloqueio();
+    bloqueio.operador = OperadorPesquisa::Contendo;
+    bloqueio.verificacao = VerificacaoCodigo::Exige;
+    bloqueio.tabela = QStringLiteral("KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL");
+    bloqueio.colunaDescricao = QStringLiteral("DESCRICAO");
+    bloqueio.colunaChave = QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL");
+    bloqueio.filtro = QStringLiteral("ATIVO = 1 AND TIPO = 'I'");
+    bloqueio.mensagem = QStringLiteral("Motivo Bloqueio não Cadastrado no Sistema!");
+    bloqueio.limpaDescricaoVazio = true;
+    bloqueio.limpaDescricao = true;
+    bloqueio.voltaFoco = false;
+    MotivoBloqueio = new CampoCodigo(editor(), campos, bloqueio);
+    linha(grade, QStringLiteral("Motivo"), MotivoBloqueio);
+
+    GB_Servico = new QGroupBox(QStringLiteral(" Serviço "), GB_BloqueioInativos);
+    GB_Servico->setObjectName(QStringLiteral("GB_Servico"));
+    auto* servico = new QGridLayout(GB_Servico);
+    DBEdit_NUMERO_JOB_BLOQUEIO_PRODUTO =
+        edit(QStringLiteral("NUMERO_JOB_BLOQUEIO_PRODUTO"), GB_Servico, true);
+    linha(servico, QStringLiteral("ID Job"), DBEdit_NUMERO_JOB_BLOQUEIO_PRODUTO);
+    DBEdit_DESC_ULTIMA_EXEC_BLOQUEIO =
+        edit(QStringLiteral("DESC_ULTIMA_EXEC_BLOQUEIO"), GB_Servico, true);
+    linha(servico, QStringLiteral("Última Execução"), DBEdit_DESC_ULTIMA_EXEC_BLOQUEIO);
+    DBEdit_DESC_PROXIMA_EXEC_BLOQUEIO =
+        edit(QStringLiteral("DESC_PROXIMA_EXEC_BLOQUEIO"), GB_Servico, true);
+    linha(servico, QStringLiteral("Próxima Execução"), DBEdit_DESC_PROXIMA_EXEC_BLOQUEIO);
+    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO = new ui::DBMaskEdit(GB_Servico);
+    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setObjectName(
+        QStringLiteral("DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO"));
+    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setFieldName(QStringLiteral("DESC_HR_EXECUCAO_BLOQUEIO"));
+    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setEditMask(QStringLiteral("!90:00;1;_"));
+    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setMaximumWidth(60);
+    linha(servico, QStringLiteral("Horário Execução"), DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO);
+    vertical->addWidget(GB_Servico);
+    vertical->addStretch();
+    return GB_BloqueioInativos;
+}
+
+void AbaProducao::regraControleParadas()
+{
+    const bool marcado = DBCheckBox_UTILIZA_CONTROLE_PARADAS->isChecked();
+    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setEnabled(marcado);
+    if (marcado || !editando(parametros()))
+        return;
+    db::Field* tempo = parametros().fieldByName(QStringLiteral("TEMPO_OCIOSO_CTRL_PARADAS"));
+    if (!tempo->isNull())
+        tempo->clear();
+}
+
+void AbaProducao::focaAoMostrar()
+{
+    if (DBSpinEdit_PERCENTUAL_VARIACAO_PESO->isEnabled() &&
+        DBSpinEdit_PERCENTUAL_VARIACAO_PESO->isVisibleTo(&editor()))
+        DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setFocus();
 }

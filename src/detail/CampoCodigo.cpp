@@ -153,7 +153,7 @@ bool CampoCodigo::verifica()
         escreve(descricao, codigo->isNull() ? QVariant() : busca(QString()));
         return true;
     case VerificacaoCodigo::Exige: {
-        if (codigo->isNull() || codigo->asFloat() == 0) {
+        if (codigo->isNull() || (m_definicao.zeroVazio && codigo->asFloat() == 0)) {
             if (m_definicao.limpaDescricaoVazio)
                 escreve(descricao, QVariant());
             return true;

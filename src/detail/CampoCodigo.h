@@ -51,6 +51,7 @@ public:
         // Exige / LayoutExigido.
         QString mensagem;                 // warning when the code is not found
         bool limpaDescricaoVazio = false; // Exige: clear the description when empty or 0
+        bool zeroVazio = true;            // Exige: a code 0 counts as empty (else looked up)
         bool limpaCodigo = false;         // not found: clear the code
         bool limpaDescricao = false;      // not found: clear the description
         bool voltaFoco = true;            // not found: cursor back into the field
