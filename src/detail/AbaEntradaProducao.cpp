@@ -56,7 +56,10 @@ AbaEntradaProducao::AbaEntradaProducao(TF_ParametroDetalhe& editor)
 
     editor.aoMostrar(5, [this] { habilitaPH(); });
     editor.aoMostrar(10.1, [this] { regraQuebraFrio(); });
-    editor.aoMostrar(17, [this] { carregaRetorno(); });
+    editor.aoMostrar(17, [this] {
+        modeloRetorno->setReadOnly(this->editor().readOnlyPresentation());
+        carregaRetorno();
+    });
     editor.registraLista(*Q_ProdutosRetornoMP);
     editor.GuardWrites(*Q_ProdutosRetornoMP);
 }

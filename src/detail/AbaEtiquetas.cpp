@@ -56,7 +56,10 @@ AbaEtiquetas::AbaEtiquetas(TF_ParametroDetalhe& editor)
     criaOutrosCampos(GroupBox_Impressao);
     criaListaNumeros(GroupBox_Impressao);
 
-    editor.aoMostrar(2, [this] { carregaNumeros(); });
+    editor.aoMostrar(2, [this] {
+        modeloEtiqueta->setReadOnly(this->editor().readOnlyPresentation());
+        carregaNumeros();
+    });
     editor.registraLista(*qryParametroEtiqueta);
     editor.GuardWrites(*qryParametroEtiqueta);
 }
@@ -531,8 +534,7 @@ bool AbaEtiquetas::eventFilter(QObject* alvo, QEvent* evento)
         const auto* mouse = static_cast<QMouseEvent*>(evento);
         const QModelIndex indice = grade->indexAt(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton && indice.isValid() &&
-            indice.column() == colunaImprimeEmpresa &&
-            grade->editTriggers() != QAbstractItemView::NoEditTriggers)
+            indice.column() == colunaImprimeEmpresa && !modeloEtiqueta->isReadOnly())
             ui::ErrorRouter::run([&] { alternaImprimeEmpresa(indice.row()); });
         return false;
     }
@@ -544,7 +546,7 @@ bool AbaEtiquetas::eventFilter(QObject* alvo, QEvent* evento)
     const bool naColuna = atual.isValid() && atual.column() == colunaImprimeEmpresa;
     const bool comValor = naColuna && !atual.data(Qt::EditRole).toString().isEmpty();
     if (naColuna && comValor && tecla->key() == Qt::Key_Space) {
-        if (grade->editTriggers() != QAbstractItemView::NoEditTriggers)
+        if (!modeloEtiqueta->isReadOnly())
             ui::ErrorRouter::run([&] { alternaImprimeEmpresa(atual.row()); });
         return true;
     }
@@ -556,7 +558,7 @@ bool AbaEtiquetas::eventFilter(QObject* alvo, QEvent* evento)
         return true;
     // A list without rows shows an empty line: the first typed value makes the row.
     if (qryParametroEtiqueta->isActive() && qryParametroEtiqueta->isEmpty() &&
-        grade->editTriggers() != QAbstractItemView::NoEditTriggers) {
+        !modeloEtiqueta->isReadOnly()) {
         bool criou = false;
         ui::ErrorRouter::run([&] {
             qryParametroEtiqueta->append();

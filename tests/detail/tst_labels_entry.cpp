@@ -80,6 +80,12 @@ QModelIndex celula(ui::DataGrid* grade, const QString& campo, const QVariant& va
     return {};
 }
 
+// Clicks a check box on its box (a wide check box takes no click beside its text).
+void marca(QAbstractButton* caixa)
+{
+    QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+}
+
 // Closes the editor without saving the row.
 void descarta(TF_ParametroDetalhe& editor)
 {
@@ -324,7 +330,7 @@ void TstDetalheLabelsEntry::multipleLabelLimitFollowsTheColumnOnEnteringAndUnche
         aba->DBEdit_PesoMedioPallet->setFocus();
         marcadoAoEntrar = aba->CB_LimitarEtiquetasMultiplas->isChecked();
         editavelAoEntrar = !aba->DBEdit_QuantidadeMaxEtiqMultipla->isReadOnly();
-        QTest::mouseClick(aba->CB_LimitarEtiquetasMultiplas, Qt::LeftButton);
+        marca(aba->CB_LimitarEtiquetasMultiplas);
         editavelDepois = !aba->DBEdit_QuantidadeMaxEtiqMultipla->isReadOnly();
         depois = editor.parametros().value(QStringLiteral("QUANTIDADE_MAX_ETIQ_MULTIPLA"));
         editor.B_Grava->click();
@@ -445,7 +451,8 @@ void TstDetalheLabelsEntry::labelNumberRowsAreWrittenByTheirButtonsAndAHalfTyped
         QCOMPARE(aba->qryParametroEtiqueta->state(), db::DatasetState::Insert);
         QVERIFY(editor.alterando());
         QCOMPARE(grade->currentIndex().column(), 2);
-        QTest::keyClicks(grade, QStringLiteral("77"));
+        QTest::keyClick(grade, Qt::Key_7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(aba->qryParametroEtiqueta->state(), db::DatasetState::Insert);
         editor.B_Grava->click();
@@ -532,9 +539,9 @@ void TstDetalheLabelsEntry::phRuleEmptiesThePhLimitsOnlyWhenUnchecked()
         mostraAba(editor, aba);
         habilitadoAoAbrir = aba->DBEdit_PHMinimo->isEnabled() || aba->DBEdit_PHMaximo->isEnabled();
         minimoAoAbrir = editor.parametros().value(QStringLiteral("PH_MINIMO"));
-        QTest::mouseClick(aba->DBCheckBox_DesclassificaPH, Qt::LeftButton);
+        marca(aba->DBCheckBox_DesclassificaPH);
         habilitadoMarcado = aba->DBEdit_PHMinimo->isEnabled() && aba->DBEdit_PHMaximo->isEnabled();
-        QTest::mouseClick(aba->DBCheckBox_DesclassificaPH, Qt::LeftButton);
+        marca(aba->DBCheckBox_DesclassificaPH);
         habilitadoDesmarcado =
             aba->DBEdit_PHMinimo->isEnabled() || aba->DBEdit_PHMaximo->isEnabled();
         minimoDesmarcado = editor.parametros().value(QStringLiteral("PH_MINIMO"));
@@ -562,7 +569,7 @@ void TstDetalheLabelsEntry::coldLossRuleClearsTheAdjustmentTypes()
                  valor(QStringLiteral("SELECT descricao FROM kavro_mat.tipo_movimentacao WHERE "
                                       "codigo_tipo_movimentacao = 115"))
                      .toString());
-        QTest::mouseClick(aba->DBCheckBox_QuebraFrioDesossa, Qt::LeftButton);
+        marca(aba->DBCheckBox_QuebraFrioDesossa);
         habilitadoDesmarcado = aba->ajusteEntrada->habilitado() || aba->ajusteSaida->habilitado() ||
                                aba->ajusteSaida->botao()->isEnabled();
         for (const char* coluna : {"TP_MOV_DESOSSA_AJUSTE_ENTRADA", "TP_MOV_DESOSSA_AJUSTE_SAIDA",
