@@ -4,9 +4,9 @@
 #include "detail/AbaEtiquetas.h"
 #include "detail/CampoCodigo.h"
 #include "detail/TF_ParametroDetalhe.h"
+#include "detail/TF_ParametroDetalheHintRastreabilidade.h"
 #include "detail/TF_ParametroSQL.h"
 #include "lookup/SearchDialog.h"
-#include "module/ModalWatcher.h"
 #include "parameterlist/TF_Parametro.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -53,6 +53,33 @@ void digita(ui::DBEdit* campo, const QString& texto, QWidget* proximo)
     QTest::keyClicks(campo, texto);
     proximo->setFocus();
 }
+
+// Acts once on the first window of class T that runs its modal loop, then
+// closes it when the action left it open. Unlike a watcher of whatever modal
+// window is on top, it never mistakes the editor for the dialog it waits for.
+template <class T> class AoAparecer : public QObject {
+public:
+    explicit AoAparecer(std::function<void(T*)> acao) : m_acao(std::move(acao))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* janela = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!janela || !janela->isVisible())
+                return;
+            m_timer.stop();
+            ++vistos;
+            m_acao(janela);
+            if (janela->isVisible())
+                janela->close();
+        });
+        m_timer.start();
+    }
+    int vistos = 0;
+
+private:
+    std::function<void(T*)> m_acao;
+    QTimer m_timer;
+};
 
 // Every row of one column of the search dialog's query.
 QStringList colunaDaPesquisa(SearchDialog& dialogo, int coluna)
@@ -129,6 +156,10 @@ private slots:
     void searchesOfTheLabelTabOfferTheirRows();
     void multipleLabelLimitFollowsTheColumnOnEnteringAndUncheckingStoresZero();
     void acceleratorsFollowTheCursorInTheTab();
+    void altMActsOnTheLabelListOnlyFromItsTab();
+    void tabsPutTheCursorInTheirFirstField();
+    void adjustmentSearchesOfferTheirOperation_data();
+    void adjustmentSearchesOfferTheirOperation();
     void imprimeEmpresaIsToggledAndWrittenAtOnce();
     void labelNumberRowsAreWrittenByTheirButtonsAndAHalfTypedRowSurvivesGrava();
     void sqlDialogStoresTheWholeTextEvenWhenEmptied();
@@ -289,16 +320,14 @@ void TstDetalheLabelsEntry::searchesOfTheLabelTabOfferTheirRows()
     QString descricaoVista;
     m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
         mostraAba(editor, editor.TS_Etiquetas);
-        ModalWatcher pesquisa([&](QWidget* janela) {
-            auto* dialogo = qobject_cast<SearchDialog*>(janela);
-            QVERIFY(dialogo);
+        AoAparecer<SearchDialog> pesquisa([&](SearchDialog* dialogo) {
             oferecidos = colunaDaPesquisa(*dialogo, 0);
             for (int i = 0; i < dialogo->query()->fieldCount(); ++i)
                 titulos << dialogo->query()->field(i)->name();
             escolhe(*dialogo, dialogo->query()->field(0)->name(), escolha);
         });
         filho<QToolButton>(editor, QStringLiteral("SB_") + campo)->click();
-        QCOMPARE(pesquisa.seen, 1);
+        QCOMPARE(pesquisa.vistos, 1);
         descricaoVista = filho<ui::DBEdit>(editor, QStringLiteral("DBEdit_") + campo)->text();
         QCOMPARE(db::variantToText(editor.parametros().value(campo)), escolha);
         for (const CampoCodigo* c : editor.TS_Etiquetas->camposCodigo)
@@ -364,6 +393,80 @@ void TstDetalheLabelsEntry::acceleratorsFollowTheCursorInTheTab()
     QCOMPARE(dentro, (QStringList{"&Adiciona", "&Modifica", "&Exclui"}));
     QCOMPARE(fora, (QStringList{"Adiciona", "Modifica", "Exclui"}));
     QVERIFY(!marcadoSemLimite);
+}
+
+void TstDetalheLabelsEntry::altMActsOnTheLabelListOnlyFromItsTab()
+{
+    db::DatasetState fora = db::DatasetState::Inactive, dentro = db::DatasetState::Inactive;
+    m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
+        AbaEtiquetas* aba = editor.TS_Etiquetas;
+        mostraAba(editor, editor.TS_EntradaProducao);
+        editor.TS_EntradaProducao->DBEdit_LimitePesoMinimo->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        // A mnemonic clicks its button a moment later.
+        QTest::qWait(300);
+        fora = aba->qryParametroEtiqueta->state();
+        mostraAba(editor, aba);
+        aba->DBEdit_Mascara->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(aba->qryParametroEtiqueta->state(), db::DatasetState::Edit);
+        dentro = aba->qryParametroEtiqueta->state();
+        aba->qryParametroEtiqueta->cancel();
+        descarta(editor);
+    });
+    QCOMPARE(fora, db::DatasetState::Browse);
+    QCOMPARE(dentro, db::DatasetState::Edit);
+}
+
+void TstDetalheLabelsEntry::tabsPutTheCursorInTheirFirstField()
+{
+    QString etiquetas, entrada;
+    m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
+        mostraAba(editor, editor.TS_Etiquetas);
+        etiquetas = QApplication::focusWidget()->objectName();
+        mostraAba(editor, editor.TS_EntradaProducao);
+        entrada = QApplication::focusWidget()->objectName();
+    });
+    QCOMPARE(etiquetas, QStringLiteral("DBEdit_ID_LAYOUT_EXP"));
+    QCOMPARE(entrada, QStringLiteral("DBEdit_DiasLimiteProducao"));
+}
+
+void TstDetalheLabelsEntry::adjustmentSearchesOfferTheirOperation_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("entry") << "TP_MOV_DESOSSA_AJUSTE_ENTRADA"
+                           << "E";
+    QTest::newRow("exit") << "TP_MOV_DESOSSA_AJUSTE_SAIDA"
+                          << "S";
+}
+
+void TstDetalheLabelsEntry::adjustmentSearchesOfferTheirOperation()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, operacao);
+    QStringList oferecidos, titulos;
+    m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
+        mostraAba(editor, editor.TS_EntradaProducao);
+        AoAparecer<SearchDialog> pesquisa([&](SearchDialog* dialogo) {
+            oferecidos = colunaDaPesquisa(*dialogo, 0);
+            for (int i = 0; i < dialogo->query()->fieldCount(); ++i)
+                titulos << dialogo->query()->field(i)->name();
+        });
+        filho<QToolButton>(editor, QStringLiteral("SB_") + campo)->click();
+        QCOMPARE(pesquisa.vistos, 1);
+        descarta(editor);
+    });
+    QStringList esperados = m_fixture->db().rows(
+        QStringLiteral("SELECT codigo_tipo_movimentacao FROM kavro_mat.tipo_movimentacao "
+                       "WHERE operacao = '%1'")
+            .arg(operacao));
+    oferecidos.sort();
+    esperados.sort();
+    QVERIFY(!esperados.isEmpty());
+    QCOMPARE(oferecidos, esperados);
+    QCOMPARE(titulos.mid(0, 3), (QStringList{"Código", "Descrição", "Espécie"}));
+    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
 }
 
 // --- label-number list -------------------------------------------------------
@@ -481,9 +584,7 @@ void TstDetalheLabelsEntry::sqlDialogStoresTheWholeTextEvenWhenEmptied()
     QVariant guardado;
     m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
         mostraAba(editor, editor.TS_Etiquetas);
-        ModalWatcher dialogo([&](QWidget* janela) {
-            auto* sql = qobject_cast<TF_ParametroSQL*>(janela);
-            QVERIFY(sql);
+        AoAparecer<TF_ParametroSQL> dialogo([&](TF_ParametroSQL* sql) {
             titulo = sql->windowTitle();
             mostrado = sql->texto();
             sql->Memo1->clear();
@@ -504,12 +605,12 @@ void TstDetalheLabelsEntry::maskHelpWindowShowsTheExplanation()
     m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
         mostraAba(editor, editor.TS_Etiquetas);
         dica = editor.TS_Etiquetas->DBEdit_Mascara->toolTip();
-        ModalWatcher ajuda([&](QWidget* janela) {
+        AoAparecer<TF_ParametroDetalheHintRastreabilidade> ajuda([&](QWidget* janela) {
             titulo = janela->windowTitle();
             texto = filho<QPlainTextEdit>(*janela, QStringLiteral("Memo1"))->toPlainText();
         });
         editor.TS_Etiquetas->B_HintRastreabilidade->click();
-        QCOMPARE(ajuda.seen, 1);
+        QCOMPARE(ajuda.vistos, 1);
     });
     QCOMPARE(titulo, QStringLiteral("Mascara Código Rastreabilidade"));
     const QStringList linhas = texto.split(u'\n');
@@ -644,16 +745,14 @@ void TstDetalheLabelsEntry::addedReturnProduct()
     m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
         AbaEntradaProducao* aba = editor.TS_EntradaProducao;
         mostraAba(editor, aba);
-        ModalWatcher pesquisa([&](QWidget* janela) {
-            auto* dialogo = qobject_cast<SearchDialog*>(janela);
-            QVERIFY(dialogo);
+        AoAparecer<SearchDialog> pesquisa([&](SearchDialog* dialogo) {
             for (int i = 0; i < dialogo->query()->fieldCount(); ++i)
                 titulos << dialogo->query()->field(i)->name();
             oferecidos = colunaDaPesquisa(*dialogo, 0);
             escolhe(*dialogo, QStringLiteral("ID"), produto);
         });
         aba->B_AdicionaProduto->click();
-        QCOMPARE(pesquisa.seen, 1);
+        QCOMPARE(pesquisa.vistos, 1);
         gravado = m_fixture->db().rows(
             QStringLiteral(
                 "SELECT id_parametros, tipo_peca_retorno, retorno_mp_etiqueta_por_peca "
@@ -683,11 +782,8 @@ void TstDetalheLabelsEntry::returnProductOfANewUnsavedRowIsWritten()
         AbaEntradaProducao* aba = editor.TS_EntradaProducao;
         mostraAba(editor, aba);
         id = editor.parametros().value(QStringLiteral("ID_PARAMETROS"));
-        ModalWatcher pesquisa([&](QWidget* janela) {
-            auto* dialogo = qobject_cast<SearchDialog*>(janela);
-            QVERIFY(dialogo);
-            escolhe(*dialogo, QStringLiteral("ID"), 30);
-        });
+        AoAparecer<SearchDialog> pesquisa(
+            [&](SearchDialog* dialogo) { escolhe(*dialogo, QStringLiteral("ID"), 30); });
         aba->B_AdicionaProduto->click();
         gravado = m_fixture->db().rows(QStringLiteral(
             "SELECT id_parametros, sequencial_produto FROM kavro_pcp.parametros_produto_retorno "
