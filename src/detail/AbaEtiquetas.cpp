@@ -328,6 +328,11 @@ void AbaEtiquetas::criaListaNumeros(QWidget* pai)
         lista.fieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(editor().codigoEmpresa());
     };
 
+    // A value still open in a cell belongs to the row that is posted.
+    qryParametroEtiqueta->beforePost = [this](db::Dataset&) {
+        DBGrid_NumeroEtiqueta->finishEditing();
+    };
+
     using Coluna = ui::DatasetModel::Column;
     modeloEtiqueta = new ui::DatasetModel(this);
     modeloEtiqueta->setDataset(qryParametroEtiqueta);

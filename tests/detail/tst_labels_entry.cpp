@@ -556,7 +556,7 @@ void TstDetalheLabelsEntry::labelNumberRowsAreWrittenByTheirButtonsAndAHalfTyped
         QCOMPARE(grade->currentIndex().column(), 2);
         QTest::keyClick(grade, Qt::Key_7);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(editorAberto(grade));
         QCOMPARE(aba->qryParametroEtiqueta->state(), db::DatasetState::Insert);
         editor.B_Grava->click();
     });
