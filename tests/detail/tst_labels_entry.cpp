@@ -507,6 +507,10 @@ void TstDetalheLabelsEntry::imprimeEmpresaIsToggledAndWrittenAtOnce()
         QVERIFY(editorAberto(grade));
         descarta(editor);
     });
+    VERIFY_TRACED(*m_trace,
+                  "SELECT /*PRG #4883*/ * FROM kavro_pcp.parametro_numero_etiqueta WHERE "
+                  "codigo_empresa = :codigo_empresa",
+                  ":codigo_empresa");
     QCOMPARE(aposClique.toInt(), 0);
     QCOMPARE(aposOutraColuna.toInt(), 0);
     QCOMPARE(aposEspaco.toInt(), 1);
@@ -770,6 +774,14 @@ void TstDetalheLabelsEntry::addedReturnProduct()
     QVERIFY(!oferecidos.contains(QStringLiteral("1")));  // not 'CCO'
     QVERIFY(!oferecidos.contains(QStringLiteral("39"))); // 'I'
     QCOMPARE(gravado, QStringList{QStringLiteral("1\t%1\t0").arg(tipo)});
+    VERIFY_TRACED(*m_trace, "insert into kavro_pcp.parametros_produto_retorno",
+                  ":RETORNO_MP_ETIQUETA_POR_PECA");
+    VERIFY_TRACED(*m_trace,
+                  "select codigo_produto, descricao, tipo_peca from kavro_ven.produto where "
+                  "sequencial_produto = :sequencial_produto",
+                  ":sequencial_produto");
+    VERIFY_TRACED(*m_trace, "and ppr.id_parametros = :id_parametros order by p.codigo_produto",
+                  ":id_parametros");
     QCOMPARE(celulaTipo, mostrado);
     QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
 }
