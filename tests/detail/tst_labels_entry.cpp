@@ -162,6 +162,7 @@ private slots:
     void adjustmentSearchesOfferTheirOperation();
     void imprimeEmpresaIsToggledAndWrittenAtOnce();
     void labelNumberRowsAreWrittenByTheirButtonsAndAHalfTypedRowSurvivesGrava();
+    void adicionaStopsWhenTheRowCannotBeSaved();
     void sqlDialogStoresTheWholeTextEvenWhenEmptied();
     void maskHelpWindowShowsTheExplanation();
     void phRuleEmptiesThePhLimitsOnlyWhenUnchecked();
@@ -580,6 +581,31 @@ void TstDetalheLabelsEntry::labelNumberRowsAreWrittenByTheirButtonsAndAHalfTyped
     VERIFY_TRACED(*m_trace, "DELETE /*PRG #4883*/ FROM kavro_pcp.parametro_numero_etiqueta",
                   ":OLD_id_parametro_numero_etiqueta");
     QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+}
+
+void TstDetalheLabelsEntry::adicionaStopsWhenTheRowCannotBeSaved()
+{
+    m_fixture->db().exec(QStringLiteral(
+        "UPDATE kavro_pcp.parametros SET id_motivo_estorno = NULL WHERE codigo_empresa = 1"));
+    listaParametros().close();
+    listaParametros().open();
+    QStringList avisos;
+    db::DatasetState estado = db::DatasetState::Inactive;
+    int linhas = 0;
+    m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
+        AbaEtiquetas* aba = editor.TS_Etiquetas;
+        mostraAba(editor, aba);
+        ui::PromptScript respostas;
+        aba->B_Adiciona->click();
+        avisos = respostas.texts();
+        estado = aba->qryParametroEtiqueta->state();
+        linhas = aba->modeloEtiqueta->rowCount();
+        descarta(editor);
+    });
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY(avisos.first().startsWith(QStringLiteral("O Campo \"Motivo Estorno Última Pesagem\"")));
+    QCOMPARE(estado, db::DatasetState::Browse);
+    QCOMPARE(linhas, 2);
 }
 
 void TstDetalheLabelsEntry::sqlDialogStoresTheWholeTextEvenWhenEmptied()
