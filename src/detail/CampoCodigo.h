@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class QToolButton;
 class QWidget;
@@ -36,6 +37,9 @@ public:
         QString campo;           // column of the code
         QString campoDescricao;  // display-only column of the row holding the description
         QStringList sqlPesquisa; // the search dialog's statement
+        // When set, builds the statement as the search opens (it depends on
+        // the row, e.g. its company) and takes the place of sqlPesquisa.
+        std::function<QStringList()> montaPesquisa;
         OperadorPesquisa operador = OperadorPesquisa::Iniciado;
         int colunaResultado = 1; // returned column of the search
         int colunaPesquisa = 2;  // default search column
@@ -55,7 +59,8 @@ public:
         bool limpaCodigo = false;         // not found: clear the code
         bool limpaDescricao = false;      // not found: clear the description
         bool voltaFoco = true;            // not found: cursor back into the field
-        bool verificaInativo = false;     // LayoutExigido: also refuse an inactive layout
+        bool verificaInativo = false;     // LayoutExigido, DescreveOuLimpa: also refuse an
+                                          // inactive layout that was found
     };
 
     // Builds the three controls as children of `pai`; the code and the
