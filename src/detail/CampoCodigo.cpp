@@ -89,8 +89,10 @@ void CampoCodigo::pesquisa()
         proprio = std::make_unique<TF_PesquisaGlobal5>(&m_editor);
         dialogo = proprio.get();
     }
+    const QStringList sql =
+        m_definicao.montaPesquisa ? m_definicao.montaPesquisa() : m_definicao.sqlPesquisa;
     const QVariant escolhido =
-        dialogo->Open(m_definicao.sqlPesquisa.join(QLatin1Char('\n')), m_definicao.colunaResultado,
+        dialogo->Open(sql.join(QLatin1Char('\n')), m_definicao.colunaResultado,
                       m_definicao.colunaPesquisa, int(m_definicao.operador), pgWordSearch);
     if (escolhido.isNull() || !escolhido.isValid())
         return;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class QToolButton;
 class QWidget;
@@ -36,6 +37,9 @@ public:
         QString campo;           // column of the code
         QString campoDescricao;  // display-only column of the row holding the description
         QStringList sqlPesquisa; // the search dialog's statement
+        // When set, builds the statement at each search instead (a statement
+        // restricted to the row's company, which may change).
+        std::function<QStringList()> montaPesquisa;
         OperadorPesquisa operador = OperadorPesquisa::Iniciado;
         int colunaResultado = 1; // returned column of the search
         int colunaPesquisa = 2;  // default search column
