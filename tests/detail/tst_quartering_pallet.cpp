@@ -17,10 +17,12 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/PromptScript.h"
 
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -35,6 +37,9 @@ public:
         : m_watcher([this, coluna, valor](QWidget* dialogo) {
               auto* grade = dialogo->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
               QVERIFY(grade);
+              colunaPesquisa =
+                  dialogo->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
+              operador = dialogo->findChild<QComboBox*>(QStringLiteral("ComboBox2"))->currentText();
               ui::DatasetModel* modelo = grade->datasetModel();
               while (modelo->canFetchMore(QModelIndex()))
                   modelo->fetchMore(QModelIndex());
@@ -50,6 +55,8 @@ public:
 
     int vistos() const { return m_watcher.seen; }
     QStringList oferecidos;
+    QString colunaPesquisa; // preselected search column and operator
+    QString operador;
 
 private:
     ModalWatcher m_watcher;
@@ -168,6 +175,38 @@ private slots:
         }
     }
 
+    void falhaNaRemocaoParaAsSeguintes()
+    {
+        const QStringList antes = marcados();
+        const QStringList escolhidos{antes.at(0), antes.at(2), antes.at(4)};
+        // The database refuses to change the second product chosen.
+        const QByteArray gatilho =
+            "CREATE TEMP TRIGGER TST_PRODUTO_RECUSADO BEFORE UPDATE ON KAVRO_VEN.PRODUTO "
+            "WHEN NEW.CODIGO_PRODUTO = '" +
+            escolhidos.at(1).toLatin1() +
+            "' BEGIN SELECT RAISE(ABORT, 'ORA-20005: Produto em uso'); END;";
+        QCOMPARE(
+            sqlite3_exec(m_fixture->db().sqlite(), gatilho.constData(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+            AbaPesagemQuarteio& aba = *detalhe.TS_PesagemQuarteio;
+            mostra(detalhe, &aba);
+            ui::DataGrid& grade = *aba.DBGrid_ProdutoImpressao;
+            clicaLinha(grade, 0, Qt::NoModifier);
+            clicaLinha(grade, 2, Qt::ControlModifier);
+            clicaLinha(grade, 4, Qt::ControlModifier);
+            ui::PromptScript script({PromptButton::Yes});
+            aba.B_ExcluiProduto->click();
+        });
+        QCOMPARE(m_fixture->erros.size(), 1);
+        QVERIFY2(m_fixture->erros.first().contains(QStringLiteral("Produto em uso")),
+                 qPrintable(m_fixture->erros.first()));
+        // The first stays cleared; the refused one and the one after it keep printing.
+        QStringList esperados = antes;
+        esperados.removeOne(escolhidos.at(0));
+        QCOMPARE(marcados(), esperados);
+    }
+
     void produtoAdicionadoPassaAImprimir()
     {
         // A product whose flag was never set counts as not printing.
@@ -179,6 +218,7 @@ private slots:
         QVERIFY(!codigo.isEmpty());
         const QStringList antes = marcados();
         QStringList oferecidos;
+        QStringList preselecao;
         QStringList lista;
         m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
             AbaPesagemQuarteio& aba = *detalhe.TS_PesagemQuarteio;
@@ -187,8 +227,10 @@ private slots:
             aba.B_AdicionaProduto->click();
             QCOMPARE(pesquisa.vistos(), 1);
             oferecidos = pesquisa.oferecidos;
+            preselecao = {pesquisa.colunaPesquisa, pesquisa.operador};
             lista = colunaDaGrade(*aba.DBGrid_ProdutoImpressao, 0);
         });
+        QCOMPARE(preselecao, (QStringList{"Descrição", "Contendo"}));
         QVERIFY(oferecidos.contains(codigo));
         for (const QString& marcado : antes)
             QVERIFY2(!oferecidos.contains(marcado), qPrintable(marcado));
@@ -297,6 +339,7 @@ private slots:
         QVERIFY(escolhido.isValid());
         bool focado = false;
         QStringList oferecidos;
+        QStringList preselecao;
         QString codigo;
         QString descricao;
         m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
@@ -306,12 +349,14 @@ private slots:
             Pesquisa pesquisa(QStringLiteral("Código"), escolhido);
             aba.layoutQuarteio->botao()->click();
             oferecidos = pesquisa.oferecidos;
+            preselecao = {pesquisa.colunaPesquisa, pesquisa.operador};
             codigo = aba.layoutQuarteio->codigo()->text();
             descricao = aba.layoutQuarteio->descricao()->text();
             ui::PromptScript script({PromptButton::No});
             detalhe.B_Sair->click();
         });
         QVERIFY(focado);
+        QCOMPARE(preselecao, (QStringList{"Descrição", "Contendo"}));
         QStringList esperados =
             m_fixture->db().rows(QStringLiteral("SELECT ID_LAYOUT_EXP FROM KAVRO_VEN.LAYOUT_EXP "
                                                 "WHERE ATIVO = 1 AND CODIGO_EMPRESA = 1"));
@@ -505,6 +550,7 @@ private slots:
         m_fixture->db().exec(QStringLiteral(
             "INSERT INTO KAVRO_PCP.PARAMETROS_USUARIO_PALLET VALUES (50, 2, 'ARIBEIRO')"));
         QStringList oferecidos;
+        QStringList preselecao;
         QStringList grade;
         m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
             AbaPallet& aba = *detalhe.TS_Pallet;
@@ -513,8 +559,10 @@ private slots:
             aba.B_IncluiUsuario->click();
             QCOMPARE(pesquisa.vistos(), 1);
             oferecidos = pesquisa.oferecidos;
+            preselecao = {pesquisa.colunaPesquisa, pesquisa.operador};
             grade = colunaDaGrade(*aba.DBGrid_UsuarioAlterarComportamento, 2);
         });
+        QCOMPARE(preselecao, (QStringList{"Nome", "Iniciado"}));
         oferecidos.sort();
         // Inactive (LMARTINS, RMULLER), without a login, or already listed
         // for company 1 (JPEREIRA, MSOUZA): not offered.
@@ -535,6 +583,32 @@ private slots:
         QVERIFY(m_fixture->erros.isEmpty());
         VERIFY_TRACED(*m_trace, "insert into KAVRO_PCP.PARAMETROS_USUARIO_PALLET", ":USUARIO");
         VERIFY_NOT_TRACED(*m_trace, "FCOSTA");
+    }
+
+    void usuarioRecusadoPeloBancoNaoFicaNaLista()
+    {
+        QCOMPARE(sqlite3_exec(m_fixture->db().sqlite(),
+                              "CREATE TEMP TRIGGER TST_USUARIO_RECUSADO BEFORE INSERT ON "
+                              "KAVRO_PCP.PARAMETROS_USUARIO_PALLET BEGIN "
+                              "SELECT RAISE(ABORT, 'ORA-20006: Usuário recusado'); END;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QStringList grade;
+        QList<db::DatasetState> estado;
+        m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+            AbaPallet& aba = *detalhe.TS_Pallet;
+            mostra(detalhe, &aba);
+            Pesquisa pesquisa(QStringLiteral("Usuário"), QStringLiteral("FCOSTA"));
+            aba.B_IncluiUsuario->click();
+            grade = colunaDaGrade(*aba.DBGrid_UsuarioAlterarComportamento, 2);
+            estado << aba.Q_UsuarioAlterarComportamento->state();
+        });
+        QCOMPARE(m_fixture->erros.size(), 1);
+        QVERIFY2(m_fixture->erros.first().contains(QStringLiteral("Usuário recusado")),
+                 qPrintable(m_fixture->erros.first()));
+        QCOMPARE(grade, (QStringList{"JPEREIRA", "MSOUZA"}));
+        QCOMPARE(estado, QList<db::DatasetState>{db::DatasetState::Browse});
+        QCOMPARE(usuariosDaEmpresa(1), (QStringList{"JPEREIRA", "MSOUZA"}));
     }
 
     void usuarioRemovidoSaiDaLista_data()
