@@ -94,7 +94,7 @@ AbaPesagemQuarteio::AbaPesagemQuarteio(TF_ParametroDetalhe& editor)
     DBCheckBox_UTILIZA_QUARTEIO_EXPEDICAO =
         caixa(this, QStringLiteral("Utiliza Quarteio na Expedição"),
               QStringLiteral("UTILIZA_QUARTEIO_EXPEDICAO"));
-    // Shows the value only: another program of the ERP keeps it.
+    // Shows the value only: it is never changed here.
     DBCheckBox_UTILIZA_QUARTEIO_EXPEDICAO->setEnabled(false);
     principal->addWidget(DBCheckBox_ORDEM_PRODUCAO_QUARTEIO);
     principal->addWidget(DBCheckBox_UTILIZA_BLOQ_MOT_DESCLAS_QUART);
