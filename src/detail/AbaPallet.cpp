@@ -1,13 +1,289 @@
 #include "AbaPallet.h"
 
+#include "PermissaoLista.h"
+#include "PesquisaDetalhe.h"
 #include "TF_ParametroDetalhe.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+#include "session/SharedDb.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+ui::DBCheckBox* caixa(QWidget* pai, const QString& legenda, const QString& campo)
+{
+    auto* controle = new ui::DBCheckBox(pai);
+    controle->setObjectName(QStringLiteral("DBCheckBox_") + campo);
+    controle->setText(legenda);
+    controle->setFieldName(campo);
+    return controle;
+}
+
+QRadioButton* opcao(QWidget* pai, const QString& nome, const QString& legenda)
+{
+    auto* botao = new QRadioButton(legenda, pai);
+    botao->setObjectName(nome);
+    return botao;
+}
+
+} // namespace
 
 AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLiteral("Pallet"))
 {
     setObjectName(QStringLiteral("TS_Pallet"));
+    auto* principal = new QVBoxLayout(this);
+
+    auto* montagem = new QGroupBox(QStringLiteral("Montagem Pallet"), this);
+    montagem->setObjectName(QStringLiteral("GB_MontagemPallet"));
+    auto* colunaMontagem = new QVBoxLayout(montagem);
+    DBCheckBox_UTILIZA_BLOQ_DESTINO_PALLET_OV = caixa(
+        montagem, QStringLiteral("Valida Destino Abate Pallet x Mercado Destino Ordem  Venda"),
+        QStringLiteral("UTILIZA_BLOQ_DESTINO_PALLET_OV"));
+    DBCheckBox_UTILIZA_PERMISSAO_PALLET_MISTO =
+        caixa(montagem, QStringLiteral("Utiliza Permissão Para Montagem de Pallet Misto"),
+              QStringLiteral("UTILIZA_PERMISSAO_PALLET_MISTO"));
+    DBCheckBox_DESMONTAR_PALLET_LER_ETQ_EXP =
+        caixa(montagem,
+              QStringLiteral("Desmontar Pallet Automaticamente ao ler uma das etiquetas "
+                             "montadas na expedição"),
+              QStringLiteral("DESMONTAR_PALLET_LER_ETQ_EXP"));
+    colunaMontagem->addWidget(DBCheckBox_UTILIZA_BLOQ_DESTINO_PALLET_OV);
+    colunaMontagem->addWidget(DBCheckBox_UTILIZA_PERMISSAO_PALLET_MISTO);
+    colunaMontagem->addWidget(DBCheckBox_DESMONTAR_PALLET_LER_ETQ_EXP);
+
+    auto* comportamento =
+        new QGroupBox(QStringLiteral("Permite Alterar o comportamento?    "), montagem);
+    comportamento->setObjectName(QStringLiteral("GB_Comportamento"));
+    auto* colunaComportamento = new QVBoxLayout(comportamento);
+    RB_ComportamentoSim =
+        opcao(comportamento, QStringLiteral("RB_ComportamentoSim"), QStringLiteral("Sim"));
+    RB_ComportamentoNao =
+        opcao(comportamento, QStringLiteral("RB_ComportamentoNao"), QStringLiteral("Não"));
+    RB_ComportamentoAutorizados =
+        opcao(comportamento, QStringLiteral("RB_ComportamentoAutorizados"),
+              QStringLiteral("Sim, somente para funcionários autorizados"));
+    m_opcoes = new QButtonGroup(this);
+    m_opcoes->addButton(RB_ComportamentoSim);
+    m_opcoes->addButton(RB_ComportamentoNao);
+    m_opcoes->addButton(RB_ComportamentoAutorizados);
+    colunaComportamento->addWidget(RB_ComportamentoSim);
+    colunaComportamento->addWidget(RB_ComportamentoNao);
+    colunaComportamento->addWidget(RB_ComportamentoAutorizados);
+
+    Q_UsuarioAlterarComportamento = new db::Query(this);
+    Q_UsuarioAlterarComportamento->setObjectName(QStringLiteral("Q_UsuarioAlterarComportamento"));
+    Q_UsuarioAlterarComportamento->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_UsuarioAlterarComportamento->setSql(sqlUsuarios());
+    Upd_UsuarioAlterarComportamento = new db::UpdateSql(this);
+    Upd_UsuarioAlterarComportamento->setObjectName(
+        QStringLiteral("Upd_UsuarioAlterarComportamento"));
+    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Insert, sqlInsereUsuario());
+    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Modify, sqlAlteraUsuario());
+    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Delete, sqlExcluiUsuario());
+    Q_UsuarioAlterarComportamento->setUpdateObject(Upd_UsuarioAlterarComportamento);
+    PermissaoLista::protege(editor, *Q_UsuarioAlterarComportamento);
+
+    auto* usuarios = new QHBoxLayout;
+    auto* modelo = new ui::DatasetModel(this);
+    modelo->setDataset(Q_UsuarioAlterarComportamento);
+    ui::DatasetModel::Column codigo{QStringLiteral("ID_PARAMETROS_USUARIO_PALLET"),
+                                    QStringLiteral("Código")};
+    codigo.visible = false;
+    ui::DatasetModel::Column empresa{QStringLiteral("CODIGO_EMPRESA"),
+                                     QStringLiteral("Código Empresa")};
+    empresa.visible = false;
+    modelo->setColumns(
+        {codigo, empresa, {QStringLiteral("USUARIO"), QStringLiteral("Usuários Autorizados")}});
+    DBGrid_UsuarioAlterarComportamento = new ui::DataGrid(comportamento);
+    DBGrid_UsuarioAlterarComportamento->setObjectName(
+        QStringLiteral("DBGrid_UsuarioAlterarComportamento"));
+    DBGrid_UsuarioAlterarComportamento->setDatasetModel(modelo);
+    DBGrid_UsuarioAlterarComportamento->setReadOnly(true);
+    DBGrid_UsuarioAlterarComportamento->horizontalHeader()->setStretchLastSection(true);
+    usuarios->addWidget(DBGrid_UsuarioAlterarComportamento, 1);
+    auto* botoes = new QVBoxLayout;
+    B_IncluiUsuario = new QToolButton(comportamento);
+    B_IncluiUsuario->setObjectName(QStringLiteral("B_IncluiUsuario"));
+    B_IncluiUsuario->setText(QStringLiteral("+"));
+    B_IncluiUsuario->setToolTip(QStringLiteral("Inclui Usuário Alterar Comportamento"));
+    B_ExcluiUsuario = new QToolButton(comportamento);
+    B_ExcluiUsuario->setObjectName(QStringLiteral("B_ExcluiUsuario"));
+    B_ExcluiUsuario->setText(QStringLiteral("-"));
+    B_ExcluiUsuario->setToolTip(QStringLiteral("Exclui Usuário  Alterar Comportamento"));
+    botoes->addWidget(B_IncluiUsuario);
+    botoes->addWidget(B_ExcluiUsuario);
+    botoes->addStretch(1);
+    usuarios->addLayout(botoes);
+    colunaComportamento->addLayout(usuarios);
+    colunaMontagem->addWidget(comportamento);
+    principal->addWidget(montagem);
+
+    auto* gancheira = new QGroupBox(QStringLiteral("Pallet de Gancheira"), this);
+    gancheira->setObjectName(QStringLiteral("GB_PalletGancheira"));
+    auto* colunaGancheira = new QVBoxLayout(gancheira);
+    DBCheckBox_DESMONTAR_GANCHEIRA_AUTOMATIC =
+        caixa(gancheira,
+              QStringLiteral("Desmontar Gancheira Automaticamente ao ler a etiqueta de uma das "
+                             "peças montadas"),
+              QStringLiteral("DESMONTAR_GANCHEIRA_AUTOMATIC"));
+    DBCheckBox_IMPRIMIR_ETQ_GANCHEIRA_PALLET =
+        caixa(gancheira, QStringLiteral("Imprimir Etiqueta Pallet ao Iniciar nova Gancheira"),
+              QStringLiteral("IMPRIMIR_ETQ_GANCHEIRA_PALLET"));
+    colunaGancheira->addWidget(DBCheckBox_DESMONTAR_GANCHEIRA_AUTOMATIC);
+    colunaGancheira->addWidget(DBCheckBox_IMPRIMIR_ETQ_GANCHEIRA_PALLET);
+    principal->addWidget(gancheira);
+    principal->addStretch(1);
+
+    // No option chosen yet: nobody is listed as authorised.
+    B_IncluiUsuario->setEnabled(false);
+    B_ExcluiUsuario->setEnabled(false);
+
+    ui::ErrorRouter::connect(m_opcoes, &QButtonGroup::buttonClicked, this,
+                             [this] { opcaoEscolhida(); });
+    ui::ErrorRouter::connect(B_IncluiUsuario, &QToolButton::clicked, this,
+                             [this] { incluiUsuario(); });
+    ui::ErrorRouter::connect(B_ExcluiUsuario, &QToolButton::clicked, this,
+                             [this] { excluiUsuario(); });
+
+    editor.aoMostrar(12, [this] { mostraComportamento(); });
+    editor.aoMostrar(13, [this] { recarregaUsuarios(); });
+}
+
+QStringList AbaPallet::sqlUsuarios()
+{
+    return {QStringLiteral("SELECT P.ID_PARAMETROS_USUARIO_PALLET, P.CODIGO_EMPRESA, P.USUARIO"),
+            QStringLiteral("FROM KAVRO_PCP.PARAMETROS_USUARIO_PALLET P"),
+            QStringLiteral("WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")};
+}
+
+QStringList AbaPallet::sqlInsereUsuario()
+{
+    return {QStringLiteral("insert into KAVRO_PCP.PARAMETROS_USUARIO_PALLET"),
+            QStringLiteral("(ID_PARAMETROS_USUARIO_PALLET, CODIGO_EMPRESA, USUARIO)"),
+            QStringLiteral("values"),
+            QStringLiteral("(:ID_PARAMETROS_USUARIO_PALLET, :CODIGO_EMPRESA, :USUARIO)")};
+}
+
+QStringList AbaPallet::sqlAlteraUsuario()
+{
+    return {QStringLiteral("update KAVRO_PCP.PARAMETROS_USUARIO_PALLET"),
+            QStringLiteral("set"),
+            QStringLiteral("  ID_PARAMETROS_USUARIO_PALLET = :ID_PARAMETROS_USUARIO_PALLET,"),
+            QStringLiteral("  CODIGO_EMPRESA = :CODIGO_EMPRESA,"),
+            QStringLiteral("  USUARIO = :USUARIO"),
+            QStringLiteral("where"),
+            QStringLiteral("  ID_PARAMETROS_USUARIO_PALLET = :OLD_ID_PARAMETROS_USUARIO_PALLET")};
+}
+
+QStringList AbaPallet::sqlExcluiUsuario()
+{
+    return {QStringLiteral("delete from KAVRO_PCP.PARAMETROS_USUARIO_PALLET"),
+            QStringLiteral("where"),
+            QStringLiteral("  ID_PARAMETROS_USUARIO_PALLET = :OLD_ID_PARAMETROS_USUARIO_PALLET")};
+}
+
+// Active employees with a login not yet authorised for the row's company; the
+// company is a number of the row, written into the statement as the search
+// dialog takes no parameters.
+QStringList AbaPallet::sqlPesquisaUsuario() const
+{
+    return {QStringLiteral("SELECT F.USERNAME \"Usuário\", F.NOME \"Nome\""),
+            QStringLiteral("FROM KAVRO_rh.funcionario F"),
+            QStringLiteral("WHERE F.username IS NOT NULL AND F.situacao = 'A'"),
+            QStringLiteral("AND NOT EXISTS (SELECT 1 FROM KAVRO_PCP.PARAMETROS_USUARIO_PALLET P"),
+            QStringLiteral("                 WHERE P.USUARIO = F.USERNAME"),
+            QStringLiteral("                   AND P.CODIGO_EMPRESA = ") +
+                QString::number(qint64(editor().codigoEmpresa())) + QStringLiteral(")")};
 }
 
 ComportamentoPallet AbaPallet::comportamento() const
 {
+    if (RB_ComportamentoSim->isChecked())
+        return ComportamentoPallet::Sim;
+    if (RB_ComportamentoNao->isChecked())
+        return ComportamentoPallet::Nao;
+    if (RB_ComportamentoAutorizados->isChecked())
+        return ComportamentoPallet::SomenteAutorizados;
     return ComportamentoPallet::NenhumSelecionado;
+}
+
+void AbaPallet::mostraComportamento()
+{
+    const QString valor =
+        parametros().fieldByName(QStringLiteral("DESMONTAR_PALLET_COMP_PADRAO"))->asString();
+    QRadioButton* escolhida = valor == QLatin1String("S")   ? RB_ComportamentoSim
+                              : valor == QLatin1String("N") ? RB_ComportamentoNao
+                              : valor == QLatin1String("P") ? RB_ComportamentoAutorizados
+                                                            : nullptr;
+    if (escolhida) {
+        escolhida->setChecked(true);
+    } else {
+        // An exclusive group cannot be emptied button by button.
+        m_opcoes->setExclusive(false);
+        for (QAbstractButton* botao : m_opcoes->buttons())
+            botao->setChecked(false);
+        m_opcoes->setExclusive(true);
+    }
+    opcaoEscolhida();
+}
+
+void AbaPallet::opcaoEscolhida()
+{
+    const bool autorizados = RB_ComportamentoAutorizados->isChecked();
+    B_IncluiUsuario->setEnabled(autorizados);
+    B_ExcluiUsuario->setEnabled(autorizados);
+}
+
+void AbaPallet::recarregaUsuarios()
+{
+    Q_UsuarioAlterarComportamento->close();
+    Q_UsuarioAlterarComportamento->paramByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setFloat(editor().codigoEmpresa());
+    Q_UsuarioAlterarComportamento->open();
+}
+
+void AbaPallet::incluiUsuario()
+{
+    PermissaoLista::exigeAlteracao(editor());
+    const QVariant login =
+        PesquisaDetalhe::abre(editor(), sqlPesquisaUsuario(), 1, 2, OperadorPesquisa::Iniciado);
+    if (login.isNull())
+        return;
+    db::Query& lista = *Q_UsuarioAlterarComportamento;
+    lista.append();
+    try {
+        lista.fieldByName(QStringLiteral("ID_PARAMETROS_USUARIO_PALLET"))
+            ->setValue(ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET")));
+        lista.fieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(editor().codigoEmpresa());
+        lista.fieldByName(QStringLiteral("USUARIO"))->setValue(login.toString());
+        lista.post();
+    } catch (...) {
+        // A row that was not written does not stay behind in the grid.
+        lista.cancel();
+        throw;
+    }
+}
+
+void AbaPallet::excluiUsuario()
+{
+    PermissaoLista::exigeAlteracao(editor());
+    db::Query& lista = *Q_UsuarioAlterarComportamento;
+    if (!lista.isActive() || lista.isEmpty())
+        return;
+    if (!ui::Prompt::confirm(QStringLiteral("Deseja excluir registro?")))
+        return;
+    lista.remove();
+    recarregaUsuarios();
 }

@@ -2,9 +2,61 @@
 
 #include "AbaDetalhe.h"
 
-// The "Pesagem Quarteio" tab of the parameter detail editor.
+#include <QStringList>
+
+class CampoCodigo;
+class QToolButton;
+class QWidget;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class DataGrid;
+class DBCheckBox;
+class DBRadioGroup;
+class DBSpinEdit;
+} // namespace ui
+
+// The "Pesagem Quarteio" tab of the parameter detail editor: the quarter
+// weighing options of the row and the products that print a quartering
+// label. That list is a flag of the product itself, shared by every company:
+// adding or removing a product changes it in the database at once.
 class AbaPesagemQuarteio : public AbaDetalhe {
     Q_OBJECT
 public:
     explicit AbaPesagemQuarteio(TF_ParametroDetalhe& editor);
+
+    void focaAoMostrar() override;
+
+    // The statements of the tab, as they run.
+    static QStringList sqlProdutoImpressao();
+    static QStringList sqlPesquisaProduto();
+    // The block that sets the product's flag to `imprime` (0 or 1).
+    static QStringList sqlMarcaProduto(int imprime);
+    QStringList sqlPesquisaLayout() const;
+
+    CampoCodigo* layoutQuarteio = nullptr;
+    ui::DBSpinEdit* DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO = nullptr;
+    ui::DBCheckBox* DBCheckBox_ORDEM_PRODUCAO_QUARTEIO = nullptr;
+    ui::DBCheckBox* DBCheckBox_UTILIZA_BLOQ_MOT_DESCLAS_QUART = nullptr;
+    ui::DBCheckBox* DBCheckBox_UTILIZA_QUARTEIO_EXPEDICAO = nullptr;
+    ui::DBRadioGroup* RG_PadraoEtiquetaRastreabilidade = nullptr;
+    ui::DBCheckBox* DBCheckBox_DATA_PRODUCAO_IGUAL_DATA_ABATE = nullptr;
+    ui::DBRadioGroup* RG_ImpressaoEtiquetas = nullptr;
+    QWidget* Panel_ProdutoImpressao = nullptr;
+    ui::DataGrid* DBGrid_ProdutoImpressao = nullptr;
+    QToolButton* B_AdicionaProduto = nullptr;
+    QToolButton* B_ExcluiProduto = nullptr;
+    ui::DBRadioGroup* RG_BloqueioQuarteio = nullptr;
+    ui::DBCheckBox* DBCheckBox_VALIDAR_PADRAO_ETQ_RASTREAB = nullptr;
+    db::Query* Q_ProdutoImpressao = nullptr;
+
+private:
+    void regraConfiguracao();
+    void regraImpressao();
+    void recarregaProdutos();
+    void adicionaProduto();
+    void excluiProdutos();
+    void marcaProduto(const QString& codigoProduto, int imprime);
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+class TF_ParametroDetalhe;
+
+namespace db {
+class Dataset;
+}
+
+// The lists of the detail editor hang off the company's parameter row: a user
+// who may not change that row may not change its lists either, whatever the
+// list's own write is (an insert into a list, a product flag).
+class PermissaoLista {
+public:
+    // Refuses (message, then a silent abort) when the user may not change records.
+    static void exigeAlteracao(const TF_ParametroDetalhe& editor);
+    // The editor's guard on the list's writes, and the change permission for
+    // every write, new rows included.
+    static void protege(TF_ParametroDetalhe& editor, db::Dataset& lista);
+};
