@@ -2,9 +2,17 @@
 
 #include "framework/TF_DetailGrid5.h"
 
+class QLabel;
+
 namespace db {
+class Dataset;
 class Query;
-}
+} // namespace db
+
+namespace ui {
+class DBEdit;
+class DBLookupCombo;
+} // namespace ui
 
 // The editor of one RFID antenna assignment of a workstation, reused for every
 // antenna of the workstation editor that owns it.
@@ -17,6 +25,19 @@ public:
 
     TF_ParametroBalancaRFIDDetalhe(db::Query& Q_AntenaRFIDItem, QWidget* owner);
 
+    // The antenna catalogue the "Antena RFID" list offers.
+    db::Query* qryRFID = nullptr;
+
+    ui::DBLookupCombo* CmbAntenaRFID = nullptr;
+    ui::DBEdit* edtTipoComunicacao = nullptr;
+    ui::DBEdit* edtIP = nullptr;
+    ui::DBEdit* edtPorta = nullptr;
+
+protected:
+    void FormShow() override;
+
 private:
+    void CmbAntenaRFIDPropertiesCloseUp();
+
     db::Query& m_lista;
 };
