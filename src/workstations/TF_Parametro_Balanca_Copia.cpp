@@ -1,5 +1,6 @@
 #include "TF_Parametro_Balanca_Copia.h"
 
+#include "framework/UserPermissions.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
@@ -135,6 +136,16 @@ void TF_Parametro_Balanca_Copia::copia(const QVariant& origem, const QString& de
 
 bool TF_Parametro_Balanca_Copia::Copiar(const QVariant& origem, QWidget* parent)
 {
+    // The copy creates the destination workstation or overwrites its settings.
+    const framework::UserPermissions permissoes = framework::UserPermissions::read();
+    if (permissoes.noInsert) {
+        ui::Prompt::warning(QStringLiteral("Usuário sem permissão para incluir registros!"));
+        return false;
+    }
+    if (permissoes.noUpdate) {
+        ui::Prompt::warning(QStringLiteral("Usuário sem permissão para alterar registros!"));
+        return false;
+    }
     auto dialogo = std::make_unique<TF_Parametro_Balanca_Copia>(parent);
     dialogo->selecionaOrigem(origem);
     dialogo->showModal();

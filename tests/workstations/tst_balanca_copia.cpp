@@ -224,6 +224,35 @@ private slots:
                  (QStringList{QStringLiteral("1\t1"), QStringLiteral("2\t0")}));
     }
 
+    // The copy inserts or overwrites a workstation: a user who may do neither
+    // is refused before the dialog opens.
+    void usuarioSemPermissaoNaoCopia_data()
+    {
+        QTest::addColumn<int>("semInclusao");
+        QTest::addColumn<int>("semAlteracao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem inclusão")
+            << 1 << 0 << QStringLiteral("Usuário sem permissão para incluir registros!");
+        QTest::newRow("sem alteração")
+            << 0 << 1 << QStringLiteral("Usuário sem permissão para alterar registros!");
+    }
+    void usuarioSemPermissaoNaoCopia()
+    {
+        QFETCH(int, semInclusao);
+        QFETCH(int, semAlteracao);
+        QFETCH(QString, mensagem);
+        m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_PERMISSOES(:i, :u, 0); END;"),
+                   {{QStringLiteral("i"), semInclusao}, {QStringLiteral("u"), semAlteracao}});
+        Chamada chamada;
+        substituiRotina(chamada);
+        ui::PromptScript prompts;
+        ModalWatcher watcher;
+        QVERIFY(!TF_Parametro_Balanca_Copia::Copiar(1));
+        QCOMPARE(watcher.seen, 0);
+        QCOMPARE(prompts.texts(), QStringList{mensagem});
+        QCOMPARE(chamada.vezes, 0);
+    }
+
 private:
     void sessao(int empresa)
     {

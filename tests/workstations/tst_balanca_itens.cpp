@@ -192,6 +192,9 @@ private slots:
                      (QStringList{QStringLiteral("tsConfiguracaoFixa"),
                                   QStringLiteral("tsComunicacaoSerial")}));
             digita(m_editor->edtCaracterZerada, QStringLiteral("Y"));
+            // Its own model picked again is no change of model.
+            escolheModelo(*m_editor, 3);
+            QCOMPARE(m_editor->pgcConfiguracao->currentWidget(), m_editor->tsConfiguracaoFixa);
             QTest::mouseClick(m_editor->B_Grava, Qt::LeftButton);
             QVERIFY(!m_editor->isVisible());
         });
