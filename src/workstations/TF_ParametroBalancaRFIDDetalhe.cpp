@@ -11,6 +11,7 @@
 #include "session/SharedDb.h"
 
 #include <QFormLayout>
+#include <QPointer>
 
 namespace {
 
@@ -53,22 +54,24 @@ const QStringList antenaCadastrada = {
     QStringLiteral("   AND B.ESTACAO = DECODE(:ESTACAO, '', B.ESTACAO, :ESTACAO)"),
 };
 
-QVariant daEstacao(const db::Query& lista, const QString& coluna)
+// A column of the workstation the list belongs to.
+QVariant daEstacao(db::Query& lista, const db::Dataset* estacao, const QString& coluna)
 {
-    auto& query = const_cast<db::Query&>(lista);
+    if (estacao && estacao->isActive())
+        return estacao->value(coluna);
     return BuscaValor(QStringLiteral("KAVRO_PCP.PARAMETRO_BALANCA"), coluna,
                       QStringLiteral("ID_PARAMETRO_BALANCA"), QString(),
-                      query.paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).value());
+                      lista.paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).value());
 }
 
-void valoresPadrao(db::Query& lista)
+void valoresPadrao(db::Query& lista, const db::Dataset* estacao)
 {
     lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_RFID"))
         ->setValue(ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_BALANCA_RFID")));
     lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA"))
         ->setValue(lista.paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).value());
     lista.fieldByName(QStringLiteral("ID_ANTENA_RFID"))
-        ->setValue(daEstacao(lista, QStringLiteral("ID_ANTENA_RFID")));
+        ->setValue(daEstacao(lista, estacao, QStringLiteral("ID_ANTENA_RFID")));
     lista.fieldByName(QStringLiteral("PADRAO"))->setValue(0);
 }
 
@@ -84,7 +87,7 @@ bool cadastrada(const QVariant& antena, const QVariant& estacao)
     return achou;
 }
 
-void verificaAntena(db::Query& lista)
+void verificaAntena(db::Query& lista, const db::Dataset* estacao)
 {
     const db::Field* antena = lista.fieldByName(QStringLiteral("ID_ANTENA_RFID"));
     const bool nova = lista.state() == db::DatasetState::Insert;
@@ -92,7 +95,7 @@ void verificaAntena(db::Query& lista)
         lista.state() == db::DatasetState::Edit && antena->value() != antena->oldValue();
     if (!nova && !trocada)
         return;
-    if (cadastrada(antena->value(), daEstacao(lista, QStringLiteral("ESTACAO")))) {
+    if (cadastrada(antena->value(), daEstacao(lista, estacao, QStringLiteral("ESTACAO")))) {
         ui::Prompt::information(
             QStringLiteral("A Antena RFID selecionada já está cadastrada neste terminal!"));
         throw db::Abort();
@@ -104,7 +107,7 @@ void verificaAntena(db::Query& lista)
 
 } // namespace
 
-db::Query* TF_ParametroBalancaRFIDDetalhe::criaLista(QObject* parent)
+db::Query* TF_ParametroBalancaRFIDDetalhe::criaLista(QObject* parent, db::Dataset* estacao)
 {
     auto* lista = new db::Query(parent);
     lista->setObjectName(QStringLiteral("Q_AntenaRFIDItem"));
@@ -137,8 +140,13 @@ db::Query* TF_ParametroBalancaRFIDDetalhe::criaLista(QObject* parent)
     lista->setUpdateObject(update);
     lista->setCachedUpdates(true);
 
-    lista->afterInsert = [lista](db::Dataset&) { valoresPadrao(*lista); };
-    lista->beforePost = [lista](db::Dataset&) { verificaAntena(*lista); };
+    const QPointer<db::Dataset> linhaEstacao(estacao);
+    lista->afterInsert = [lista, linhaEstacao](db::Dataset&) {
+        valoresPadrao(*lista, linhaEstacao.data());
+    };
+    lista->beforePost = [lista, linhaEstacao](db::Dataset&) {
+        verificaAntena(*lista, linhaEstacao.data());
+    };
     return lista;
 }
 

@@ -21,7 +21,10 @@ class TF_ParametroBalancaRFIDDetalhe : public framework::TF_DetailGrid5 {
 public:
     // The antenna list of a workstation ("Q_AntenaRFIDItem", parameter
     // ID_PARAMETRO_BALANCA) with its update object, defaults and checks.
-    static db::Query* criaLista(QObject* parent);
+    // The workstation's computer name and antenna reference come from the
+    // current row of `estacao` (the workstation editor's list) when given,
+    // otherwise from the stored workstation of the list's parameter.
+    static db::Query* criaLista(QObject* parent, db::Dataset* estacao = nullptr);
 
     TF_ParametroBalancaRFIDDetalhe(db::Query& Q_AntenaRFIDItem, QWidget* owner);
 

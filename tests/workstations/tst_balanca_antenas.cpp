@@ -162,6 +162,39 @@ private slots:
         VERIFY_NOT_TRACED(*m_trace, computador);
     }
 
+    // Given the workstation editor's row, the defaults and checks follow that
+    // row as it is being edited, not the stored workstation.
+    void linhaDaEstacaoEmEdicao()
+    {
+        criaEstacao(QStringLiteral("BALANCA-TESTE"));
+        db::Query estacao;
+        estacao.setDatabaseName(QStringLiteral("Data_Base"));
+        estacao.setSql(
+            QStringLiteral("SELECT ID_PARAMETRO_BALANCA, ESTACAO, ID_ANTENA_RFID FROM "
+                           "KAVRO_PCP.PARAMETRO_BALANCA WHERE ID_PARAMETRO_BALANCA = 50"));
+        estacao.open();
+        estacao.edit();
+        estacao.fieldByName(QStringLiteral("ESTACAO"))->setValue(QStringLiteral("DESOSSA-ENT-01"));
+        estacao.fieldByName(QStringLiteral("ID_ANTENA_RFID"))->setValue(1);
+        QWidget dono;
+        db::Query* lista = TF_ParametroBalancaRFIDDetalhe::criaLista(&dono, &estacao);
+        auto* editor = new TF_ParametroBalancaRFIDDetalhe(*lista, &dono);
+        lista->paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).setFloat(estacaoTeste);
+        lista->open();
+        ui::PromptScript prompts({ui::PromptButton::Ok, ui::PromptButton::No});
+        int antena = 0;
+        ModalWatcher watcher([&](QWidget*) {
+            antena = lista->value(QStringLiteral("ID_ANTENA_RFID")).toInt();
+            QTest::mouseClick(editor->B_Grava, Qt::LeftButton);
+            QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
+        });
+        editor->NovoRegistro(*lista);
+        QCOMPARE(watcher.seen, 1);
+        QCOMPARE(antena, 1);
+        QCOMPARE(prompts.texts(), (QStringList{nesteTerminal, dadosAlterados}));
+        QCOMPARE(antenas(estacaoTeste), QStringList());
+    }
+
     void mesmaAntenaDuasVezesNoComputador()
     {
         criaEstacao(QStringLiteral("BALANCA-TESTE"));
