@@ -58,6 +58,9 @@ private slots:
     }
     void cleanup()
     {
+        // Every statement the editors ran was understood by the database.
+        for (const TraceFile::Line& linha : m_trace->lines())
+            QVERIFY2(!linha.failed, qPrintable(linha.statement));
         m_dono.reset();
         ui::ErrorRouter::setHandler({});
         m_db.reset();

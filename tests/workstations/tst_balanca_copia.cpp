@@ -173,6 +173,10 @@ private slots:
         }
         QCOMPARE(erros, QStringList());
         QCOMPARE(estacoes(), antes);
+        bool blocoFalhou = false;
+        for (const TraceFile::Line& linha : m_trace->lines())
+            blocoFalhou |= linha.failed && linha.statement.contains(QStringLiteral("BEGIN"));
+        QVERIFY(blocoFalhou);
     }
 
     void destinoEnviadoEmMaiusculasSemBrancos()

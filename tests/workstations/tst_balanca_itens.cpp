@@ -98,6 +98,9 @@ private slots:
     }
     void cleanup()
     {
+        // Every statement the editors ran was understood by the database.
+        for (const TraceFile::Line& linha : m_trace->lines())
+            QVERIFY2(!linha.failed, qPrintable(linha.statement));
         m_dono.reset();
         ui::ErrorRouter::setHandler({});
         m_db.reset();
@@ -157,6 +160,7 @@ private slots:
                      "WHERE ID_PARAMETRO_BALANCA_ITEM = 5")),
                  QStringList{QStringLiteral("50\t4\tAlfa 3102C\t\x02\t\r\t2\tS\t4\t7\t3\t1\t4\t0\t1"
                                             "\t12\t3\tS\t0\t0\t")});
+        QVERIFY(m_trace->hasStatement(QStringLiteral("SELECT /*PRG# 9125*/ B.ID_BALANCA"), {}));
         VERIFY_TRACED(*m_trace, QStringLiteral("insert into KAVRO_PCP.PARAMETRO_BALANCA_ITEM"),
                       QStringLiteral(":CASAS_DECIMAIS_ARREDONDA_PESO"));
     }
