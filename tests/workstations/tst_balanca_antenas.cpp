@@ -304,6 +304,9 @@ private:
             janela->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(janela));
             acao();
+            // A check that failed inside `acao` must not leave a question behind.
+            if (m_editor->isVisible() && m_lista->state() != db::DatasetState::Browse)
+                m_lista->cancel();
         });
         if (nova)
             m_editor->NovoRegistro(*m_lista);
