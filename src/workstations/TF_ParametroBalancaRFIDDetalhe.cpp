@@ -1,12 +1,152 @@
 #include "TF_ParametroBalancaRFIDDetalhe.h"
 
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupCombo.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+#include "session/SharedDb.h"
 
-db::Query* TF_ParametroBalancaRFIDDetalhe::criaLista(QObject* parent)
+#include <QFormLayout>
+#include <QPointer>
+
+namespace {
+
+const QStringList selectAntenas = {
+    QStringLiteral("SELECT RFIDI.ID_PARAMETRO_BALANCA_RFID,"),
+    QStringLiteral("       RFIDI.ID_PARAMETRO_BALANCA,"),
+    QStringLiteral("       RFIDI.ID_ANTENA_RFID,"),
+    QStringLiteral("       RFIDI.PADRAO,"),
+    QStringLiteral("       RFID.DESCRICAO,"),
+    QStringLiteral("       DECODE(RFID.TIPO_COMUNICACAO, 'S', 'Serial', 'T', 'TCP-IP', 'USB') "
+                   "TIPO_COMUNICACAO,"),
+    QStringLiteral("       RFID.IP,"),
+    QStringLiteral("       RFID.PORTA,"),
+    QStringLiteral("       RFID.DELIMITADOR_RFID"),
+    QStringLiteral("  FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID RFIDI,"),
+    QStringLiteral("       KAVRO_PCP.ANTENA_RFID RFID"),
+    QStringLiteral(" WHERE RFIDI.ID_ANTENA_RFID = RFID.ID_ANTENA_RFID(+)"),
+    QStringLiteral("   AND RFIDI.ID_PARAMETRO_BALANCA = :ID_PARAMETRO_BALANCA"),
+};
+
+const QStringList catalogoAntenas = {
+    QStringLiteral("SELECT RFID.ID_ANTENA_RFID,"),
+    QStringLiteral("       RFID.DESCRICAO,"),
+    QStringLiteral("       DECODE(RFID.TIPO_COMUNICACAO, 'S', 'Serial', 'T', 'TCP-IP', 'USB') "
+                   "TIPO_COMUNICACAO,"),
+    QStringLiteral("       RFID.IP,"),
+    QStringLiteral("       RFID.PORTA,"),
+    QStringLiteral("       RFID.DELIMITADOR_RFID"),
+    QStringLiteral("  FROM KAVRO_PCP.ANTENA_RFID RFID"),
+};
+
+// Workstations (of any company) holding an antenna; with :ESTACAO empty, all
+// computers, otherwise the computers of that name.
+const QStringList antenaCadastrada = {
+    QStringLiteral("SELECT RFID.ID_ANTENA_RFID"),
+    QStringLiteral("  FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID RFID,"),
+    QStringLiteral("       KAVRO_PCP.PARAMETRO_BALANCA B"),
+    QStringLiteral(" WHERE RFID.ID_PARAMETRO_BALANCA = B.ID_PARAMETRO_BALANCA"),
+    QStringLiteral("   AND RFID.ID_ANTENA_RFID = :ID_ANTENA"),
+    QStringLiteral("   AND B.ESTACAO = DECODE(:ESTACAO, '', B.ESTACAO, :ESTACAO)"),
+};
+
+// A column of the workstation the list belongs to.
+QVariant daEstacao(db::Query& lista, const db::Dataset* estacao, const QString& coluna)
+{
+    if (estacao && estacao->isActive())
+        return estacao->value(coluna);
+    return BuscaValor(QStringLiteral("KAVRO_PCP.PARAMETRO_BALANCA"), coluna,
+                      QStringLiteral("ID_PARAMETRO_BALANCA"), QString(),
+                      lista.paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).value());
+}
+
+void valoresPadrao(db::Query& lista, const db::Dataset* estacao)
+{
+    lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_RFID"))
+        ->setValue(ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_BALANCA_RFID")));
+    lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA"))
+        ->setValue(lista.paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).value());
+    lista.fieldByName(QStringLiteral("ID_ANTENA_RFID"))
+        ->setValue(daEstacao(lista, estacao, QStringLiteral("ID_ANTENA_RFID")));
+    lista.fieldByName(QStringLiteral("PADRAO"))->setValue(0);
+}
+
+bool cadastrada(const QVariant& antena, const QVariant& estacao)
+{
+    db::TempQuery query;
+    query->setSql(antenaCadastrada);
+    query->paramByName(QStringLiteral("ID_ANTENA")).setValue(antena, db::FieldType::Float);
+    query->paramByName(QStringLiteral("ESTACAO")).setValue(estacao, db::FieldType::Text);
+    query->open();
+    const bool achou = !query->isEmpty();
+    query->close();
+    return achou;
+}
+
+void verificaAntena(db::Query& lista, const db::Dataset* estacao)
+{
+    const db::Field* antena = lista.fieldByName(QStringLiteral("ID_ANTENA_RFID"));
+    const bool nova = lista.state() == db::DatasetState::Insert;
+    const bool trocada =
+        lista.state() == db::DatasetState::Edit && antena->value() != antena->oldValue();
+    if (!nova && !trocada)
+        return;
+    if (cadastrada(antena->value(), daEstacao(lista, estacao, QStringLiteral("ESTACAO")))) {
+        ui::Prompt::information(
+            QStringLiteral("A Antena RFID selecionada já está cadastrada neste terminal!"));
+        throw db::Abort();
+    }
+    if (cadastrada(antena->value(), QString()))
+        ui::Prompt::information(
+            QStringLiteral("A Antena RFID selecionada já está cadastrada em outro terminal!"));
+}
+
+} // namespace
+
+db::Query* TF_ParametroBalancaRFIDDetalhe::criaLista(QObject* parent, db::Dataset* estacao)
 {
     auto* lista = new db::Query(parent);
     lista->setObjectName(QStringLiteral("Q_AntenaRFIDItem"));
     lista->setDatabaseName(QStringLiteral("Data_Base"));
+    lista->setSql(selectAntenas);
+    lista->paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).setFloat(0);
+    lista->setKeyFields(QStringLiteral("ID_PARAMETRO_BALANCA_RFID"));
+
+    auto* update = new db::UpdateSql(lista);
+    update->setObjectName(QStringLiteral("Upd_AntenaRFIDItem"));
+    update->setSql(db::UpdateKind::Insert,
+                   {QStringLiteral("insert into KAVRO_PCP.PARAMETRO_BALANCA_RFID"),
+                    QStringLiteral("  (ID_PARAMETRO_BALANCA_RFID, ID_PARAMETRO_BALANCA, "
+                                   "ID_ANTENA_RFID, PADRAO)"),
+                    QStringLiteral("values"),
+                    QStringLiteral("  (:ID_PARAMETRO_BALANCA_RFID, :ID_PARAMETRO_BALANCA, "
+                                   ":ID_ANTENA_RFID, :PADRAO)")});
+    update->setSql(
+        db::UpdateKind::Modify,
+        {QStringLiteral("update KAVRO_PCP.PARAMETRO_BALANCA_RFID"), QStringLiteral("set"),
+         QStringLiteral("  ID_PARAMETRO_BALANCA_RFID = :ID_PARAMETRO_BALANCA_RFID,"),
+         QStringLiteral("  ID_PARAMETRO_BALANCA = :ID_PARAMETRO_BALANCA,"),
+         QStringLiteral("  ID_ANTENA_RFID = :ID_ANTENA_RFID,"),
+         QStringLiteral("  PADRAO = :PADRAO"), QStringLiteral("where"),
+         QStringLiteral("  ID_PARAMETRO_BALANCA_RFID = :OLD_ID_PARAMETRO_BALANCA_RFID")});
+    update->setSql(
+        db::UpdateKind::Delete,
+        {QStringLiteral("delete from KAVRO_PCP.PARAMETRO_BALANCA_RFID"), QStringLiteral("where"),
+         QStringLiteral("  ID_PARAMETRO_BALANCA_RFID = :OLD_ID_PARAMETRO_BALANCA_RFID")});
+    lista->setUpdateObject(update);
+    lista->setCachedUpdates(true);
+
+    const QPointer<db::Dataset> linhaEstacao(estacao);
+    lista->afterInsert = [lista, linhaEstacao](db::Dataset&) {
+        valoresPadrao(*lista, linhaEstacao.data());
+    };
+    lista->beforePost = [lista, linhaEstacao](db::Dataset&) {
+        verificaAntena(*lista, linhaEstacao.data());
+    };
     return lista;
 }
 
@@ -16,4 +156,60 @@ TF_ParametroBalancaRFIDDetalhe::TF_ParametroBalancaRFIDDetalhe(db::Query& Q_Ante
 {
     setObjectName(QStringLiteral("F_ParametroBalancaRFIDDetalhe"));
     setWindowTitle(QStringLiteral("RFID Detalhe Item"));
+
+    qryRFID = new db::Query(this);
+    qryRFID->setObjectName(QStringLiteral("qryRFID"));
+    qryRFID->setDatabaseName(QStringLiteral("Data_Base"));
+    qryRFID->setSql(catalogoAntenas);
+
+    auto* form = new QFormLayout;
+    CmbAntenaRFID = new ui::DBLookupCombo;
+    CmbAntenaRFID->setObjectName(QStringLiteral("CmbAntenaRFID"));
+    CmbAntenaRFID->setDataset(&m_lista);
+    CmbAntenaRFID->setFieldName(QStringLiteral("ID_ANTENA_RFID"));
+    CmbAntenaRFID->setListSource(qryRFID, QStringLiteral("ID_ANTENA_RFID"),
+                                 {{.field = QStringLiteral("DESCRICAO"), .title = QString()}},
+                                 false);
+    form->addRow(QStringLiteral("Antena RFID"), CmbAntenaRFID);
+
+    auto exibe = [this](const char* nome, const char* campo) {
+        auto* edit = new ui::DBEdit;
+        edit->setObjectName(QString::fromLatin1(nome));
+        edit->setDataset(&m_lista);
+        edit->setFieldName(QString::fromLatin1(campo));
+        edit->setDataReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        return edit;
+    };
+    edtTipoComunicacao = exibe("edtTipoComunicacao", "TIPO_COMUNICACAO");
+    form->addRow(QStringLiteral("Tipo Comunicação"), edtTipoComunicacao);
+    edtIP = exibe("edtIP", "IP");
+    form->addRow(QStringLiteral("IP"), edtIP);
+    edtPorta = exibe("edtPorta", "PORTA");
+    form->addRow(QStringLiteral("Porta"), edtPorta);
+    clientLayout()->addLayout(form);
+    FirstTabField = CmbAntenaRFID;
+
+    connect(CmbAntenaRFID, &QComboBox::activated, this,
+            ui::ErrorRouter::guard([this] { CmbAntenaRFIDPropertiesCloseUp(); }));
+    GuardWrites(m_lista);
+}
+
+void TF_ParametroBalancaRFIDDetalhe::FormShow()
+{
+    TF_DetailGrid5::FormShow();
+    qryRFID->close();
+    qryRFID->open();
+}
+
+void TF_ParametroBalancaRFIDDetalhe::CmbAntenaRFIDPropertiesCloseUp()
+{
+    if (!qryRFID->locate(QStringLiteral("ID_ANTENA_RFID"),
+                         {m_lista.value(QStringLiteral("ID_ANTENA_RFID"))}))
+        return;
+    if (m_lista.state() != db::DatasetState::Insert && m_lista.state() != db::DatasetState::Edit)
+        return;
+    for (const char* campo : {"TIPO_COMUNICACAO", "IP", "PORTA"})
+        m_lista.fieldByName(QString::fromLatin1(campo))
+            ->setValue(qryRFID->value(QString::fromLatin1(campo)));
 }

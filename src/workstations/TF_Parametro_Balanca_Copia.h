@@ -4,6 +4,13 @@
 
 #include <QVariant>
 
+class QComboBox;
+class QLineEdit;
+
+namespace db {
+class Query;
+}
+
 // "Copiar Estação": picks an origin workstation of any company and the
 // computer name its settings are copied to.
 class TF_Parametro_Balanca_Copia : public framework::TFilter5 {
@@ -16,5 +23,28 @@ public:
     // rereads its list); the error boxes have been shown otherwise.
     static bool Copiar(const QVariant& origem, QWidget* parent = nullptr);
 
+    // Runs the database's copy of `origem` onto the computer `destino`
+    // (trimmed). Throws the database's error.
+    static void copia(const QVariant& origem, const QString& destino);
+
+    // Selects the origin with that key; none when it is not listed.
+    void selecionaOrigem(const QVariant& idParametroBalanca);
+    // Key of the chosen origin, null when none is chosen.
+    QVariant origem() const;
+
     bool GerarCopia = false;
+
+    db::Query* Q_Estacao = nullptr;
+    QComboBox* cmbOrigem = nullptr;
+    QLineEdit* edtDestino = nullptr;
+
+protected:
+    void SpeedButton2Click() override;
+    void SpeedButton1Click() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void reabreOrigens();
+
+    QVariant m_origem;
 };

@@ -1,0 +1,305 @@
+#include "ErpTestDatabase.h"
+#include "TraceFile.h"
+#include "framework/ToolbarStrip.h"
+#include "module/ModalWatcher.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/PromptScript.h"
+#include "workstations/TF_Parametro_Balanca_Copia.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+const QString semDestino = QStringLiteral("Estação DESTINO não informada!");
+const QString problemas =
+    QStringLiteral("Problemas na Geração da Cópia do Parâmetros Balança, a Cópia não foi gerada.");
+
+// What the copy routine of the database was called with, when a test puts
+// this recorder in its place.
+struct Chamada {
+    QVariant origem;
+    QVariant destino;
+    int vezes = 0;
+};
+
+void grava(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* chamada = static_cast<Chamada*>(sqlite3_user_data(ctx));
+    ++chamada->vezes;
+    chamada->origem = sqlite3_value_type(argv[0]) == SQLITE_NULL
+                          ? QVariant()
+                          : QVariant(sqlite3_value_double(argv[0]));
+    chamada->destino = sqlite3_value_type(argv[1]) == SQLITE_NULL
+                           ? QVariant()
+                           : QVariant(QString::fromUtf8(
+                                 reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))));
+    sqlite3_result_null(ctx);
+}
+
+// Types text as the keyboard does, accented letters included.
+void digita(QWidget* campo, const QString& texto)
+{
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, campo, Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+}
+
+} // namespace
+
+class TstBalancaCopia : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_trace = std::make_unique<TraceFile>();
+        m_db = std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo);
+        sessao(3);
+        erros.clear();
+        ui::ErrorRouter::setHandler(
+            [this](const std::exception& e) { erros << ui::ErrorRouter::messageOf(e); });
+    }
+    void cleanup()
+    {
+        ui::ErrorRouter::setHandler({});
+        m_db.reset();
+        m_trace.reset();
+    }
+
+    void dialogoComOrigemPreSelecionada()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO KAVRO_PCP.PARAMETRO_BALANCA "
+                                  "(ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO) "
+                                  "VALUES (50, 12, 'ABATE-01')"));
+        QStringList origens;
+        QString escolhida;
+        bool gerar = true;
+        copiar(3, [&](TF_Parametro_Balanca_Copia& dialogo) {
+            QCOMPARE(dialogo.windowTitle(), QStringLiteral("Copiar Estação"));
+            QCOMPARE(dialogo.Panel_ToolBar->buttons(),
+                     (QList<QToolButton*>{dialogo.SpeedButton2, dialogo.SpeedButton1}));
+            for (int i = 0; i < dialogo.cmbOrigem->count(); ++i)
+                origens << dialogo.cmbOrigem->itemText(i);
+            escolhida = dialogo.cmbOrigem->currentText();
+            QCOMPARE(dialogo.origem().toInt(), 3);
+            gerar = dialogo.GerarCopia;
+            QTest::mouseClick(dialogo.SpeedButton1, Qt::LeftButton);
+        });
+        QCOMPARE(
+            origens,
+            (QStringList{QStringLiteral("(01) DESOSSA-ENT-01"),
+                         QStringLiteral("(01) DESOSSA-SAI-01"), QStringLiteral("(01) EXPEDICAO-01"),
+                         QStringLiteral("(02) QUARTEIO-01"), QStringLiteral("(12) ABATE-01")}));
+        QCOMPARE(escolhida, QStringLiteral("(01) EXPEDICAO-01"));
+        QVERIFY(!gerar);
+        QVERIFY(m_trace->hasStatement(
+            QStringLiteral("SELECT /*PRG #7619*/ pb.id_parametro_balanca"), {}));
+    }
+
+    void destinoVazioMantemDialogoAberto()
+    {
+        ui::PromptScript prompts;
+        bool aberto = false;
+        bool foco = false;
+        bool gerar = true;
+        const int antes = estacoes();
+        const bool copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+            dialogo.cmbOrigem->setFocus();
+            QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
+            aberto = dialogo.isVisible();
+            foco = dialogo.focusWidget() == dialogo.edtDestino;
+            gerar = dialogo.GerarCopia;
+            QTest::mouseClick(dialogo.SpeedButton1, Qt::LeftButton);
+        });
+        QVERIFY(!copiou);
+        QVERIFY(aberto);
+        QVERIFY(foco);
+        QVERIFY(!gerar);
+        QCOMPARE(prompts.texts(), QStringList{semDestino});
+        QCOMPARE(prompts.requests().first().caption, QStringLiteral(".:: Advertência ::."));
+        QCOMPARE(prompts.requests().first().icon, ui::PromptIcon::Warning);
+        QCOMPARE(estacoes(), antes);
+    }
+
+    void cancelarNaoCopia_data()
+    {
+        QTest::addColumn<bool>("botao");
+        QTest::newRow("Cancela") << true;
+        QTest::newRow("fechar a janela") << false;
+    }
+    void cancelarNaoCopia()
+    {
+        QFETCH(bool, botao);
+        Chamada chamada;
+        substituiRotina(chamada);
+        ui::PromptScript prompts;
+        const bool copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+            digita(dialogo.edtDestino, QStringLiteral("NOVA"));
+            if (botao)
+                QTest::mouseClick(dialogo.SpeedButton1, Qt::LeftButton);
+        });
+        QVERIFY(!copiou);
+        QCOMPARE(chamada.vezes, 0);
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    // Company 1's session copying its own workstation onto itself.
+    void erroDoBancoMostraAsDuasMensagens()
+    {
+        sessao(1);
+        ui::PromptScript prompts;
+        const int antes = estacoes();
+        const bool copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+            digita(dialogo.edtDestino, QStringLiteral("desossa-ent-01"));
+            QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
+        });
+        QVERIFY(!copiou);
+        QCOMPARE(prompts.texts(),
+                 (QStringList{QStringLiteral("Erro ao copiar os Parâmetros Balança.\r\r"
+                                             "ORA-20104: A estação de destino deve ser diferente "
+                                             "da estação de origem!"),
+                              problemas}));
+        for (const ui::PromptRequest& pedido : prompts.requests()) {
+            QCOMPARE(pedido.caption, QStringLiteral(".:: Erro ::."));
+            QCOMPARE(pedido.icon, ui::PromptIcon::Error);
+            QCOMPARE(pedido.buttons, ui::PromptButtons(ui::PromptButton::Ok));
+        }
+        QCOMPARE(erros, QStringList());
+        QCOMPARE(estacoes(), antes);
+        bool blocoFalhou = false;
+        for (const TraceFile::Line& linha : m_trace->lines())
+            blocoFalhou |= linha.failed && linha.statement.contains(QStringLiteral("BEGIN"));
+        QVERIFY(blocoFalhou);
+    }
+
+    void destinoEnviadoEmMaiusculasSemBrancos()
+    {
+        Chamada chamada;
+        substituiRotina(chamada);
+        QString digitado;
+        const bool copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+            digita(dialogo.edtDestino, QStringLiteral("  nova-estação 02 "));
+            digitado = dialogo.edtDestino->text();
+            QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
+        });
+        QVERIFY(copiou);
+        QCOMPARE(digitado, QStringLiteral("  NOVA-ESTAÇÃO 02 "));
+        QCOMPARE(chamada.vezes, 1);
+        QCOMPARE(chamada.origem, QVariant(1.0));
+        QCOMPARE(chamada.destino, QVariant(QStringLiteral("NOVA-ESTAÇÃO 02")));
+        VERIFY_TRACED(*m_trace,
+                      QStringLiteral("KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
+                                     ":ID_PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);"),
+                      QStringLiteral(":ESTACAO_DESTINO"));
+        VERIFY_NOT_TRACED(*m_trace, QStringLiteral("NOVA-ESTAÇÃO 02"));
+    }
+
+    void copiaComBalancasEAntenas()
+    {
+        const bool copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+            digita(dialogo.edtDestino, QStringLiteral(" pesagem-03"));
+            QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
+        });
+        QVERIFY(copiou);
+        QCOMPARE(erros, QStringList());
+        const QVariant id = m_db->value(
+            QStringLiteral("SELECT ID_PARAMETRO_BALANCA FROM KAVRO_PCP.PARAMETRO_BALANCA WHERE "
+                           "CODIGO_EMPRESA = 3 AND ESTACAO = 'PESAGEM-03'"));
+        QVERIFY(id.isValid());
+        const QVariantMap chave{{QStringLiteral("id"), id}};
+        QCOMPARE(m_db->rows(QStringLiteral(
+                                "SELECT ID_BALANCA, DESCRICAO_BALANCA, COMUNICACAO FROM "
+                                "KAVRO_PCP.PARAMETRO_BALANCA_ITEM WHERE ID_PARAMETRO_BALANCA = %1 "
+                                "ORDER BY ID_BALANCA")
+                                .arg(id.toInt())),
+                 (QStringList{QStringLiteral("1\tToledo 9091 Genérica\tS"),
+                              QStringLiteral("4\tAlfa 3102C Plataforma\tI")}));
+        QCOMPARE(m_db->rows(QStringLiteral("SELECT ID_ANTENA_RFID, PADRAO FROM "
+                                           "KAVRO_PCP.PARAMETRO_BALANCA_RFID WHERE "
+                                           "ID_PARAMETRO_BALANCA = %1 ORDER BY 1")
+                                .arg(id.toInt())),
+                 (QStringList{QStringLiteral("1\t1"), QStringLiteral("2\t0")}));
+    }
+
+    // The copy inserts or overwrites a workstation: a user who may do neither
+    // is refused before the dialog opens.
+    void usuarioSemPermissaoNaoCopia_data()
+    {
+        QTest::addColumn<int>("semInclusao");
+        QTest::addColumn<int>("semAlteracao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem inclusão")
+            << 1 << 0 << QStringLiteral("Usuário sem permissão para incluir registros!");
+        QTest::newRow("sem alteração")
+            << 0 << 1 << QStringLiteral("Usuário sem permissão para alterar registros!");
+    }
+    void usuarioSemPermissaoNaoCopia()
+    {
+        QFETCH(int, semInclusao);
+        QFETCH(int, semAlteracao);
+        QFETCH(QString, mensagem);
+        m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_PERMISSOES(:i, :u, 0); END;"),
+                   {{QStringLiteral("i"), semInclusao}, {QStringLiteral("u"), semAlteracao}});
+        Chamada chamada;
+        substituiRotina(chamada);
+        ui::PromptScript prompts;
+        ModalWatcher watcher;
+        QVERIFY(!TF_Parametro_Balanca_Copia::Copiar(1));
+        QCOMPARE(watcher.seen, 0);
+        QCOMPARE(prompts.texts(), QStringList{mensagem});
+        QCOMPARE(chamada.vezes, 0);
+    }
+
+private:
+    void sessao(int empresa)
+    {
+        m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"),
+                   {{QStringLiteral("e"), empresa}});
+    }
+
+    void substituiRotina(Chamada& chamada)
+    {
+        QCOMPARE(sqlite3_create_function_v2(
+                     m_db->sqlite(), "KAVRO_PCP__PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA", 2,
+                     SQLITE_UTF8, &chamada, grava, nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+    }
+
+    // Runs "Copiar" with that origin; `acao` acts on the dialog while it is
+    // shown (the watcher closes it afterwards if still open).
+    bool copiar(int origem, const std::function<void(TF_Parametro_Balanca_Copia&)>& acao)
+    {
+        int vistos = 0;
+        ModalWatcher watcher([&](QWidget* janela) {
+            auto* dialogo = qobject_cast<TF_Parametro_Balanca_Copia*>(janela);
+            if (!dialogo)
+                return;
+            ++vistos;
+            dialogo->edtDestino->setFocus();
+            acao(*dialogo);
+        });
+        const bool copiou = TF_Parametro_Balanca_Copia::Copiar(origem);
+        [&] { QCOMPARE(vistos, 1); }();
+        return copiou;
+    }
+
+    int estacoes()
+    {
+        return m_db->value(QStringLiteral("SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_BALANCA"))
+            .toInt();
+    }
+
+    std::unique_ptr<TraceFile> m_trace;
+    std::unique_ptr<ErpTestDatabase> m_db;
+    QStringList erros;
+};
+
+QTEST_MAIN(TstBalancaCopia)
+#include "tst_balanca_copia.moc"
