@@ -1,7 +1,6 @@
 #include "DetalheFixture.h"
 #include "detail/AbaEstacoesTrabalho.h"
 #include "detail/TF_ParametroDetalhe.h"
-#include "module/ModalWatcher.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
@@ -12,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -32,17 +32,29 @@ int atual(db::Query& lista)
     return int(lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA"))->asInteger());
 }
 
-// Runs `acao` in the workstation editor that `abre` shows modally.
+// Runs `acao` in the workstation editor that `abre` shows modally, then
+// closes it. The editor is found among the windows: the active modal widget
+// may still be the detail editor under it for a moment.
 void naEstacao(const std::function<void()>& abre,
                const std::function<void(TF_Parametro_Balanca&)>& acao)
 {
     int vistos = 0;
-    ModalWatcher watcher([&](QWidget* modal) {
-        auto* janela = qobject_cast<TF_Parametro_Balanca*>(modal);
-        QVERIFY2(janela, "the modal window is not the workstation editor");
-        ++vistos;
-        acao(*janela);
+    QTimer relogio;
+    relogio.setInterval(10);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            auto* estacao = qobject_cast<TF_Parametro_Balanca*>(janela);
+            if (!estacao || !estacao->isVisible())
+                continue;
+            relogio.stop();
+            ++vistos;
+            acao(*estacao);
+            if (estacao->isVisible())
+                estacao->close();
+            return;
+        }
     });
+    relogio.start();
     abre();
     QCOMPARE(vistos, 1);
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -144,19 +145,31 @@ QWidget* foco(workstations::TF_CapturaTeclado& dialogo)
     return foco;
 }
 
-// Captures `acao` in the key capture dialog opened by `botao`.
+// Runs `acao` in the key capture dialog that `botao` opens, then closes it.
+// The dialog is found among the windows, not as the active modal widget,
+// which may still be the editor under it for a moment.
 void captura(QToolButton* botao, const std::function<void(workstations::TF_CapturaTeclado&)>& acao)
 {
     int vistos = 0;
-    ModalWatcher watcher([&](QWidget* modal) {
-        auto* dialogo = qobject_cast<workstations::TF_CapturaTeclado*>(modal);
-        QVERIFY(dialogo);
-        ++vistos;
-        // The offscreen platform does not always activate a dialog opened
-        // over another modal window.
-        QApplication::setActiveWindow(dialogo);
-        acao(*dialogo);
+    QTimer relogio;
+    relogio.setInterval(10);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            auto* dialogo = qobject_cast<workstations::TF_CapturaTeclado*>(janela);
+            if (!dialogo || !dialogo->isVisible())
+                continue;
+            relogio.stop();
+            ++vistos;
+            // The offscreen platform does not always activate a dialog opened
+            // over another modal window.
+            QApplication::setActiveWindow(dialogo);
+            acao(*dialogo);
+            if (dialogo->isVisible())
+                dialogo->close();
+            return;
+        }
     });
+    relogio.start();
     botao->click();
     QCOMPARE(vistos, 1);
 }
@@ -563,26 +576,64 @@ private slots:
         QVERIFY(!tipoDepois);
     }
 
-    void abasECodigoAoAbrir()
+    void abasListasECodigoAoAbrir()
     {
         Estacoes e;
+        e.define(3, QStringLiteral("UTILIZA_TERMINAL_DESOSSA = 2"));
         ui::PromptScript respostas({ui::PromptButton::No});
         QWidget* atual = nullptr;
         bool rfidVisivel = true;
         bool codigo = true;
-        e.altera(3, [&](TF_Parametro_Balanca& j) {
-            j.PageControl1->setCurrentWidget(j.TS_Impressora);
-            j.B_Novo->setEnabled(true);
-            atual = j.PageControl1->currentWidget();
-        });
+        QString desossa;
+        QStringList abas;
+        QStringList impressoras;
+        QStringList portasLeitor;
+        QStringList portasPH;
+        QStringList paradas;
+        const auto itens = [](QWidget* w) {
+            auto* lista = qobject_cast<QComboBox*>(w);
+            QStringList r;
+            for (int i = 0; i < lista->count(); ++i)
+                r << lista->itemText(i);
+            return r;
+        };
+        e.altera(
+            3, [&](TF_Parametro_Balanca& j) { j.PageControl1->setCurrentWidget(j.TS_Impressora); });
         e.altera(3, [&](TF_Parametro_Balanca& j) {
             atual = j.PageControl1->currentWidget();
             rfidVisivel = j.PageControl1->isTabVisible(j.PageControl1->indexOf(j.TS_LeitorRFID));
             codigo = j.edtCodigo->isEnabled();
+            desossa = qobject_cast<QComboBox*>(
+                          j.controleDoCampo(QStringLiteral("UTILIZA_TERMINAL_DESOSSA")))
+                          ->currentText();
+            for (int i = 0; i < j.PageControl1->count(); ++i)
+                abas << j.PageControl1->tabText(i);
+            impressoras = itens(j.cbxPortaImpressora2);
+            portasLeitor = itens(j.controleDoCampo(QStringLiteral("PORTA_LEITOR_2")));
+            portasPH = itens(j.controleDoCampo(QStringLiteral("EQUIP_CLAS_PORTA")));
+            paradas = itens(j.controleDoCampo(QStringLiteral("BITS_PARADA_LEITOR_PH")));
         });
         QCOMPARE(atual, e.janela->TS_Geral);
         QVERIFY(!rfidVisivel);
         QVERIFY(!codigo);
+        QCOMPARE(desossa, QStringLiteral("Saída Desossa"));
+        QCOMPARE(abas, (QStringList{QStringLiteral("Geral"), QStringLiteral("Balança"),
+                                    QStringLiteral("Leitor"), QStringLiteral("Impressora"),
+                                    QStringLiteral("Leitor PH"),
+                                    QStringLiteral("Equipamento Classificador"),
+                                    QStringLiteral("Leitor RFID")}));
+        QCOMPARE(impressoras, (QStringList{QStringLiteral("PRN"), QStringLiteral("TSPRN"),
+                                           QStringLiteral("GENERIC"), QStringLiteral("LPT1"),
+                                           QStringLiteral("LPT2"), QStringLiteral("LPT3"),
+                                           QStringLiteral("COM1"), QStringLiteral("COM2"),
+                                           QStringLiteral("COM3"), QString()}));
+        QCOMPARE(portasLeitor.size(), 8);
+        QCOMPARE(portasLeitor.last(), QStringLiteral("COM4"));
+        QCOMPARE(portasPH.size(), 14);
+        QCOMPARE(portasPH.last(), QStringLiteral("COM10"));
+        QCOMPARE(paradas,
+                 (QStringList{QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")}));
+        QVERIFY(e.erros.isEmpty());
     }
 
     void capturaDeTeclas_data()
@@ -658,6 +709,54 @@ private slots:
         QVERIFY(!rfidNaNova);
         QCOMPARE(e.banco.value(antenas).toInt(), antes);
         QCOMPARE(e.valor(1, QStringLiteral("UTILIZA_RFID")).toInt(), 1);
+        QVERIFY(e.erros.isEmpty());
+    }
+
+    void ligarRfidMostraAAntenaDaEstacao_data()
+    {
+        QTest::addColumn<int>("antena");
+        QTest::addColumn<QString>("comunicacao");
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("porta");
+        QTest::newRow("tcp-ip") << 1 << "TCP-IP"
+                                << "192.168.10.51"
+                                << "5084";
+        QTest::newRow("serial") << 3 << "Serial"
+                                << ""
+                                << "COM3";
+        QTest::newRow("usb") << 4 << "USB"
+                             << ""
+                             << "";
+    }
+    void ligarRfidMostraAAntenaDaEstacao()
+    {
+        QFETCH(int, antena);
+        QFETCH(QString, comunicacao);
+        QFETCH(QString, ip);
+        QFETCH(QString, porta);
+        Estacoes e;
+        e.define(2, QStringLiteral("UTILIZA_RFID = 0, ID_ANTENA_RFID = %1, "
+                                   "QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'")
+                        .arg(antena));
+        bool gradeAntes = true;
+        bool gradeDepois = false;
+        QStringList lidos;
+        e.altera(2, [&](TF_Parametro_Balanca& j) {
+            gradeAntes = j.DbgAntenaRFIDItem->isEnabled();
+            j.ckbUtilizaLeitorRFID->click();
+            gradeDepois =
+                j.DbgAntenaRFIDItem->isEnabled() && j.BtnAdicionaLeitorRFIDItem->isEnabled();
+            for (const char* campo : {"DESC_COMUNICACAO", "IP", "PORTA_RFID"})
+                lidos << j.Q_Parametro_Balanca.fieldByName(QString::fromLatin1(campo))->asString();
+            j.B_Grava->click();
+        });
+        QVERIFY(!gradeAntes);
+        QVERIFY(gradeDepois);
+        QCOMPARE(lidos, (QStringList{comunicacao, ip, porta}));
+        QCOMPARE(e.banco.rows(QStringLiteral("select utiliza_rfid, id_antena_rfid from "
+                                             "kavro_pcp.parametro_balanca where "
+                                             "id_parametro_balanca = 2")),
+                 QStringList{QStringLiteral("1\t%1").arg(antena)});
         QVERIFY(e.erros.isEmpty());
     }
 
