@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "TraceFile.h"
 #include "module/ModalWatcher.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -276,6 +277,47 @@ private slots:
                              "where id_parametro_balanca = ") +
                          QString::number(proxima)),
             (QStringList{QStringLiteral("1\tPC-NOVA\t2\tCOM1\tLPT1\t1\tS\tS\tS\t0\t0\t0\t0\t")}));
+        QVERIFY(e.erros.isEmpty());
+    }
+
+    void valoresDigitadosVaoComoParametros()
+    {
+        TraceFile trace;
+        Estacoes e;
+        e.novo([](TF_Parametro_Balanca& j) {
+            digita(j.controleDoCampo(QStringLiteral("ESTACAO")), QStringLiteral("pc-rastro-77"));
+            escolhe(j.cbxPortaImpressora, QStringLiteral("GENERIC"));
+            j.B_Grava->click();
+        });
+        e.altera(5, [](TF_Parametro_Balanca& j) {
+            digita(j.controleDoCampo(QStringLiteral("NOME_ALIAS")),
+                   QStringLiteral("apelido-rastro-88"));
+            escolhe(j.cbxPortaImpressora, QStringLiteral("GENERIC"));
+            j.B_Grava->click();
+        });
+        QCOMPARE(e.valor(5, QStringLiteral("NOME_ALIAS")).toString(),
+                 QStringLiteral("APELIDO-RASTRO-88"));
+        {
+            ui::PromptScript respostas({ui::PromptButton::Yes});
+            QVERIFY(e.lista->locate(QStringLiteral("ID_PARAMETRO_BALANCA"), {5}));
+            e.janela->ExcluiRegistro(*e.lista, true);
+        }
+        QVERIFY(!e.valor(5, QStringLiteral("ID_PARAMETRO_BALANCA")).isValid());
+        VERIFY_TRACED(trace, QStringLiteral("select /*PRG #5106*/ t.* from ("),
+                      QStringLiteral(":CODIGO_EMPRESA"));
+        VERIFY_TRACED(trace,
+                      QStringLiteral("insert /*PRG #5106*/ into kavro_pcp.parametro_balanca"),
+                      QStringLiteral(":ESTACAO"));
+        VERIFY_TRACED(trace, QStringLiteral("UPDATE /*PRG #5106*/ kavro_pcp.parametro_balanca"),
+                      QStringLiteral(":NOME_ALIAS"));
+        VERIFY_TRACED(trace,
+                      QStringLiteral("delete /*PRG #5106*/ from kavro_pcp.parametro_balanca"),
+                      QStringLiteral(":OLD_ID_PARAMETRO_BALANCA"));
+        VERIFY_TRACED(trace, QStringLiteral("FROM KAVRO_PEC.PARAMETROS P"),
+                      QStringLiteral(":CODIGO_EMPRESA"));
+        VERIFY_NOT_TRACED(trace, QStringLiteral("PC-RASTRO-77"));
+        VERIFY_NOT_TRACED(trace, QStringLiteral("APELIDO-RASTRO-88"));
+        VERIFY_NOT_TRACED(trace, QStringLiteral("GENERIC"));
         QVERIFY(e.erros.isEmpty());
     }
 
