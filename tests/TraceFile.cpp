@@ -106,8 +106,14 @@ QStringList TraceFile::carrying(const QString& value) const
     QStringList found;
     if (wanted.isEmpty())
         return found;
-    for (const Line& line : lines())
-        if (holds(line.statement, wanted))
-            found.append(line.statement);
+    const QList<Line> traced = lines();
+    for (qsizetype i = m_ignored; i < traced.size(); ++i)
+        if (holds(traced.at(i).statement, wanted))
+            found.append(traced.at(i).statement);
     return found;
+}
+
+void TraceFile::ignoreSoFar()
+{
+    m_ignored = lines().size();
 }

@@ -35,8 +35,13 @@ public:
     // a quoted text, or as a number or a word of its own, compared ignoring
     // case. Empty when the value only ever went to the database bound.
     QStringList carrying(const QString& value) const;
+    // From now on carrying() looks only at statements traced after this call,
+    // so that a value typed next is not confused with the same number or word
+    // in a statement run earlier (a window's opening).
+    void ignoreSoFar();
 
 private:
+    qsizetype m_ignored = 0;
     QTemporaryDir m_dir;
     QByteArray m_previous;
     bool m_hadPrevious = false;

@@ -112,12 +112,13 @@ bool CampoCodigo::verifica()
         return true;
     db::Field* codigo = linha.fieldByName(m_definicao.campo);
     db::Field* descricao = linha.fieldByName(m_definicao.campoDescricao);
+    // An unchanged value is not written: looking a description up again must
+    // not make the row count as changed (and ask to be saved on closing).
     const auto escreve = [&](db::Field* campo, const QVariant& valor) {
-        if (!estaEditando(linha)) {
-            if (campo->value() == valor || (campo->isNull() && valor.isNull()))
-                return;
+        if ((campo->isNull() && valor.isNull()) || (!campo->isNull() && campo->value() == valor))
+            return;
+        if (!estaEditando(linha))
             linha.edit();
-        }
         campo->setValue(valor);
     };
     const auto busca = [&](const QString& filtro) {

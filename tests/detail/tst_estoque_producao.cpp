@@ -474,6 +474,7 @@ void TstEstoqueProducao::requireCheckRefusesACodeOfTheWrongKind()
         const QString descricao = campo->definicao().campoDescricao;
         detalhe.parametros().fieldByName(descricao)->setValue(QStringLiteral("anterior"));
 
+        m_trace->ignoreSoFar();
         digita(campo->codigo(), codigo);
         sai(campo->codigo());
         QCOMPARE(prompts.texts(), QStringList{mensagem});
@@ -703,6 +704,7 @@ void TstEstoqueProducao::everySearchStatementRuns()
         }
         mostra(campo->codigo());
         QVERIFY(habilitado(campo));
+        m_trace->ignoreSoFar();
         bool ficouAberto = false;
         ModalWatcher watcher([&](QWidget* dialogo) {
             pesquisa(dialogo, texto);
