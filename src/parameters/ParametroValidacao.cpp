@@ -295,7 +295,7 @@ void ParametroValidacao::verifica(db::Dataset& dataset, ComportamentoPallet pall
                         aba);
     }
     if (linha.marcado(QStringLiteral("UTILIZA_QUEBRA_FRIO_EXPEDICAO"))) {
-        const QStringList abas{kEstoque, QStringLiteral("Expedição")};
+        const QStringList abas{kEstoque, QStringLiteral("Expedição"), QStringLiteral("Interno")};
         regraQuebraFrio(linha, QStringLiteral("TP_MOV_EXPEDICAO_AJUSTE_SAIDA"), S,
                         QStringLiteral("É Necessário Informar o Tipo de Movimentação de Saída "
                                        "para Utilizar o Controle de Quebra Frio na Expedição!"),

@@ -144,7 +144,8 @@ TF_Parametro_Balanca::TF_Parametro_Balanca(db::Query& lista, std::function<doubl
     MainTable = &Q_Parametro_Balanca;
 
     qryBalancaItem = TF_ParametroBalancaItem::criaLista(this);
-    Q_AntenaRFIDItem = TF_ParametroBalancaRFIDDetalhe::criaLista(this);
+    // The antenna defaults and checks read the workstation being edited.
+    Q_AntenaRFIDItem = TF_ParametroBalancaRFIDDetalhe::criaLista(this, &Q_Parametro_Balanca);
     Q_Desossa = new db::Query(
         QStringLiteral("Data_Base"),
         {QStringLiteral("select 0 codigo, 'Nenhum' descricao from dual"), QStringLiteral("union"),

@@ -307,7 +307,7 @@ void TstValidacao::rules_data()
                         {"TP_MOV_DESOSSA_AJUSTE_SAIDA", 210}});
 
     // 17: cold loss of shipping, exit first.
-    const QStringList expedicao{"Estoque", "Expedição"};
+    const QStringList expedicao{"Estoque", "Expedição", "Interno"};
     QTest::newRow("17.1 both empty")
         << QVariantMap{{"UTILIZA_QUEBRA_FRIO_EXPEDICAO", 1}}
         << "É Necessário Informar o Tipo de Movimentação de Saída para Utilizar o Controle de "
