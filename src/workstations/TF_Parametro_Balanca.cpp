@@ -1073,6 +1073,8 @@ void TF_Parametro_Balanca::operaLista(db::Query& lista, framework::TF_DetailGrid
     if (operacao == Operacao::Exclui && (!lista.isActive() || lista.isEmpty()))
         return;
     try {
+        // What is still being typed belongs to the row that is saved first.
+        ExecutaOnExit();
         if (inserindo() || alterando())
             Grava();
         Altera();

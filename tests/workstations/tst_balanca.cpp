@@ -7,11 +7,13 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/PromptScript.h"
 #include "workstations/ColumnListBox.h"
 #include "workstations/ParametroBalancaStatements.h"
 #include "workstations/TF_CapturaTeclado.h"
+#include "workstations/TF_ParametroBalancaItem.h"
 #include "workstations/TF_Parametro_Balanca.h"
 
 #include <QAction>
@@ -167,6 +169,32 @@ void captura(QToolButton* botao, const std::function<void(workstations::TF_Captu
             acao(*dialogo);
             if (dialogo->isVisible())
                 dialogo->close();
+            return;
+        }
+    });
+    relogio.start();
+    botao->click();
+    QCOMPARE(vistos, 1);
+}
+
+// Runs `acao` in the scale item editor that `botao` opens over the workstation
+// editor, then closes it if it stayed open.
+void editaBalanca(QToolButton* botao, const std::function<void(TF_ParametroBalancaItem&)>& acao)
+{
+    int vistos = 0;
+    QTimer relogio;
+    relogio.setInterval(10);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            auto* item = qobject_cast<TF_ParametroBalancaItem*>(janela);
+            if (!item || !item->isVisible())
+                continue;
+            relogio.stop();
+            ++vistos;
+            QApplication::setActiveWindow(item);
+            acao(*item);
+            if (item->isVisible())
+                item->close();
             return;
         }
     });
@@ -820,6 +848,77 @@ private slots:
                                              "kavro_pcp.parametro_balanca where "
                                              "id_parametro_balanca = 1")),
                  QStringList{QStringLiteral("0\t1")});
+    }
+
+    // "Alterar" of a scale saves the workstation first, then the scale is
+    // written by its own editor.
+    void alterarBalancaGravaAEstacaoAntes()
+    {
+        Estacoes e;
+        e.define(1, QStringLiteral("QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'"));
+        ui::PromptScript respostas({ui::PromptButton::No});
+        e.altera(1, [&](TF_Parametro_Balanca& j) {
+            digita(j.controleDoCampo(QStringLiteral("NOME_ALIAS")), QStringLiteral("BALANÇA A"));
+            j.grdBalanca->setCurrentIndex(j.DS_BalancaItem->index(0, 0));
+            editaBalanca(j.btnAlteraBalancaItem, [&](TF_ParametroBalancaItem& item) {
+                digita(item.findChild<QLineEdit*>(QStringLiteral("edtSleep")),
+                       QStringLiteral("250"));
+                QTest::keyClick(&item, Qt::Key_S, Qt::ControlModifier);
+            });
+        });
+        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+        QCOMPARE(e.valor(1, QStringLiteral("NOME_ALIAS")).toString(), QStringLiteral("BALANÇA A"));
+        QCOMPARE(e.banco
+                     .value(QStringLiteral("select sleep from kavro_pcp.parametro_balanca_item "
+                                           "where id_parametro_balanca_item = 1"))
+                     .toInt(),
+                 250);
+    }
+
+    // The "Padrão" check of a scale is written at once, outside the
+    // workstation's save, and the list comes back on the same scale.
+    void padraoDaBalancaGravadoNaHora_data()
+    {
+        QTest::addColumn<int>("semAlteracao");
+        QTest::newRow("may change") << 0;
+        QTest::newRow("no-update user") << 1;
+    }
+
+    void padraoDaBalancaGravadoNaHora()
+    {
+        QFETCH(int, semAlteracao);
+        Estacoes e;
+        e.define(1, QStringLiteral("QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'"));
+        e.banco.exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_PERMISSOES(0, :u, 0); END;"),
+                     {{QStringLiteral("u"), double(semAlteracao)}});
+        const QString padroes = QStringLiteral(
+            "select id_parametro_balanca_item, padrao from kavro_pcp.parametro_balanca_item "
+            "where id_parametro_balanca = 1 order by 1");
+        const QStringList antes = e.banco.rows(padroes);
+        QCOMPARE(antes, (QStringList{QStringLiteral("1\t1"), QStringLiteral("2\t0")}));
+        ui::PromptScript respostas({ui::PromptButton::No});
+        QVariant atual;
+        e.altera(1, [&](TF_Parametro_Balanca& j) {
+            int coluna = -1;
+            for (int c = 0; c < j.DS_BalancaItem->columnCount(); ++c)
+                if (j.DS_BalancaItem->headerData(c, Qt::Horizontal).toString() ==
+                    QStringLiteral("Padrão"))
+                    coluna = c;
+            QVERIFY(coluna >= 0);
+            const QModelIndex celula = j.DS_BalancaItem->index(1, coluna);
+            j.grdBalanca->setCurrentIndex(celula);
+            j.DS_BalancaItem->setData(celula, Qt::Checked, Qt::CheckStateRole);
+            atual =
+                j.qryBalancaItem->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"))->value();
+        });
+        if (semAlteracao) {
+            QCOMPARE(e.banco.rows(padroes), antes);
+        } else {
+            QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+            QCOMPARE(e.banco.rows(padroes),
+                     (QStringList{QStringLiteral("1\t1"), QStringLiteral("2\t1")}));
+            QCOMPARE(atual.toInt(), 2);
+        }
     }
 
     void usuarioSemAlteracaoNaoMudaNada()
