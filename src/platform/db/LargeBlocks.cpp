@@ -16,6 +16,7 @@ namespace {
 struct Pool {
     QMutex mutex;
     std::map<std::size_t, std::vector<void*>> idle; // by block size
+    std::size_t idleBytes = 0;
 };
 
 Pool& pool()
@@ -43,6 +44,8 @@ std::size_t LargeBlocks::rounded(std::size_t bytes)
     return bytes < minimum ? bytes : std::bit_ceil(bytes);
 }
 
+// Only a process that already held that much at once keeps its idle blocks.
+
 void* LargeBlocks::take(std::size_t bytes)
 {
     if (bytes < minimum)
@@ -55,6 +58,7 @@ void* LargeBlocks::take(std::size_t bytes)
         if (found != p.idle.end() && !found->second.empty()) {
             void* block = found->second.back();
             found->second.pop_back();
+            p.idleBytes -= size;
             return block;
         }
     }
@@ -70,20 +74,31 @@ void LargeBlocks::give(void* block, std::size_t bytes) noexcept
         return;
     }
     const std::size_t size = rounded(bytes);
+    {
+        Pool& p = pool();
+        QMutexLocker lock(&p.mutex);
+        if (p.idleBytes + size <= maxIdleBytes) {
+            try {
+                p.idle[size].push_back(block);
+                p.idleBytes += size;
+                return;
+            } catch (...) {
+                // No room to remember it: it goes back to the system.
+            }
+        }
+    }
 #ifdef __linux__
-    madvise(block, size, MADV_FREE);
+    munmap(block, size);
+#else
+    ::operator delete(block);
 #endif
+}
+
+std::size_t LargeBlocks::idleBytes()
+{
     Pool& p = pool();
     QMutexLocker lock(&p.mutex);
-    try {
-        p.idle[size].push_back(block);
-    } catch (...) {
-#ifdef __linux__
-        munmap(block, size);
-#else
-        ::operator delete(block);
-#endif
-    }
+    return p.idleBytes;
 }
 
 } // namespace db

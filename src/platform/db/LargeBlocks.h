@@ -8,8 +8,8 @@ namespace db {
 // Large blocks of memory (a megabyte and more, in powers of two) that outlive
 // their owner: the row storage of a long result set read again (a list
 // reopened, the next large query) reuses their pages instead of having the
-// kernel fault fresh ones in. The pages of an idle block are offered back to
-// the kernel, which takes them only under memory pressure.
+// kernel fault fresh ones in. At most 256 MB of idle blocks are kept; what
+// goes beyond is returned to the system at once.
 class LargeBlocks {
 public:
     static constexpr std::size_t minimum = std::size_t(1) << 20;
@@ -19,6 +19,9 @@ public:
     // Below minimum these are plain operator new and delete.
     static void* take(std::size_t bytes);
     static void give(void* block, std::size_t bytes) noexcept;
+    // Bytes of the blocks kept idle for reuse.
+    static std::size_t idleBytes();
+    static constexpr std::size_t maxIdleBytes = std::size_t(256) << 20;
 };
 
 // For containers whose buffers grow large, such as a dataset's row list.

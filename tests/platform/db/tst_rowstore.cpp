@@ -1,3 +1,4 @@
+#include "platform/db/LargeBlocks.h"
 #include "platform/db/RowStore.h"
 
 #include <QtTest>
@@ -53,6 +54,31 @@ private slots:
                 for (int c = 0; c < width; c += std::max(1, width / 3))
                     QCOMPARE(kept[size_t(r)][c], expected(r, c, round));
         }
+    }
+
+    // Idle large blocks are reused by size and kept only up to the limit.
+    void largeBlocksAreReusedUpToTheLimit()
+    {
+        const std::size_t mega = db::LargeBlocks::minimum;
+        QCOMPARE(db::LargeBlocks::rounded(mega + 1), 2 * mega);
+        QCOMPARE(db::LargeBlocks::rounded(100), std::size_t(100));
+
+        const std::size_t before = db::LargeBlocks::idleBytes();
+        void* block = db::LargeBlocks::take(3 * mega);
+        static_cast<char*>(block)[4 * mega - 1] = 1; // the rounded size is usable
+        db::LargeBlocks::give(block, 3 * mega);
+        QCOMPARE(db::LargeBlocks::idleBytes(), before + 4 * mega);
+        QCOMPARE(db::LargeBlocks::take(4 * mega), block);
+        db::LargeBlocks::give(block, 4 * mega);
+
+        const std::size_t count = db::LargeBlocks::maxIdleBytes / mega + 8;
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < count; ++i)
+            blocks.push_back(db::LargeBlocks::take(mega));
+        for (void* b : blocks)
+            db::LargeBlocks::give(b, mega);
+        QVERIFY(db::LargeBlocks::idleBytes() <= db::LargeBlocks::maxIdleBytes);
+        QVERIFY(db::LargeBlocks::idleBytes() >= db::LargeBlocks::maxIdleBytes - 4 * mega);
     }
 
     void releasedRowsComeBackNull()
