@@ -1,8 +1,8 @@
 #include "AbaEntradaProducao.h"
 
 #include "CampoCodigo.h"
+#include "PesquisaDetalhe.h"
 #include "TF_ParametroDetalhe.h"
-#include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -28,18 +28,13 @@
 
 namespace {
 
-bool editando(const db::Dataset& dataset)
-{
-    return dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert;
-}
-
 // Empties a column of the row, putting it into edit first when needed.
 void limpa(db::Dataset& linha, const QString& coluna)
 {
     db::Field* campo = linha.fieldByName(coluna);
     if (campo->isNull())
         return;
-    if (!editando(linha))
+    if (!linha.isEditing())
         linha.edit();
     campo->clear();
 }
@@ -286,7 +281,7 @@ void AbaEntradaProducao::criaListaRetorno(QWidget* pai)
     // A piece type chosen in the cell is written as soon as the cell closes.
     ui::ErrorRouter::connect(cxGridProdutosRetornoMP->itemDelegate(),
                              &QAbstractItemDelegate::closeEditor, this, [this] {
-                                 if (editando(*Q_ProdutosRetornoMP))
+                                 if (Q_ProdutosRetornoMP->isEditing())
                                      Q_ProdutosRetornoMP->post();
                              });
     layout->addWidget(cxGridProdutosRetornoMP, 1);
@@ -342,7 +337,7 @@ void AbaEntradaProducao::regraQuebraFrio()
     const bool marcado = !usa->isNull() && usa->asFloat() == 1;
     ajusteEntrada->setHabilitado(marcado);
     ajusteSaida->setHabilitado(marcado);
-    if (marcado || !editando(parametros()))
+    if (marcado || !parametros().isEditing())
         return;
     for (const QString& coluna : {QStringLiteral("DESC_AJUSTE_DESOSSA_ENTRADA"),
                                   QStringLiteral("DESC_AJUSTE_DESOSSA_SAIDA"),
@@ -380,16 +375,9 @@ void AbaEntradaProducao::adicionaProduto()
         QStringLiteral("                    where ppr.sequencial_produto = p.sequencial_produto"),
         QStringLiteral("                      and ppr.id_parametros = '") +
             db::variantToText(idParametros) + QStringLiteral("')")};
-    std::unique_ptr<TF_PesquisaGlobal5> proprio;
-    TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5;
-    if (!dialogo) {
-        proprio = std::make_unique<TF_PesquisaGlobal5>(&editor());
-        dialogo = proprio.get();
-    }
-    const QVariant escolhido =
-        dialogo->Open(sql.join(QLatin1Char('\n')), 1, 3, int(OperadorPesquisa::Iniciado),
-                      pgWordSearch, QStringLiteral("Código"));
-    if (escolhido.isNull() || !escolhido.isValid())
+    const QVariant escolhido = PesquisaDetalhe::abre(
+        editor(), sql, 1, 3, OperadorPesquisa::Iniciado, QStringLiteral("Código"));
+    if (escolhido.isNull())
         return;
 
     db::Dataset& lista = *Q_ProdutosRetornoMP;

@@ -270,12 +270,6 @@ CampoCodigo::Definicao definicao(const CampoTipo& tipo)
 const QString kAjusteEntrada = QStringLiteral("TP_MOV_EXPEDICAO_AJUSTE_ENTDA");
 const QString kAjusteSaida = QStringLiteral("TP_MOV_EXPEDICAO_AJUSTE_SAIDA");
 
-bool editando(const db::Dataset& dataset)
-{
-    return dataset.isActive() && (dataset.state() == db::DatasetState::Edit ||
-                                  dataset.state() == db::DatasetState::Insert);
-}
-
 QGridLayout* novaGrade(QWidget* pai)
 {
     auto* grade = new QGridLayout(pai);
@@ -552,7 +546,7 @@ void AbaEstoque::regraQuebraFrioExpedicao()
     const bool marcado = DBCheckBox_UTILIZA_QUEBRA_FRIO_EXPEDICAO->isChecked();
     campo(kAjusteEntrada)->setHabilitado(marcado);
     campo(kAjusteSaida)->setHabilitado(marcado);
-    if (marcado || !editando(parametros()))
+    if (marcado || !parametros().isEditing())
         return;
     limpa(QStringLiteral("DESC_AJUSTE_EXPEDICAO_ENTRADA"));
     limpa(QStringLiteral("DESC_AJUSTE_EXPEDICAO_SAIDA"));
@@ -564,7 +558,7 @@ void AbaEstoque::regraProdutoVencido()
 {
     const bool marcado = DBCheckBox_PRODUTO_VENCIDO_INVENTARIO->isChecked();
     DBEdit_DIAS_AVENCER_INVENTARIO->setEnabled(marcado);
-    if (!marcado && editando(parametros()))
+    if (!marcado && parametros().isEditing())
         limpa(QStringLiteral("DIAS_AVENCER_INVENTARIO"));
 }
 
@@ -600,7 +594,7 @@ void AbaEstoque::limpa(const QString& coluna)
 void AbaEstoque::redescreve(CampoCodigo* balanco)
 {
     db::Dataset& linha = parametros();
-    if (!editando(linha))
+    if (!linha.isEditing())
         return;
     db::Field* codigo = linha.fieldByName(balanco->definicao().campo);
     if (codigo->isNull())

@@ -34,11 +34,6 @@
 
 namespace {
 
-bool editando(const db::Dataset& dataset)
-{
-    return dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert;
-}
-
 const QString tabelaLayout = QStringLiteral("kavro_ven.layout_exp");
 
 } // namespace
@@ -446,7 +441,7 @@ void AbaEtiquetas::limiteMudou(bool marcado)
     // Null already reads as no limit: only a stored limit is turned into 0.
     if (quantidade->isNull() || quantidade->asFloat() == 0)
         return;
-    if (!editando(parametros()))
+    if (!parametros().isEditing())
         parametros().edit();
     quantidade->setValue(0);
 }
@@ -464,7 +459,7 @@ void AbaEtiquetas::editaSql(bool tendal)
     dialogo->setTexto(campo->asString());
     if (dialogo->showModal() != QDialog::Accepted)
         return;
-    if (!editando(parametros()))
+    if (!parametros().isEditing())
         parametros().edit();
     campo->setValue(dialogo->texto());
 }
@@ -477,7 +472,7 @@ void AbaEtiquetas::mostraAjudaMascara()
 
 void AbaEtiquetas::adiciona()
 {
-    if (editando(parametros())) {
+    if (parametros().isEditing()) {
         editor().ExecutaOnExit();
         editor().Grava();
         editor().Altera();
@@ -489,7 +484,7 @@ void AbaEtiquetas::adiciona()
 
 void AbaEtiquetas::modifica()
 {
-    if (!editando(*qryParametroEtiqueta) && !qryParametroEtiqueta->isEmpty())
+    if (!qryParametroEtiqueta->isEditing() && !qryParametroEtiqueta->isEmpty())
         qryParametroEtiqueta->edit();
     focaGrade();
 }
@@ -518,7 +513,7 @@ void AbaEtiquetas::alternaImprimeEmpresa(int linha)
     db::Field* imprime = lista.fieldByName(QStringLiteral("IMPRIME_EMPRESA"));
     if (imprime->isNull())
         return;
-    const bool comecou = !editando(lista);
+    const bool comecou = !lista.isEditing();
     if (comecou)
         lista.edit();
     imprime->setValue(imprime->asFloat() == 1 ? 0 : 1);

@@ -2,8 +2,8 @@
 
 #include "CampoCodigo.h"
 #include "ListaGravacaoImediata.h"
+#include "PesquisaDetalhe.h"
 #include "TF_ParametroDetalhe.h"
-#include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemDataset.h"
@@ -27,15 +27,9 @@ namespace {
 const QString tabelaLiberacao = QStringLiteral("KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO");
 const QString tabelaEstorno = QStringLiteral("kavro_pcp.parametro_usuario_estorno");
 
-bool editando(const db::Dataset& lista)
-{
-    return lista.isActive() &&
-           (lista.state() == db::DatasetState::Insert || lista.state() == db::DatasetState::Edit);
-}
-
 void postaPendente(db::Dataset& lista)
 {
-    if (editando(lista))
+    if (lista.isEditing())
         lista.post();
 }
 
@@ -370,13 +364,7 @@ QStringList AbaPermissoes::sqlPesquisaUsuario(const QString& tabela, double empr
 
 QVariant AbaPermissoes::pesquisaUsuario(const QStringList& sql, OperadorPesquisa operador)
 {
-    std::unique_ptr<TF_PesquisaGlobal5> proprio;
-    TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5;
-    if (!dialogo) {
-        proprio = std::make_unique<TF_PesquisaGlobal5>(&editor());
-        dialogo = proprio.get();
-    }
-    return dialogo->Open(sql.join(QLatin1Char('\n')), 2, 2, int(operador), pgWordSearch);
+    return PesquisaDetalhe::abre(editor(), sql, 2, 2, operador);
 }
 
 // The login of the row being edited, or of a new row when none is. Nothing
@@ -384,7 +372,7 @@ QVariant AbaPermissoes::pesquisaUsuario(const QStringList& sql, OperadorPesquisa
 // already editing keeps what was changed in it.
 void AbaPermissoes::usuarioDaLinha(db::Dataset& lista, const QStringList& sql)
 {
-    const bool inseriu = !editando(lista);
+    const bool inseriu = !lista.isEditing();
     if (inseriu)
         lista.insert();
     try {

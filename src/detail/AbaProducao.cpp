@@ -23,12 +23,6 @@
 
 namespace {
 
-bool editando(const db::Dataset& dataset)
-{
-    return dataset.isActive() && (dataset.state() == db::DatasetState::Edit ||
-                                  dataset.state() == db::DatasetState::Insert);
-}
-
 ui::DBCheckBox* caixa(const QString& legenda, const QString& coluna, QWidget* pai)
 {
     auto* box = new ui::DBCheckBox(pai);
@@ -119,7 +113,7 @@ AbaProducao::AbaProducao(TF_ParametroDetalhe& editor)
     // The hour is typed over its display column; leaving the field stores it.
     editor.registraSaida(DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO, [this] {
         db::Dataset& linha = parametros();
-        if (!editando(linha))
+        if (!linha.isEditing())
             return true;
         const QString texto = DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->text();
         // An empty mask over an empty hour changes nothing.
@@ -320,7 +314,7 @@ void AbaProducao::regraControleParadas()
 {
     const bool marcado = DBCheckBox_UTILIZA_CONTROLE_PARADAS->isChecked();
     DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setEnabled(marcado);
-    if (marcado || !editando(parametros()))
+    if (marcado || !parametros().isEditing())
         return;
     db::Field* tempo = parametros().fieldByName(QStringLiteral("TEMPO_OCIOSO_CTRL_PARADAS"));
     if (!tempo->isNull())

@@ -1,7 +1,6 @@
 #include "CampoCodigo.h"
 
 #include "TF_ParametroDetalhe.h"
-#include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldType.h"
@@ -38,11 +37,6 @@ protected:
 private:
     QToolButton* m_botao;
 };
-
-bool estaEditando(const db::Dataset& dataset)
-{
-    return dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert;
-}
 
 } // namespace
 
@@ -83,22 +77,14 @@ bool CampoCodigo::habilitado() const
 void CampoCodigo::pesquisa()
 {
     m_codigo->setFocus();
-    std::unique_ptr<TF_PesquisaGlobal5> proprio;
-    TF_PesquisaGlobal5* dialogo = F_PesquisaGlobal5;
-    if (!dialogo) {
-        proprio = std::make_unique<TF_PesquisaGlobal5>(&m_editor);
-        dialogo = proprio.get();
-    }
-    const QStringList sql =
-        m_definicao.montaPesquisa ? m_definicao.montaPesquisa() : m_definicao.sqlPesquisa;
-    const QVariant escolhido =
-        dialogo->Open(sql.join(QLatin1Char('\n')), m_definicao.colunaResultado,
-                      m_definicao.colunaPesquisa, int(m_definicao.operador), pgWordSearch);
-    if (escolhido.isNull() || !escolhido.isValid())
+    const QVariant escolhido = PesquisaDetalhe::abre(
+        m_editor, m_definicao.montaPesquisa ? m_definicao.montaPesquisa() : m_definicao.sqlPesquisa,
+        m_definicao.colunaResultado, m_definicao.colunaPesquisa, m_definicao.operador);
+    if (escolhido.isNull())
         return;
     db::Dataset& linha = m_editor.parametros();
     m_editor.checkWrite(linha);
-    if (!estaEditando(linha))
+    if (!linha.isEditing())
         linha.edit();
     linha.fieldByName(m_definicao.campo)->setValue(escolhido);
     m_codigo->readFromField();
@@ -117,7 +103,7 @@ bool CampoCodigo::verifica()
     const auto escreve = [&](db::Field* campo, const QVariant& valor) {
         if ((campo->isNull() && valor.isNull()) || (!campo->isNull() && campo->value() == valor))
             return;
-        if (!estaEditando(linha))
+        if (!linha.isEditing())
             linha.edit();
         campo->setValue(valor);
     };
@@ -152,7 +138,7 @@ bool CampoCodigo::verifica()
                                    m_definicao.verificaInativo && inativo());
     }
     case VerificacaoCodigo::DescreveEditando:
-        if (!estaEditando(linha) || m_codigo->text().isEmpty())
+        if (!linha.isEditing() || m_codigo->text().isEmpty())
             return true;
         escreve(descricao, codigo->isNull() ? QVariant() : busca(QString()));
         return true;

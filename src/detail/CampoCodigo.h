@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PesquisaDetalhe.h"
+
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -21,9 +23,6 @@ enum class VerificacaoCodigo {
     Layout,           // describe on the layout table, then refuse an inactive layout
     LayoutExigido,    // empty: clear; not found: "Layout não Encontrado!"; found: describe
 };
-
-// Which entry of the search dialog's operator list is preselected.
-enum class OperadorPesquisa { Iniciado = 1, Contendo = 3 };
 
 // A numeric code typed in an edit bound to a column of the parameter row, the
 // search button beside it and the code's description next to it. The search

@@ -24,15 +24,6 @@
 #include <QTabWidget>
 #include <utility>
 
-namespace {
-
-bool editando(const db::Dataset& dataset, db::DatasetState estado)
-{
-    return dataset.isActive() && dataset.state() == estado;
-}
-
-} // namespace
-
 TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner)
     : framework::TF_DetailGrid5(owner), m_parametros(&parametros)
 {
@@ -130,12 +121,12 @@ double TF_ParametroDetalhe::codigoEmpresa() const
 
 bool TF_ParametroDetalhe::inserindo() const
 {
-    return editando(*m_parametros, db::DatasetState::Insert);
+    return m_parametros->state() == db::DatasetState::Insert;
 }
 
 bool TF_ParametroDetalhe::alterando() const
 {
-    return editando(*m_parametros, db::DatasetState::Edit);
+    return m_parametros->state() == db::DatasetState::Edit;
 }
 
 void TF_ParametroDetalhe::aoMostrar(double passo, std::function<void()> passoShow)
@@ -160,14 +151,9 @@ void TF_ParametroDetalhe::registraLista(db::Dataset& lista)
 
 void TF_ParametroDetalhe::postaListas()
 {
-    for (db::Dataset* lista : std::as_const(m_listas)) {
-        if (!lista->isActive())
-            continue;
-        const db::DatasetState estado = lista->state();
-        if (estado != db::DatasetState::Insert && estado != db::DatasetState::Edit)
-            continue;
-        lista->post();
-    }
+    for (db::Dataset* lista : std::as_const(m_listas))
+        if (lista->isEditing())
+            lista->post();
 }
 
 ComportamentoPallet TF_ParametroDetalhe::comportamentoPallet() const

@@ -25,8 +25,7 @@ namespace {
 
 bool isEditing(const db::Dataset* dataset)
 {
-    return dataset && (dataset->state() == db::DatasetState::Edit ||
-                       dataset->state() == db::DatasetState::Insert);
+    return dataset && dataset->isEditing();
 }
 
 // Rolls back before the window puts its datasets back, so that nothing they

@@ -207,7 +207,7 @@ void TF_ParametroBalancaRFIDDetalhe::CmbAntenaRFIDPropertiesCloseUp()
     if (!qryRFID->locate(QStringLiteral("ID_ANTENA_RFID"),
                          {m_lista.value(QStringLiteral("ID_ANTENA_RFID"))}))
         return;
-    if (m_lista.state() != db::DatasetState::Insert && m_lista.state() != db::DatasetState::Edit)
+    if (!m_lista.isEditing())
         return;
     for (const char* campo : {"TIPO_COMUNICACAO", "IP", "PORTA"})
         m_lista.fieldByName(QString::fromLatin1(campo))

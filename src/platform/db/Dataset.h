@@ -42,6 +42,11 @@ public:
     void open();
     void close();
     bool isActive() const { return state() != DatasetState::Inactive; }
+    // The current row is being edited or inserted.
+    bool isEditing() const
+    {
+        return state() == DatasetState::Edit || state() == DatasetState::Insert;
+    }
     DatasetState state() const;
 
     // --- fields --------------------------------------------------------------
