@@ -30,110 +30,125 @@ QString SqliteStatement::parameterName(int index) const
     return m_lease.shape->parameterNames.value(index);
 }
 
+namespace {
+
+// The type a value is bound as when the caller names none.
+db::FieldType typeOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return db::FieldType::DateTime;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return db::FieldType::Float;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return db::FieldType::Integer;
+    case QMetaType::QByteArray:
+        return db::FieldType::Blob;
+    default:
+        return db::FieldType::Text;
+    }
+}
+
+int bindText(sqlite3_stmt* stmt, int slot, const QString& s)
+{
+    // Oracle stores an empty text as null.
+    if (s.isEmpty())
+        return sqlite3_bind_null(stmt, slot);
+    return sqlite3_bind_text16(stmt, slot, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+}
+
+int bindNumber(sqlite3_stmt* stmt, int slot, const QVariant& value, db::FieldType type)
+{
+    bool ok = false;
+    if (type == db::FieldType::Integer && value.typeId() != QMetaType::Double) {
+        const qint64 v = value.toLongLong(&ok);
+        if (ok)
+            return sqlite3_bind_int64(stmt, slot, v);
+    }
+    const double v = value.toDouble(&ok);
+    if (ok)
+        return sqlite3_bind_double(stmt, slot, v);
+    // A text that reads as no number goes as text: the statement decides.
+    return bindText(stmt, slot, value.toString().trimmed());
+}
+
+int bindDateTime(sqlite3_stmt* stmt, int slot, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return sqlite3_bind_double(stmt, slot, value.toDouble());
+    const QDateTime dt = value.toDateTime();
+    if (!dt.isValid())
+        return sqlite3_bind_null(stmt, slot);
+    return sqlite3_bind_double(stmt, slot, db::toDayCount(dt));
+}
+
+int bindBlob(sqlite3_stmt* stmt, int slot, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return sqlite3_bind_null(stmt, slot);
+    return sqlite3_bind_blob(stmt, slot, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
 void SqliteStatement::bind(int index, const QVariant& value, db::FieldType type)
 {
     if (index < 0 || index >= parameterCount())
         throw db::DbError(QStringLiteral("ORA-01036: illegal variable name/number"));
-    sqlite3_stmt* stmt = m_lease.stmt;
     if (m_state != State::Ready) {
-        sqlite3_reset(stmt);
+        sqlite3_reset(m_lease.stmt);
         m_state = State::Ready;
     }
+    if (type == db::FieldType::Unknown)
+        type = typeOf(value);
+    checkNumericText(index, value, type);
+    for (int slot : m_lease.shape->bindSlots[index])
+        checkBind(bindSlot(slot, value, type));
+}
 
-    if (type == db::FieldType::Unknown) {
-        switch (value.typeId()) {
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-            type = db::FieldType::DateTime;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            type = db::FieldType::Float;
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Bool:
-            type = db::FieldType::Integer;
-            break;
-        case QMetaType::QByteArray:
-            type = db::FieldType::Blob;
-            break;
-        default:
-            type = db::FieldType::Text;
-        }
-    }
-
+void SqliteStatement::checkNumericText(int index, const QVariant& value, db::FieldType type) const
+{
     const std::vector<bool>& numeric = m_lease.shape->numericBinds;
-    if (size_t(index) < numeric.size() && numeric[size_t(index)] && type == db::FieldType::Text &&
-        value.isValid() && !value.isNull()) {
-        const QString s = value.toString().trimmed();
-        bool number = s.isEmpty();
-        if (!number)
-            s.toDouble(&number);
-        if (!number)
-            throw db::DbError(QStringLiteral("ORA-01722: invalid number"));
+    if (size_t(index) >= numeric.size() || !numeric[size_t(index)] || type != db::FieldType::Text ||
+        !value.isValid() || value.isNull())
+        return;
+    // An empty text is null, which any number column takes.
+    const QString s = value.toString().trimmed();
+    bool number = s.isEmpty();
+    if (!number)
+        s.toDouble(&number);
+    if (!number)
+        throw db::DbError(QStringLiteral("ORA-01722: invalid number"));
+}
+
+int SqliteStatement::bindSlot(int slot, const QVariant& value, db::FieldType type)
+{
+    sqlite3_stmt* stmt = m_lease.stmt;
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(stmt, slot);
+    switch (type) {
+    case db::FieldType::DateTime:
+        return bindDateTime(stmt, slot, value);
+    case db::FieldType::Float:
+    case db::FieldType::Integer:
+        return bindNumber(stmt, slot, value, type);
+    case db::FieldType::Blob:
+        return bindBlob(stmt, slot, value.toByteArray());
+    default:
+        return bindText(stmt, slot, value.toString());
     }
-    for (int slot : m_lease.shape->bindSlots[index]) {
-        if (!value.isValid() || value.isNull()) {
-            sqlite3_bind_null(stmt, slot);
-            continue;
-        }
-        switch (type) {
-        case db::FieldType::DateTime: {
-            if (value.typeId() == QMetaType::Double) {
-                sqlite3_bind_double(stmt, slot, value.toDouble());
-                break;
-            }
-            const QDateTime dt = value.toDateTime();
-            if (dt.isValid())
-                sqlite3_bind_double(stmt, slot, db::toDayCount(dt));
-            else
-                sqlite3_bind_null(stmt, slot);
-            break;
-        }
-        case db::FieldType::Float:
-        case db::FieldType::Integer: {
-            bool ok = false;
-            if (type == db::FieldType::Integer && value.typeId() != QMetaType::Double) {
-                const qint64 v = value.toLongLong(&ok);
-                if (ok) {
-                    sqlite3_bind_int64(stmt, slot, v);
-                    break;
-                }
-            }
-            const double v = value.toDouble(&ok);
-            if (ok) {
-                sqlite3_bind_double(stmt, slot, v);
-                break;
-            }
-            const QString s = value.toString().trimmed();
-            if (s.isEmpty())
-                sqlite3_bind_null(stmt, slot);
-            else
-                sqlite3_bind_text16(stmt, slot, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        case db::FieldType::Blob: {
-            const QByteArray bytes = value.toByteArray();
-            if (bytes.isEmpty())
-                sqlite3_bind_null(stmt, slot);
-            else
-                sqlite3_bind_blob(stmt, slot, bytes.constData(), int(bytes.size()),
-                                  SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // Oracle stores an empty text as null.
-            const QString s = value.toString();
-            if (s.isEmpty())
-                sqlite3_bind_null(stmt, slot);
-            else
-                sqlite3_bind_text16(stmt, slot, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-        }
-        }
-    }
+}
+
+void SqliteStatement::checkBind(int rc)
+{
+    if (rc != SQLITE_OK)
+        fail();
 }
 
 void SqliteStatement::fail()

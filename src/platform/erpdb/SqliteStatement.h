@@ -41,6 +41,12 @@ private:
     enum class State { Ready, Pending, OnRow, Done };
 
     [[noreturn]] void fail();
+    // Refuses a text bound where the statement compares with a number and the
+    // text reads as no number, as Oracle does.
+    void checkNumericText(int index, const QVariant& value, db::FieldType type) const;
+    // Binds one slot; returns SQLite's result code.
+    int bindSlot(int slot, const QVariant& value, db::FieldType type);
+    void checkBind(int rc);
     // A value of the current row that is not null, read as the column's type.
     QVariant read(sqlite3_value* value, db::FieldType type, int storage) const;
 

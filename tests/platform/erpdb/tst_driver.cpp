@@ -21,6 +21,7 @@ private slots:
     void typedRoundTrip();
     void expressionColumnTypes();
     void emptyTextIsNull();
+    void refusedBindFailsTheStatement();
     void parametersByName();
     void errorTexts_data();
     void errorTexts();
@@ -132,6 +133,24 @@ void TstDriver::emptyTextIsNull()
     // Oracle finds nothing when comparing with an empty text.
     QCOMPARE(db.rows("select count(*) from kavro_pcp.t where s = :S", {QStringLiteral("")}),
              QStringList{"0"});
+}
+
+void TstDriver::refusedBindFailsTheStatement()
+{
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.T (S VARCHAR2(200))");
+    // A text longer than the connection takes is refused by the bind itself; written
+    // on regardless, the row would get a null in its place.
+    auto* handle = static_cast<sqlite3*>(db.handle());
+    const int oldLimit = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 50);
+    const QString message = db.error("insert into kavro_pcp.t values (:S)", {QString(100, u'x')});
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, oldLimit);
+    QVERIFY2(message.startsWith(QLatin1String("ORA-")), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("too big")), qPrintable(message));
+    QCOMPARE(db.rows("select count(*) from kavro_pcp.t"), QStringList{"0"});
+    // The statement binds again once the value fits.
+    db.exec("insert into kavro_pcp.t values (:S)", {QString(10, u'y')});
+    QCOMPARE(db.rows("select s from kavro_pcp.t"), QStringList{QString(10, u'y')});
 }
 
 void TstDriver::parametersByName()
