@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));
     erpdb::ErpConnection::registerDriver();
-    db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+    db::NativeHandle handle = erpdb::ErpConnection::createNative(file);
     auto* raw = static_cast<sqlite3*>(handle);
     fill(raw);
 

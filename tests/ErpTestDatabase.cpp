@@ -8,6 +8,7 @@
 #include "platform/erpdb/ErpSchema.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace {
 
@@ -47,7 +48,9 @@ void prepare(db::Query& query, const QString& alias, const QString& sql, const Q
 
 ErpTestDatabase::ErpTestDatabase(Content content, const QString& alias, const QString& file)
 {
-    m_handle = erpdb::ErpConnection::openNative(file);
+    m_handle = file == QLatin1String(":memory:") || !QFile::exists(file)
+                   ? erpdb::ErpConnection::createNative(file)
+                   : erpdb::ErpConnection::openNative(file);
     try {
         if (!erpdb::ErpSchema::exists(m_handle)) {
             erpdb::ErpSchema::create(m_handle);

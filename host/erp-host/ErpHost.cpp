@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QTimer>
@@ -70,17 +71,19 @@ void ErpHost::run()
 db::NativeHandle ErpHost::openDatabase()
 {
     const QString file = m_options.database;
-    if (QFileInfo::exists(file))
+    // Only the default demo database is made here; a file named with --db
+    // must be an ERP database already (erpdb init makes one).
+    if (!m_options.defaultDatabase || QFileInfo::exists(file))
         return erpdb::ErpConnection::openNative(file);
-    if (!m_options.defaultDatabase)
-        throw std::runtime_error("the database file does not exist");
     QDir().mkpath(QFileInfo(file).absolutePath());
-    db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+    db::NativeHandle handle = erpdb::ErpConnection::createNative(file);
     try {
         erpdb::ErpSchema::create(handle);
         erpdb::DemoData::fill(handle);
     } catch (...) {
         erpdb::ErpConnection::closeNative(handle);
+        for (const QString& part : erpdb::ErpSchema::files(file))
+            QFile::remove(part);
         throw;
     }
     return handle;

@@ -22,9 +22,9 @@ namespace {
 const char* const kUsage =
     "Usage:\n"
     "  erpdb init FILE [--demo]\n"
-    "      Creates the ERP database (schema and stored-code tables) in FILE and the\n"
-    "      schema files beside it; --demo fills realistic demo data. Refuses a file\n"
-    "      that already holds the schema. The role password of KAVRO_USER is taken\n"
+    "      Creates the ERP database (every schema and the stored-code tables) in\n"
+    "      FILE; --demo fills realistic demo data. Refuses a file that exists,\n"
+    "      unless it is empty. The role password of KAVRO_USER is taken\n"
     "      from the environment variable ERPDB_ROLE_PASSWORD, or is random when it\n"
     "      is unset; only its SHA-256 is stored.\n"
     "  erpdb query FILE SQL [:name=value ...]\n"
@@ -41,8 +41,9 @@ const char* const kUsage =
     "      transaction of its own, and prints what it ran; exits with 1 when a\n"
     "      job failed. Meant to be run every minute by the plant's scheduler.\n"
     "  erpdb check FILE\n"
-    "      Runs SQLite's integrity and foreign-key checks on every file of the\n"
-    "      database; prints \"ok\" or each fault and then exits with 1.\n"
+    "      Runs SQLite's integrity and foreign-key checks on the database and\n"
+    "      looks for every table of its schemas; prints \"ok\" or each fault and\n"
+    "      then exits with 1.\n"
     "  erpdb --help\n";
 
 // A failure that ends the program with one line on stderr.
@@ -73,20 +74,8 @@ int usage()
 // The native connection of an existing database; never creates a file.
 class OpenDatabase {
 public:
-    explicit OpenDatabase(const QString& file)
+    explicit OpenDatabase(const QString& file) : m_handle(erpdb::ErpConnection::openNative(file))
     {
-        if (!QFileInfo(file).isFile())
-            throw Failure{QStringLiteral("%1: no such database file").arg(file)};
-        for (const QString& part : erpdb::ErpSchema::files(file)) {
-            if (!QFileInfo(part).isFile())
-                throw Failure{QStringLiteral("%1: no ERP database here (missing %2)")
-                                  .arg(file, QFileInfo(part).fileName())};
-        }
-        m_handle = erpdb::ErpConnection::openNative(file);
-        if (!erpdb::ErpSchema::exists(m_handle)) {
-            erpdb::ErpConnection::closeNative(m_handle);
-            throw Failure{QStringLiteral("%1: no ERP database schema in this file").arg(file)};
-        }
     }
     ~OpenDatabase() { erpdb::ErpConnection::closeNative(m_handle); }
     OpenDatabase(const OpenDatabase&) = delete;
@@ -100,23 +89,31 @@ private:
 
 int init(const QString& file, bool demo)
 {
-    bool existed = false;
-    for (const QString& part : erpdb::ErpSchema::files(file))
-        existed = existed || QFileInfo::exists(part);
-
-    db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+    const QFileInfo info(file);
+    if (info.exists() && info.size() > 0) {
+        try {
+            OpenDatabase existing(file);
+        } catch (const db::DbError&) {
+            throw Failure{QStringLiteral("%1 exists and holds no ERP database this program "
+                                         "reads; nothing was changed")
+                              .arg(file)};
+        }
+        throw Failure{
+            QStringLiteral("%1 already holds an ERP database; nothing was changed").arg(file)};
+    }
+    const bool existed = info.exists();
+    db::NativeHandle handle = erpdb::ErpConnection::createNative(file);
     try {
-        if (erpdb::ErpSchema::exists(handle))
-            throw Failure{
-                QStringLiteral("%1 already holds an ERP database; nothing was changed").arg(file)};
         erpdb::ErpSchema::initialize(handle, qgetenv("ERPDB_ROLE_PASSWORD"), demo);
     } catch (...) {
         erpdb::ErpConnection::closeNative(handle);
         // A file this run created is not left behind half made.
-        if (!existed) {
-            for (const QString& part : erpdb::ErpSchema::files(file))
+        for (const QString& part : erpdb::ErpSchema::files(file)) {
+            if (part != file || !existed)
                 QFile::remove(part);
         }
+        if (existed)
+            QFile(file).resize(0);
         throw;
     }
     erpdb::ErpConnection::closeNative(handle);

@@ -181,7 +181,7 @@ private slots:
         const QStringList escolhidos{antes.at(0), antes.at(2), antes.at(4)};
         // The database refuses to change the second product chosen.
         const QByteArray gatilho =
-            "CREATE TEMP TRIGGER TST_PRODUTO_RECUSADO BEFORE UPDATE ON KAVRO_VEN.PRODUTO "
+            "CREATE TEMP TRIGGER TST_PRODUTO_RECUSADO BEFORE UPDATE ON KAVRO_VEN__PRODUTO "
             "WHEN NEW.CODIGO_PRODUTO = '" +
             escolhidos.at(1).toLatin1() +
             "' BEGIN SELECT RAISE(ABORT, 'ORA-20005: Produto em uso'); END;";
@@ -589,7 +589,7 @@ private slots:
     {
         QCOMPARE(sqlite3_exec(m_fixture->db().sqlite(),
                               "CREATE TEMP TRIGGER TST_USUARIO_RECUSADO BEFORE INSERT ON "
-                              "KAVRO_PCP.PARAMETROS_USUARIO_PALLET BEGIN "
+                              "KAVRO_PCP__PARAMETROS_USUARIO_PALLET BEGIN "
                               "SELECT RAISE(ABORT, 'ORA-20006: Usuário recusado'); END;",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);

@@ -37,14 +37,14 @@ Run runErpdb(const QStringList& arguments, const QProcessEnvironment& environmen
     return run;
 }
 
-const char* const kSchemaFiles[] = {"",           ".kavro",     ".kavro_pcp", ".kavro_fis",
-                                    ".kavro_mat", ".kavro_ven", ".kavro_rh",  ".kavro_pec"};
+// The database and the write-ahead log SQLite keeps beside it while in use.
+const char* const kDatabaseFiles[] = {"", "-wal"};
 
 // What the database files hold, to show that a failure changed nothing.
 QByteArray fingerprint(const QString& file)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const char* suffix : kSchemaFiles) {
+    for (const char* suffix : kDatabaseFiles) {
         QFile part(file + QLatin1String(suffix));
         if (part.open(QIODevice::ReadOnly))
             hash.addData(part.readAll());
@@ -91,6 +91,9 @@ private slots:
     void dueJobRuns();
     void failingJobIsUndoneCountedAndBroken();
     void check();
+    void openingRefusesWhatIsNoErpDatabase_data();
+    void openingRefusesWhatIsNoErpDatabase();
+    void openListKeepsNoOtherProcessWaiting();
 
 private:
     QTemporaryDir m_dir;
@@ -111,9 +114,10 @@ void TestErpdbTool::initTestCase()
 QString TestErpdbTool::copyOfDemo(const QString& name)
 {
     const QString file = m_dir.filePath(name);
-    for (const char* suffix : kSchemaFiles) {
+    for (const char* suffix : kDatabaseFiles) {
         QFile::remove(file + QLatin1String(suffix));
-        if (!QFile::copy(m_demo + QLatin1String(suffix), file + QLatin1String(suffix)))
+        if (QFile::exists(m_demo + QLatin1String(suffix)) &&
+            !QFile::copy(m_demo + QLatin1String(suffix), file + QLatin1String(suffix)))
             qFatal("cannot copy the demo database");
     }
     return file;
@@ -476,8 +480,7 @@ void TestErpdbTool::clock()
         QStringLiteral("%1: no such database file").arg(missing));
     expectFailure(runErpdb({QStringLiteral("clock"), missing, QStringLiteral("1")}),
                   QStringLiteral("%1: no such database file").arg(missing));
-    QVERIFY(!QFile::exists(missing));
-    QVERIFY(!QFile::exists(missing + QStringLiteral(".kavro")));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("nowhere.db*")}), QStringList());
 
     const QString file = copyOfDemo(QStringLiteral("clock.db"));
     const QString offset =
@@ -820,8 +823,8 @@ void TestErpdbTool::check()
     QCOMPARE(healthy.exitCode, 0);
     QCOMPARE(healthy.out, QStringLiteral("ok\n"));
 
-    // Garbage over the pages of one schema file after its first.
-    QFile part(file + QStringLiteral(".kavro_pcp"));
+    // Garbage over pages of the file after its first.
+    QFile part(file);
     QVERIFY(part.open(QIODevice::ReadWrite));
     QVERIFY(part.size() > 3 * 4096);
     part.seek(4096);
@@ -833,6 +836,172 @@ void TestErpdbTool::check()
                  broken.err.startsWith(QStringLiteral("erpdb: ")),
              qPrintable(broken.out + broken.err));
     QVERIFY(broken.out != QStringLiteral("ok\n"));
+}
+
+void TestErpdbTool::openingRefusesWhatIsNoErpDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("line"); // %1: the file
+    QTest::newRow("missing file") << "missing" << "%1: no such database file";
+    QTest::newRow("empty file") << "empty" << "%1: not an ERP database (erpdb init creates one)";
+    QTest::newRow("text file") << "text" << "%1: not an ERP database (erpdb init creates one)";
+    QTest::newRow("a schema missing")
+        << "schema" << "%1: the ERP database lacks KAVRO_PEC.PARAMETROS";
+    QTest::newRow("tables missing")
+        << "tables"
+        << "%1: the ERP database lacks KAVRO_PCP.BALANCA and 1 more of its objects";
+    QTest::newRow("another layout")
+        << "layout"
+        << "%1: an ERP database of another layout (version 1, this program reads version 2); "
+           "create it again with erpdb init";
+}
+
+void TestErpdbTool::openingRefusesWhatIsNoErpDatabase()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, line);
+    const QString name = QStringLiteral("refused-%1.db").arg(kind);
+    const QString file = m_dir.filePath(name);
+    if (kind == QLatin1String("empty") || kind == QLatin1String("text")) {
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (kind == QLatin1String("text"))
+            text.write("CODIGO;DESCRICAO\n1;Picanha\n");
+    } else if (kind != QLatin1String("missing")) {
+        copyOfDemo(name);
+        const QStringList damage =
+            kind == QLatin1String("schema")
+                ? QStringList{QStringLiteral("drop table kavro_pec.parametros")}
+            : kind == QLatin1String("tables")
+                ? QStringList{QStringLiteral("delete from kavro_pcp.parametro_balanca"),
+                              QStringLiteral("drop table kavro_pcp.parametro_balanca_item"),
+                              QStringLiteral("drop table kavro_pcp.balanca")}
+                : QStringList{QStringLiteral("update erpdb_setting set value = 1 "
+                                             "where name = 'SCHEMA_VERSION'")};
+        erpdb::ErpConnection::registerDriver();
+        const db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+        {
+            db::Connection connection(QStringLiteral("Estrago"), QStringLiteral("ERPDB"));
+            connection.attach(handle);
+            db::Query statement;
+            statement.setDatabaseName(connection.alias());
+            for (const QString& sql : damage) {
+                statement.setSql(sql);
+                statement.execSql();
+            }
+            connection.detach();
+        }
+        erpdb::ErpConnection::closeNative(handle);
+    }
+    const QStringList filesBefore =
+        QDir(m_dir.path()).entryList({QStringLiteral("refused-*")}, QDir::Files);
+    const QByteArray before = fingerprint(file);
+
+    // Every command that opens the database refuses it with the same line.
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("query"), file, QStringLiteral("select 1 from dual")},
+          QStringList{QStringLiteral("jobs"), file}, QStringList{QStringLiteral("check"), file},
+          QStringList{QStringLiteral("clock"), file, QStringLiteral("1")}})
+        expectFailure(runErpdb(command), line.arg(file));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("refused-*")}, QDir::Files),
+             filesBefore);
+    QCOMPARE(fingerprint(file), before);
+}
+
+void TestErpdbTool::openListKeepsNoOtherProcessWaiting()
+{
+    const QString file = copyOfDemo(QStringLiteral("reader.db"));
+    // The demo's job due now, and a job that fails.
+    QCOMPARE(runErpdb({QStringLiteral("query"), file,
+                       QStringLiteral("BEGIN UPDATE DBA_JOBS SET NEXT_DATE = SYSDATE - 0.01 "
+                                      "WHERE JOB = 1; INSERT INTO DBA_JOBS (JOB, NEXT_DATE, "
+                                      "INTERVAL, BROKEN, FAILURES, WHAT) VALUES (7, SYSDATE - 1, "
+                                      "'SYSDATE + 1', 'N', 0, 'KAVRO.NAO_EXISTE;'); END;")})
+                 .err,
+             QString());
+    const QString products = QStringLiteral("select count(*) n from kavro_ven.produto");
+    const int total = runErpdb({QStringLiteral("query"), file, products})
+                          .out.section(u'\n', 1, 1)
+                          .toInt();
+
+    erpdb::ErpConnection::registerDriver();
+    const db::NativeHandle reader = erpdb::ErpConnection::openNative(file);
+    const db::NativeHandle writer = erpdb::ErpConnection::openNative(file);
+    // A writer that waits for nobody: it fails at once if anything holds a lock.
+    erpdb::ErpConnection::setBusyTimeout(writer, 0);
+    {
+        db::Connection readerConnection(QStringLiteral("Leitor"), QStringLiteral("ERPDB"));
+        readerConnection.attach(reader);
+        db::Connection writerConnection(QStringLiteral("Escritor"), QStringLiteral("ERPDB"));
+        writerConnection.attach(writer);
+
+        // A list read lazily: its statement is still open.
+        db::Query list;
+        list.setDatabaseName(readerConnection.alias());
+        list.setSql(QStringLiteral("select descricao from kavro_ven.produto "
+                                   "order by sequencial_produto"));
+        list.open();
+        QVERIFY(list.canFetchMore());
+        QVERIFY2(list.fetchedCount() < total, qPrintable(QString::number(list.fetchedCount())));
+        const QString first = list.field(0)->asString();
+
+        // Another connection commits at once.
+        db::Query change;
+        change.setDatabaseName(writerConnection.alias());
+        change.setSql(QStringLiteral("update kavro_ven.produto set descricao = 'Outra' "
+                                     "where sequencial_produto = 1"));
+        writerConnection.startTransaction();
+        change.execSql();
+        writerConnection.commit();
+
+        // Another process writes, runs the jobs and records the failure meanwhile.
+        const Run update =
+            runErpdb({QStringLiteral("query"), file,
+                      QStringLiteral("update kavro_ven.produto set descricao = 'Mais outra' "
+                                     "where sequencial_produto = 2")});
+        QCOMPARE(update.err, QString());
+        QCOMPARE(update.exitCode, 0);
+        const Run jobs = runErpdb({QStringLiteral("jobs"), file});
+        const QStringList lines = jobs.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Job 7 failed (1 in a row): ORA-")),
+                 qPrintable(jobs.out + jobs.err));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Job 1 ran; next run ")),
+                 qPrintable(jobs.out + jobs.err));
+        QCOMPARE(runErpdb({QStringLiteral("query"), file,
+                           QStringLiteral("select failures from dba_jobs where job = 7")})
+                     .out,
+                 QStringLiteral("FAILURES\n1\n"));
+
+        // The list's own connection writes too, over the newer data.
+        db::Query own;
+        own.setDatabaseName(readerConnection.alias());
+        own.setSql(QStringLiteral("update kavro_ven.produto set descricao = 'Terceira' "
+                                  "where sequencial_produto = 3 and descricao <> 'Outra'"));
+        readerConnection.startTransaction();
+        own.execSql();
+        readerConnection.commit();
+        QCOMPARE(own.rowsAffected(), 1);
+
+        // The list reads on to its end, the rows as they were when it opened.
+        QCOMPARE(list.field(0)->asString(), first);
+        int rows = 0;
+        for (list.first(); !list.eof(); list.next())
+            ++rows;
+        QCOMPARE(rows, total);
+        list.first();
+        QCOMPARE(list.field(0)->asString(), first);
+        list.close();
+        readerConnection.detach();
+        writerConnection.detach();
+    }
+    erpdb::ErpConnection::closeNative(reader);
+    erpdb::ErpConnection::closeNative(writer);
+    QCOMPARE(runErpdb({QStringLiteral("query"), file,
+                       QStringLiteral("select descricao from kavro_ven.produto "
+                                      "where sequencial_produto <= 3 order by 1")})
+                 .out,
+             QStringLiteral("DESCRICAO\nMais outra\nOutra\nTerceira\n"));
 }
 
 QTEST_GUILESS_MAIN(TestErpdbTool)

@@ -202,7 +202,7 @@ private slots:
         QTest::newRow("unknown login")
             << QStringList{"--user", "NINGUEM"} << 1 << "erp-host: ORA-20010";
         QTest::newRow("missing database") << QStringList{"--db", "nao-existe.db"} << 1
-                                          << "erp-host: the database file does not exist";
+                                          << "erp-host: nao-existe.db: no such database file";
         QTest::newRow("bad language")
             << QStringList{"--language", "9"} << 2 << "erp-host: --language must be 1, 2 or 3";
     }
@@ -224,6 +224,53 @@ private slots:
                          .size() == 1,
                  qPrintable(run.err));
         QVERIFY(!run.out.contains(listTitle));
+    }
+
+    // A file given with --db is opened only when it is a whole ERP database:
+    // anything else is refused with one line, and nothing is created or changed.
+    void refusesWhatIsNoErpDatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error"); // %1: the file
+        QTest::newRow("missing file") << "missing" << "erp-host: %1: no such database file";
+        QTest::newRow("empty file")
+            << "empty" << "erp-host: %1: not an ERP database (erpdb init creates one)";
+        QTest::newRow("text file")
+            << "text" << "erp-host: %1: not an ERP database (erpdb init creates one)";
+        QTest::newRow("a schema missing")
+            << "schema" << "erp-host: %1: the ERP database lacks KAVRO_PEC.PARAMETROS";
+    }
+    void refusesWhatIsNoErpDatabase()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        const QString name = QStringLiteral("recusado-%1.db").arg(kind);
+        const QString file = m_dir.filePath(name);
+        if (kind == QLatin1String("empty") || kind == QLatin1String("text")) {
+            QFile text(file);
+            QVERIFY(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (kind == QLatin1String("text"))
+                text.write("CODIGO;DESCRICAO\n1;Picanha\n");
+        } else if (kind == QLatin1String("schema")) {
+            ModuleTestDatabase database(file, true);
+            database.exec(QStringLiteral("drop table kavro_pec.parametros"));
+        }
+        const QStringList filesBefore =
+            QDir(m_dir.path()).entryList({QStringLiteral("recusado-*")}, QDir::Files);
+        QFile content(file);
+        const QByteArray before = content.open(QIODevice::ReadOnly) ? content.readAll() : "";
+        content.close();
+
+        const Run run = host({QStringLiteral("--db"), name});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.split('\n').filter(QRegularExpression(QStringLiteral("^erp-host: "))) ==
+                     QStringList{error.arg(name)},
+                 qPrintable(run.err));
+        QVERIFY(!run.out.contains(listTitle));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("recusado-*")}, QDir::Files),
+                 filesBefore);
+        QVERIFY(content.open(QIODevice::ReadOnly) || kind == QLatin1String("missing"));
+        QCOMPARE(content.readAll(), before);
     }
 
 private:

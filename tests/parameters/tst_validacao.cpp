@@ -132,9 +132,9 @@ void TstValidacao::emptyCodesRunNoLookup()
     novaLinhaValida();
     // Every table a lookup would read is gone: passing proves none ran.
     QCOMPARE(sqlite3_exec(m_erp->sqlite(),
-                          "PRAGMA foreign_keys = OFF; DROP TABLE KAVRO_MAT.TIPO_MOVIMENTACAO; "
-                          "DROP TABLE KAVRO_MAT.ESPECIE; DROP TABLE KAVRO_VEN.LAYOUT_EXP; "
-                          "DROP TABLE KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL;",
+                          "PRAGMA foreign_keys = OFF; DROP TABLE KAVRO_MAT__TIPO_MOVIMENTACAO; "
+                          "DROP TABLE KAVRO_MAT__ESPECIE; DROP TABLE KAVRO_VEN__LAYOUT_EXP; "
+                          "DROP TABLE KAVRO_MAT__MOTIVO_BLOQUEIO_MATERIAL;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
     const auto falha = falhaDe(*m_table);
@@ -575,7 +575,7 @@ void TstValidacao::lookupErrorIsNoValidationMessage()
 {
     // The species table is lost: the lookup of rule 9 fails in the database.
     QCOMPARE(sqlite3_exec(m_erp->sqlite(),
-                          "PRAGMA foreign_keys = OFF; DROP TABLE KAVRO_MAT.ESPECIE;", nullptr,
+                          "PRAGMA foreign_keys = OFF; DROP TABLE KAVRO_MAT__ESPECIE;", nullptr,
                           nullptr, nullptr),
              SQLITE_OK);
     bool trouxe = false;

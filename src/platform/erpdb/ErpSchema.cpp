@@ -3,11 +3,13 @@
 #include "DemoData.h"
 #include "NativeStatement.h"
 #include "Savepoint.h"
+#include "SchemaNames.h"
 #include "StoredCode.h"
 #include "platform/db/DbError.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -72,10 +74,13 @@ CREATE TABLE KAVRO_MAT.TIPO_MOVIMENTACAO (
     CODIGO_TIPO_MOVIMENTACAO        NUMBER(6) NOT NULL PRIMARY KEY,
     DESCRICAO                       VARCHAR2(60) NOT NULL,
     OPERACAO                        VARCHAR2(1) NOT NULL CONSTRAINT CK_TIPO_MOVIMENTACAO_OPERACAO CHECK (OPERACAO IN ('E', 'S')),
-    CODIGO_ESPECIE                  NUMBER(4) REFERENCES ESPECIE (CODIGO_ESPECIE),
+    CODIGO_ESPECIE                  NUMBER(4) REFERENCES KAVRO_MAT.ESPECIE (CODIGO_ESPECIE),
     ESPECIE_RELACIONADA             VARCHAR2(10),
     ATIVO                           NUMBER(1) DEFAULT 1
 );
+-- Movement-type searches filter by operation (entry or exit).
+CREATE INDEX KAVRO_MAT.IX_TIPO_MOVIMENTACAO_OPERACAO
+    ON KAVRO_MAT.TIPO_MOVIMENTACAO (OPERACAO, CODIGO_TIPO_MOVIMENTACAO);
 
 CREATE TABLE KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL (
     ID_MOTIVO_BLOQUEIO_MATERIAL     NUMBER(6) NOT NULL PRIMARY KEY,
@@ -95,18 +100,18 @@ CREATE TABLE KAVRO_MAT.MOVIMENTO_ESTOQUE (
     ID_MOVIMENTO_ESTOQUE            NUMBER(12) NOT NULL PRIMARY KEY,
     CODIGO_EMPRESA                  NUMBER(4) NOT NULL,
     SEQUENCIAL_PRODUTO              NUMBER(10) NOT NULL,
-    CODIGO_TIPO_MOVIMENTACAO        NUMBER(6) NOT NULL REFERENCES TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO),
+    CODIGO_TIPO_MOVIMENTACAO        NUMBER(6) NOT NULL REFERENCES KAVRO_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO),
     DATA_MOVIMENTO                  DATE NOT NULL,
     PESO                            NUMBER(15,3)
 );
 CREATE INDEX KAVRO_MAT.IX_MOVIMENTO_ESTOQUE_PRODUTO
-    ON MOVIMENTO_ESTOQUE (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, DATA_MOVIMENTO);
+    ON KAVRO_MAT.MOVIMENTO_ESTOQUE (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, DATA_MOVIMENTO);
 
 -- Products blocked in a company.
 CREATE TABLE KAVRO_MAT.BLOQUEIO_PRODUTO (
     CODIGO_EMPRESA                  NUMBER(4) NOT NULL,
     SEQUENCIAL_PRODUTO              NUMBER(10) NOT NULL,
-    ID_MOTIVO_BLOQUEIO_MATERIAL     NUMBER(6) REFERENCES MOTIVO_BLOQUEIO_MATERIAL (ID_MOTIVO_BLOQUEIO_MATERIAL),
+    ID_MOTIVO_BLOQUEIO_MATERIAL     NUMBER(6) REFERENCES KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL (ID_MOTIVO_BLOQUEIO_MATERIAL),
     DATA_BLOQUEIO                   DATE NOT NULL,
     PRIMARY KEY (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO)
 );
@@ -119,6 +124,8 @@ CREATE TABLE KAVRO_VEN.LAYOUT_EXP (
     ATIVO                           NUMBER(1) DEFAULT 1 NOT NULL,
     ARQUIVO_LAYOUT                  VARCHAR2(200)
 );
+-- Layouts are chosen among the active ones of a company.
+CREATE INDEX KAVRO_VEN.IX_LAYOUT_EXP_ATIVO ON KAVRO_VEN.LAYOUT_EXP (CODIGO_EMPRESA, ATIVO);
 
 CREATE TABLE KAVRO_VEN.CLASSIFICACAO_PRODUTO (
     TIPO_CLASSIFICACAO              VARCHAR2(3) NOT NULL PRIMARY KEY,
@@ -129,7 +136,7 @@ CREATE TABLE KAVRO_VEN.PRODUTO (
     SEQUENCIAL_PRODUTO              NUMBER(10) NOT NULL PRIMARY KEY,
     CODIGO_PRODUTO                  VARCHAR2(20) NOT NULL UNIQUE,
     DESCRICAO                       VARCHAR2(100) NOT NULL,
-    TIPO_CLASSIFICACAO              VARCHAR2(3) REFERENCES CLASSIFICACAO_PRODUTO (TIPO_CLASSIFICACAO),
+    TIPO_CLASSIFICACAO              VARCHAR2(3) REFERENCES KAVRO_VEN.CLASSIFICACAO_PRODUTO (TIPO_CLASSIFICACAO),
     TIPO_PECA                       NUMBER(1),
     ATIVO                           VARCHAR2(1) DEFAULT 'D' NOT NULL,
     UNIDADE                         VARCHAR2(3),
@@ -137,6 +144,11 @@ CREATE TABLE KAVRO_VEN.PRODUTO (
     IMPRIME_ETIQUETA_QUARTEIO       NUMBER(1),
     DATA_CADASTRO                   DATE
 );
+-- Searches sort products by description; the quartering tab lists the
+-- products that print a quartering label, by description.
+CREATE INDEX KAVRO_VEN.IX_PRODUTO_DESCRICAO ON KAVRO_VEN.PRODUTO (DESCRICAO);
+CREATE INDEX KAVRO_VEN.IX_PRODUTO_QUARTEIO
+    ON KAVRO_VEN.PRODUTO (IMPRIME_ETIQUETA_QUARTEIO, DESCRICAO);
 
 CREATE VIEW KAVRO_VEN.V_PRODUTO AS
 SELECT P.SEQUENCIAL_PRODUTO,
@@ -149,8 +161,8 @@ SELECT P.SEQUENCIAL_PRODUTO,
        P.UNIDADE,
        P.PESO_MEDIO,
        P.IMPRIME_ETIQUETA_QUARTEIO
-  FROM PRODUTO P
-  LEFT JOIN CLASSIFICACAO_PRODUTO C ON C.TIPO_CLASSIFICACAO = P.TIPO_CLASSIFICACAO;
+  FROM KAVRO_VEN.PRODUTO P
+  LEFT JOIN KAVRO_VEN.CLASSIFICACAO_PRODUTO C ON C.TIPO_CLASSIFICACAO = P.TIPO_CLASSIFICACAO;
 
 -- Schema KAVRO_RH: employees
 CREATE TABLE KAVRO_RH.FUNCIONARIO (
@@ -162,6 +174,8 @@ CREATE TABLE KAVRO_RH.FUNCIONARIO (
     CARGO                           VARCHAR2(60),
     DATA_ADMISSAO                   DATE
 );
+-- Employees are searched by name; by login through the unique key on USERNAME.
+CREATE INDEX KAVRO_RH.IX_FUNCIONARIO_NOME ON KAVRO_RH.FUNCIONARIO (NOME);
 
 -- Schema KAVRO_PEC: livestock parameters
 CREATE TABLE KAVRO_PEC.PARAMETROS (
@@ -376,9 +390,9 @@ CREATE TABLE KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO (
 
 -- Return products are written before their parameter row's first save, so
 -- they carry no foreign key; they go with the parameter row when it is deleted.
-CREATE TRIGGER KAVRO_PCP.TD_PARAMETROS_PRODUTO_RETORNO AFTER DELETE ON PARAMETROS
+CREATE TRIGGER KAVRO_PCP.TD_PARAMETROS_PRODUTO_RETORNO AFTER DELETE ON KAVRO_PCP.PARAMETROS
 BEGIN
-    DELETE FROM PARAMETROS_PRODUTO_RETORNO WHERE ID_PARAMETROS = OLD.ID_PARAMETROS;
+    DELETE FROM KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO WHERE ID_PARAMETROS = OLD.ID_PARAMETROS;
 END;
 
 CREATE TABLE KAVRO_PCP.PARAMETROS_USUARIO_PALLET (
@@ -513,7 +527,7 @@ CREATE TABLE KAVRO_PCP.PARAMETRO_BALANCA (
     UTILIZA_RFID                    NUMBER(1),
     ID_ANTENA_RFID                  NUMBER(6),
     BALANCA                         VARCHAR2(60),
-    ID_BALANCA                      NUMBER(6) REFERENCES BALANCA (ID_BALANCA),
+    ID_BALANCA                      NUMBER(6) REFERENCES KAVRO_PCP.BALANCA (ID_BALANCA),
     PORTA                           VARCHAR2(20),
     BITS_SEGUNDOS                   VARCHAR2(10),
     BITS_DADOS                      VARCHAR2(5),
@@ -542,8 +556,8 @@ CREATE TABLE KAVRO_PCP.PARAMETRO_BALANCA (
 -- The scales of a workstation.
 CREATE TABLE KAVRO_PCP.PARAMETRO_BALANCA_ITEM (
     ID_PARAMETRO_BALANCA_ITEM       NUMBER(10) NOT NULL PRIMARY KEY,
-    ID_PARAMETRO_BALANCA            NUMBER(10) NOT NULL REFERENCES PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA) ON DELETE CASCADE,
-    ID_BALANCA                      NUMBER(6) REFERENCES BALANCA (ID_BALANCA),
+    ID_PARAMETRO_BALANCA            NUMBER(10) NOT NULL REFERENCES KAVRO_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA) ON DELETE CASCADE,
+    ID_BALANCA                      NUMBER(6) REFERENCES KAVRO_PCP.BALANCA (ID_BALANCA),
     DESCRICAO_BALANCA               VARCHAR2(60),
     SLEEP                           NUMBER(6),
     MASCARA_STRING_PESO             VARCHAR2(30),
@@ -583,8 +597,8 @@ CREATE TABLE KAVRO_PCP.PARAMETRO_BALANCA_ITEM (
 -- The RFID antennas assigned to a workstation.
 CREATE TABLE KAVRO_PCP.PARAMETRO_BALANCA_RFID (
     ID_PARAMETRO_BALANCA_RFID       NUMBER(10) NOT NULL PRIMARY KEY,
-    ID_PARAMETRO_BALANCA            NUMBER(10) NOT NULL REFERENCES PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA) ON DELETE CASCADE,
-    ID_ANTENA_RFID                  NUMBER(6) REFERENCES ANTENA_RFID (ID_ANTENA_RFID),
+    ID_PARAMETRO_BALANCA            NUMBER(10) NOT NULL REFERENCES KAVRO_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA) ON DELETE CASCADE,
+    ID_ANTENA_RFID                  NUMBER(6) REFERENCES KAVRO_PCP.ANTENA_RFID (ID_ANTENA_RFID),
     PADRAO                          NUMBER(1)
 );
 
@@ -640,7 +654,7 @@ INSERT INTO main.ERPDB_SEQUENCE (NAME) VALUES
     ('KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO'),
     ('KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO');
 
-INSERT INTO main.ERPDB_SETTING (NAME, VALUE) VALUES ('SCHEMA_VERSION', 1);
+INSERT INTO main.ERPDB_SETTING (NAME, VALUE) VALUES ('SCHEMA_VERSION', 2);
 )sql";
 
 // Adds CONSTRAINT "LEN:COLUMN:N" CHECK (length(COLUMN) <= N) to each VARCHAR2(n)
@@ -691,17 +705,59 @@ const QStringList& ErpSchema::schemas()
     return names;
 }
 
-QString ErpSchema::schemaFile(const QString& file, const QString& schema)
-{
-    return file + u'.' + schema.toLower();
-}
-
 QStringList ErpSchema::files(const QString& file)
 {
-    QStringList all{file};
-    for (const QString& schema : schemas())
-        all << schemaFile(file, schema);
-    return all;
+    return {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
+}
+
+int ErpSchema::version()
+{
+    return 2;
+}
+
+int ErpSchema::storedVersion(db::NativeHandle handle)
+{
+    sqlite3* db = toSqlite(handle);
+    // Reading sqlite_master first tells a file that is no database by its error.
+    NativeStatement tables(db, QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    tables.step();
+    if (!exists(handle))
+        return -1;
+    NativeStatement stmt(db, QStringLiteral("SELECT VALUE FROM main.ERPDB_SETTING "
+                                            "WHERE NAME = 'SCHEMA_VERSION'"));
+    return stmt.step() && !stmt.isNull(0) ? int(stmt.int64(0)) : -1;
+}
+
+QStringList ErpSchema::missingObjects(db::NativeHandle handle)
+{
+    // Every object the DDL creates, named SCHEMA.NAME there.
+    static const QStringList expected = [] {
+        static const QRegularExpression created(
+            QStringLiteral(R"(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|VIEW|INDEX|TRIGGER)\s+(\w+)\.(\w+))"));
+        QStringList names;
+        const QString ddl = QString::fromUtf8(kSchemaDdl);
+        for (auto it = created.globalMatch(ddl); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            names << m.captured(1) + u'.' + m.captured(2);
+        }
+        return names;
+    }();
+    QSet<QString> present;
+    NativeStatement stmt(toSqlite(handle),
+                         QStringLiteral("SELECT upper(name) FROM main.sqlite_master"));
+    while (stmt.step())
+        present.insert(stmt.text(0));
+    QStringList missing;
+    for (const QString& name : expected) {
+        const QString schema = name.section(u'.', 0, 0);
+        const QString object = name.section(u'.', 1);
+        const QString stored = schema == QLatin1String("main")
+                                   ? object
+                                   : SchemaNames::stored(schema, object);
+        if (!present.contains(stored.toUpper()))
+            missing << (schema == QLatin1String("main") ? object : name);
+    }
+    return missing;
 }
 
 void ErpSchema::create(db::NativeHandle handle)
@@ -741,22 +797,30 @@ QStringList ErpSchema::check(db::NativeHandle handle)
 {
     sqlite3* db = toSqlite(handle);
     QStringList problems;
-    QStringList names{QStringLiteral("main")};
-    names << schemas();
-    for (const QString& schema : std::as_const(names)) {
-        // Schema names come from the fixed list above, never from outside.
-        NativeStatement integrity(db, QStringLiteral("PRAGMA \"%1\".integrity_check").arg(schema));
-        while (integrity.step()) {
-            const QString line = integrity.text(0);
-            if (line != QLatin1String("ok"))
-                problems << QStringLiteral("%1: %2").arg(schema, line);
-        }
-        NativeStatement keys(db, QStringLiteral("PRAGMA \"%1\".foreign_key_check").arg(schema));
-        while (keys.step()) {
-            problems << QStringLiteral("%1: %2 row %3 has no parent in %4")
-                            .arg(schema, keys.text(0),
-                                 keys.isNull(1) ? QStringLiteral("?") : keys.text(1), keys.text(2));
-        }
+    NativeStatement integrity(db, QStringLiteral("PRAGMA main.integrity_check"));
+    while (integrity.step()) {
+        const QString line = integrity.text(0);
+        if (line != QLatin1String("ok"))
+            problems << QStringLiteral("main: %1").arg(line);
+    }
+    // A fault is told under the schema of the table it is in.
+    NativeStatement keys(db, QStringLiteral("PRAGMA main.foreign_key_check"));
+    while (keys.step()) {
+        QString table;
+        QString parent;
+        QString schema = SchemaNames::schemaOf(keys.text(0), &table);
+        SchemaNames::schemaOf(keys.text(2), &parent);
+        problems << QStringLiteral("%1: %2 row %3 has no parent in %4")
+                        .arg(schema.isEmpty() ? QStringLiteral("main") : schema, table,
+                             keys.isNull(1) ? QStringLiteral("?") : keys.text(1), parent);
+    }
+    if (!exists(handle)) {
+        problems << QStringLiteral("main: no ERP schema (ERPDB_SETTING is missing)");
+        return problems;
+    }
+    for (const QString& name : missingObjects(handle)) {
+        const QString schema = name.contains(u'.') ? name.section(u'.', 0, 0) : QStringLiteral("main");
+        problems << QStringLiteral("%1: %2 is missing").arg(schema, name.section(u'.', -1));
     }
     return problems;
 }

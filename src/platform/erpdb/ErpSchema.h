@@ -19,14 +19,22 @@ public:
     // one is given (random otherwise) and, on request, the demo data.
     static void initialize(db::NativeHandle handle, const QByteArray& rolePassword, bool demo);
 
-    // SQLite's integrity and foreign-key checks of the main file and every
-    // schema file: one line per fault, empty when all is well.
+    // SQLite's integrity and foreign-key checks of the database, and every
+    // table, view, index and trigger of the schema that is missing: one line
+    // per fault, empty when all is well.
     static QStringList check(db::NativeHandle handle);
 
-    // The attached schemas, in upper case.
+    // The layout this program reads and writes, and the one a file holds
+    // (-1: no ERP schema; a file that is no database throws db::DbError).
+    static int version();
+    static int storedVersion(db::NativeHandle handle);
+    // "SCHEMA.NAME" of each object of the schema the database lacks.
+    static QStringList missingObjects(db::NativeHandle handle);
+
+    // The schemas, in upper case. Each is a prefix of its tables' names in
+    // the one file (see SchemaNames).
     static const QStringList& schemas();
-    // The file of a schema beside the main file, and all files of a database.
-    static QString schemaFile(const QString& file, const QString& schema);
+    // The files of a database: the file and SQLite's WAL files beside it.
     static QStringList files(const QString& file);
 };
 

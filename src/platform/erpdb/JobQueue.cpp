@@ -100,7 +100,12 @@ std::optional<JobQueue::Run> runOne(SqliteSession& session, qint64 number, doubl
     const double start = OracleFunctions::serverClock(db);
     QElapsedTimer timer;
     timer.start();
+    // The job's work is undone back to here, and its failure written in the
+    // same transaction: the lock taken for the run is never given up in
+    // between, so no other writer can keep the failure from being recorded.
+    constexpr const char* jobSavepoint = "ERPDB_JOB";
     try {
+        session.savepoint(jobSavepoint);
         NativeStatement(db, QStringLiteral("UPDATE main.DBA_JOBS SET THIS_DATE = ? WHERE JOB = ?"))
             .bind(1, start)
             .bind(2, job.job)
@@ -129,12 +134,19 @@ std::optional<JobQueue::Run> runOne(SqliteSession& session, qint64 number, doubl
         run.succeeded = true;
         return run;
     } catch (const db::DbError& error) {
-        session.rollback();
         run.error = error.message();
+        // A WHAT that committed has ended the run's transaction: the failure
+        // goes into a new one.
+        try {
+            session.rollbackToSavepoint(jobSavepoint);
+        } catch (const db::DbError&) {
+            session.rollback(); // the savepoint went with a COMMIT of the job's own
+        }
     }
     run.failures = job.failures + 1;
     run.broken = run.failures >= JobQueue::maxFailures;
-    session.startTransaction();
+    if (!session.inTransaction())
+        session.startTransaction();
     NativeStatement(db, QStringLiteral("UPDATE main.DBA_JOBS SET THIS_DATE = NULL, FAILURES = ?, "
                                        "BROKEN = ? WHERE JOB = ?"))
         .bind(1, qint64(run.failures))

@@ -1,6 +1,7 @@
 #include "NativeStatement.h"
 
 #include "OraErrors.h"
+#include "SchemaNames.h"
 #include "platform/db/DbError.h"
 
 #include <sqlite3.h>
@@ -11,7 +12,7 @@ NativeStatement::NativeStatement(sqlite3* db, const QString& sql) : m_db(db), m_
 {
     if (!db)
         throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = SchemaNames::toStored(sql).toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK ||
         !m_stmt)
         fail();
@@ -131,7 +132,8 @@ QString NativeStatement::text(int column) const
 
 void NativeStatement::exec(sqlite3* db, const QByteArray& script)
 {
-    const char* tail = script.constData();
+    const QByteArray stored = SchemaNames::toStored(QString::fromUtf8(script)).toUtf8();
+    const char* tail = stored.constData();
     while (tail && *tail) {
         sqlite3_stmt* stmt = nullptr;
         const char* next = nullptr;

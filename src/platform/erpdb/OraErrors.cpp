@@ -1,10 +1,12 @@
 #include "OraErrors.h"
 
 #include "ErpSchema.h"
+#include "SchemaNames.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
@@ -16,10 +18,33 @@ using db::SqlTokenizer;
 
 namespace {
 
-// Schema of a table: the one the statement names with it, else the first
-// attached schema that holds it.
-QString schemaOf(const QString& table, const QString& sql, sqlite3* db)
+// SQLite's messages name tables as stored (KAVRO_PCP__PARAMETROS): the names
+// as the statement wrote them, and the schema each one came with.
+QString withOracleNames(const QString& message, QHash<QString, QString>& schemas)
 {
+    static const QRegularExpression stored(
+        QStringLiteral("\\b(%1)__([A-Za-z0-9_$#]+)").arg(ErpSchema::schemas().join(u'|')),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = stored.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(message).mid(from, m.capturedStart() - from);
+        out += m.captured(2);
+        schemas.insert(m.captured(2).toUpper(), m.captured(1).toUpper());
+        from = m.capturedEnd();
+    }
+    out += QStringView(message).mid(from);
+    return out;
+}
+
+// Schema of a table: the one the error or the statement names with it, else
+// the first schema that holds it.
+QString schemaOf(const QString& table, const QString& sql, sqlite3* db,
+                 const QHash<QString, QString>& named = {})
+{
+    if (const auto found = named.constFind(table.toUpper()); found != named.constEnd())
+        return *found;
     const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
     for (int i = 2; i < tokens.size(); ++i) {
         if (tokens[i].text.compare(table, Qt::CaseInsensitive) == 0 &&
@@ -32,13 +57,15 @@ QString schemaOf(const QString& table, const QString& sql, sqlite3* db)
     names << QStringLiteral("main");
     const QByteArray name = table.toUtf8();
     for (const QString& schema : std::as_const(names)) {
-        const QByteArray query = "SELECT 1 FROM \"" + schema.toLatin1() +
-                                 "\".sqlite_master WHERE type IN ('table','view') AND "
-                                 "name = ?1 COLLATE NOCASE";
+        const QByteArray stored = schema == QLatin1String("main")
+                                      ? name
+                                      : SchemaNames::stored(schema, table).toUtf8();
+        const QByteArray query = "SELECT 1 FROM main.sqlite_master WHERE type IN ('table','view') "
+                                 "AND name = ?1 COLLATE NOCASE";
         sqlite3_stmt* stmt = nullptr;
         bool found = false;
         if (sqlite3_prepare_v2(db, query.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 1, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
             found = sqlite3_step(stmt) == SQLITE_ROW;
         }
         sqlite3_finalize(stmt);
@@ -86,11 +113,13 @@ QStringList targetTable(const QString& sql)
 
 } // namespace
 
-QString OraErrors::translate(int extendedCode, const QString& message, const QString& sql,
+QString OraErrors::translate(int extendedCode, const QString& storedMessage, const QString& sql,
                              sqlite3* db)
 {
-    if (message.startsWith(QLatin1String("ORA-")))
-        return message;
+    if (storedMessage.startsWith(QLatin1String("ORA-")))
+        return storedMessage;
+    QHash<QString, QString> named;
+    const QString message = withOracleNames(storedMessage, named);
     // "UNIQUE constraint failed: T.C" and the like: the names after the colon.
     const QString detail = message.section(QStringLiteral(": "), 1);
 
@@ -100,14 +129,14 @@ QString OraErrors::translate(int extendedCode, const QString& message, const QSt
         QStringList columns;
         for (const QString& c : detail.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
             const QString table = c.section(u'.', 0, 0);
-            columns << qualified(schemaOf(table, sql, db), c.toUpper());
+            columns << qualified(schemaOf(table, sql, db, named), c.toUpper());
         }
         return QStringLiteral("ORA-00001: unique constraint (%1) violated")
             .arg(columns.join(QStringLiteral(", ")));
     }
     case SQLITE_CONSTRAINT_NOTNULL: {
         const QString table = detail.section(u'.', 0, 0);
-        const QString schema = schemaOf(table, sql, db);
+        const QString schema = schemaOf(table, sql, db, named);
         QString target =
             QStringLiteral("\"%1\".\"%2\"").arg(table.toUpper(), detail.section(u'.', 1).toUpper());
         if (!schema.isEmpty())
@@ -123,7 +152,7 @@ QString OraErrors::translate(int extendedCode, const QString& message, const QSt
         if (parts.size() == 3 && parts[0] == QLatin1String("LEN")) {
             QStringList target = targetTable(sql);
             if (target.size() == 2 && target[0].isEmpty())
-                target[0] = schemaOf(target[1], sql, db);
+                target[0] = schemaOf(target[1], sql, db, named);
             QString column = QStringLiteral("\"%1\"").arg(parts[1].toUpper());
             if (target.size() == 2) {
                 column = QStringLiteral("\"%1\".").arg(target[1]) + column;

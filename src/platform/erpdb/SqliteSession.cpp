@@ -3,6 +3,7 @@
 #include "BlockStatement.h"
 #include "ErpConnection.h"
 #include "OraErrors.h"
+#include "SchemaNames.h"
 #include "SqliteStatement.h"
 #include "StatementTrace.h"
 #include "platform/db/DbError.h"
@@ -51,6 +52,7 @@ void SqliteSession::close()
 {
     if (!m_db)
         return;
+    m_readers.clear();
     retireAll();
     if (m_owned)
         ErpConnection::closeNative(m_db);
@@ -120,7 +122,7 @@ SqliteSession::Lease SqliteSession::acquire(const QString& sql)
         return Lease{shape, stmt};
     }
 
-    const QByteArray text = shape->translation.sql.toUtf8();
+    const QByteArray text = SchemaNames::toStored(shape->translation.sql).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const unsigned flags = shape->translation.cacheable ? SQLITE_PREPARE_PERSISTENT : 0;
     if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), flags, &stmt, nullptr) !=
@@ -197,7 +199,8 @@ db::FieldType SqliteSession::declaredType(const QString& table, const QString& c
     if (auto found = m_columnTypes.constFind(key); found != m_columnTypes.constEnd())
         return *found;
     // Both names come from the statement text, never from a value.
-    const QByteArray probe = QStringLiteral("SELECT %1 FROM %2").arg(column, table).toUtf8();
+    const QByteArray probe =
+        SchemaNames::toStored(QStringLiteral("SELECT %1 FROM %2").arg(column, table)).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     db::FieldType type = db::FieldType::Unknown;
     if (sqlite3_prepare_v2(m_db, probe.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
@@ -213,7 +216,8 @@ std::optional<db::FieldType> SqliteSession::columnTypeIn(const QString& from, co
     if (auto found = m_probedTypes.constFind(key); found != m_probedTypes.constEnd())
         return *found;
     // Both come from the statement text, never from a value.
-    const QByteArray probe = QStringLiteral("SELECT %1 FROM %2").arg(column, from).toUtf8();
+    const QByteArray probe =
+        SchemaNames::toStored(QStringLiteral("SELECT %1 FROM %2").arg(column, from)).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     std::optional<db::FieldType> type;
     if (sqlite3_prepare_v2(m_db, probe.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
@@ -238,10 +242,37 @@ bool SqliteSession::inTransaction() const
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
+void SqliteSession::addReader(SqliteStatement* statement)
+{
+    m_readers.push_back(statement);
+}
+
+void SqliteSession::removeReader(SqliteStatement* statement)
+{
+    std::erase(m_readers, statement);
+}
+
+void SqliteSession::readReadersThrough()
+{
+    // Each one removes itself once its rows are in memory.
+    while (!m_readers.empty())
+        m_readers.back()->readThrough();
+}
+
 void SqliteSession::startTransaction()
 {
     if (inTransaction())
         throw db::DbError(QStringLiteral("ORA-20000: a transaction is already active"));
+    if (!m_db)
+        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    // A list still being read holds the connection on older data than another
+    // process has committed since: it reads its rest now, and the write starts
+    // on the newest data.
+    if (sqlite3_extended_errcode(m_db) != SQLITE_BUSY_SNAPSHOT || m_readers.empty())
+        OraErrors::raise(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    readReadersThrough();
     exec("BEGIN IMMEDIATE");
 }
 

@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 
 namespace erpdb {
 
+class SqliteStatement;
 class StatementTrace;
 
 // One SQLite connection as the driver uses it: the translation of each
@@ -73,6 +74,14 @@ public:
     // Unknown when it has one without a declared type.
     std::optional<db::FieldType> columnTypeIn(const QString& from, const QString& column);
 
+    // Statements whose rows are not all read yet. In WAL mode they keep the
+    // connection on the data as it was when they started; before the
+    // connection writes over newer data they read their rest into memory.
+    void addReader(SqliteStatement* statement);
+    void removeReader(SqliteStatement* statement);
+    bool hasReaders() const { return !m_readers.empty(); }
+    void readReadersThrough();
+
     bool inTransaction() const;
     void startTransaction();
     void commit();
@@ -96,6 +105,7 @@ private:
     QHash<QString, std::shared_ptr<Shape>> m_shapes;
     QHash<QString, db::FieldType> m_columnTypes;
     QHash<QString, std::optional<db::FieldType>> m_probedTypes;
+    std::vector<SqliteStatement*> m_readers;
 };
 
 } // namespace erpdb

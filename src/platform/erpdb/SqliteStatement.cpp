@@ -17,7 +17,55 @@ SqliteStatement::SqliteStatement(std::shared_ptr<SqliteSession> session, SqliteS
 
 SqliteStatement::~SqliteStatement()
 {
+    m_session->removeReader(this);
     m_session->release(m_lease.shape, m_lease.stmt);
+}
+
+// Rows not all read: the session knows, to read them through before it writes.
+void SqliteStatement::setState(State state)
+{
+    const bool reading = !m_readThrough && (state == State::Pending || state == State::OnRow);
+    const bool wasReading =
+        !m_readThrough && (m_state == State::Pending || m_state == State::OnRow);
+    if (reading && !wasReading)
+        m_session->addReader(this);
+    else if (!reading && wasReading)
+        m_session->removeReader(this);
+    m_state = state;
+}
+
+int SqliteStatement::step()
+{
+    return sqlite3_step(m_lease.stmt);
+}
+
+void SqliteStatement::readThrough()
+{
+    if (m_readThrough || (m_state != State::Pending && m_state != State::OnRow)) {
+        m_session->removeReader(this);
+        return;
+    }
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i)
+        columnType(i);
+    m_typesKnown = true;
+    std::vector<std::vector<QVariant>> rows;
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            row.push_back(columnValue(i));
+        rows.push_back(std::move(row));
+        rc = step();
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    m_session->removeReader(this);
+    sqlite3_reset(m_lease.stmt);
+    m_rows = std::move(rows);
+    m_row = 0;
+    m_readThrough = true;
 }
 
 int SqliteStatement::parameterCount() const
@@ -103,7 +151,9 @@ void SqliteStatement::bind(int index, const QVariant& value, db::FieldType type)
         throw db::DbError(QStringLiteral("ORA-01036: illegal variable name/number"));
     if (m_state != State::Ready) {
         sqlite3_reset(m_lease.stmt);
-        m_state = State::Ready;
+        setState(State::Ready);
+        m_readThrough = false;
+        m_rows.clear();
     }
     if (type == db::FieldType::Unknown)
         type = typeOf(value);
@@ -157,22 +207,35 @@ void SqliteStatement::fail()
     const QString message = OraErrors::lastError(
         db, m_lease.shape->translation.cacheable ? m_lease.shape->original : QString());
     sqlite3_reset(m_lease.stmt);
-    m_state = State::Done;
+    setState(State::Done);
     throw db::DbError(message);
 }
 
 void SqliteStatement::execute()
 {
-    if (m_state != State::Ready)
+    if (m_state != State::Ready) {
         sqlite3_reset(m_lease.stmt);
+        setState(State::Ready);
+    }
+    m_readThrough = false;
+    m_rows.clear();
     m_types.clear();
     m_typesKnown = false;
     m_changes = 0;
-    const int rc = sqlite3_step(m_lease.stmt);
+    int rc = step();
+    if (rc == SQLITE_BUSY_SNAPSHOT && m_session->hasReaders() &&
+        sqlite3_get_autocommit(m_session->db())) {
+        // Lists still being read keep the connection on older data than
+        // another process has committed: they read their rest, and this
+        // statement writes on the newest data.
+        sqlite3_reset(m_lease.stmt);
+        m_session->readReadersThrough();
+        rc = step();
+    }
     if (rc == SQLITE_ROW) {
-        m_state = State::Pending;
+        setState(State::Pending);
     } else if (rc == SQLITE_DONE) {
-        m_state = State::Done;
+        setState(State::Done);
         if (!sqlite3_stmt_readonly(m_lease.stmt))
             m_changes = sqlite3_changes64(m_session->db());
     } else {
@@ -184,14 +247,21 @@ bool SqliteStatement::next()
 {
     switch (m_state) {
     case State::Pending:
-        m_state = State::OnRow;
+        setState(State::OnRow);
         return true;
     case State::OnRow: {
-        const int rc = sqlite3_step(m_lease.stmt);
+        if (m_readThrough) {
+            if (++m_row < m_rows.size())
+                return true;
+            m_rows.clear();
+            setState(State::Done);
+            return false;
+        }
+        const int rc = step();
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE) {
-            m_state = State::Done;
+            setState(State::Done);
             return false;
         }
         fail();
@@ -247,6 +317,13 @@ QVariant SqliteStatement::value(int index) const
 {
     if (m_state != State::OnRow || index < 0 || index >= columnCount())
         return QVariant();
+    if (m_readThrough)
+        return m_rows[m_row][size_t(index)];
+    return columnValue(index);
+}
+
+QVariant SqliteStatement::columnValue(int index) const
+{
     sqlite3_value* value = sqlite3_column_value(m_lease.stmt, index);
     const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL)
@@ -260,6 +337,10 @@ void SqliteStatement::readRow(QVariant* values) const
     const int count = columnCount();
     if (m_state != State::OnRow) {
         std::uninitialized_default_construct_n(values, count);
+        return;
+    }
+    if (m_readThrough) {
+        std::uninitialized_copy_n(m_rows[m_row].begin(), count, values);
         return;
     }
     if (!m_typesKnown) {

@@ -34,6 +34,10 @@ public:
 
     qint64 rowsAffected() const override;
 
+    // Reads the rows not read yet into memory and lets the SQLite statement
+    // go, so it no longer holds the connection on the data it started on.
+    void readThrough();
+
     // The SQLite statement, for tests of the cache.
     const void* handle() const { return m_lease.stmt; }
 
@@ -47,6 +51,9 @@ private:
     // Binds one slot; returns SQLite's result code.
     int bindSlot(int slot, const QVariant& value, db::FieldType type);
     void checkBind(int rc);
+    void setState(State state);
+    int step();
+    QVariant columnValue(int index) const;
     // A value of the current row that is not null, read as the column's type.
     QVariant read(sqlite3_value* value, db::FieldType type, int storage) const;
 
@@ -56,6 +63,10 @@ private:
     qint64 m_changes = 0;
     mutable std::vector<db::FieldType> m_types;
     mutable bool m_typesKnown = false; // every column typed since execute()
+    // Rows read through ahead (readThrough), the current one first.
+    std::vector<std::vector<QVariant>> m_rows;
+    size_t m_row = 0;
+    bool m_readThrough = false;
 };
 
 } // namespace erpdb

@@ -2,8 +2,10 @@
 
 #include "platform/db/DbError.h"
 #include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
 #include "platform/erpdb/SqliteDriver.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QVariantList>
 
@@ -12,7 +14,13 @@ class DriverTestDb {
 public:
     explicit DriverTestDb(const QString& file = QStringLiteral(":memory:"))
     {
-        m_handle = erpdb::ErpConnection::openNative(file);
+        // A file is an ERP database, which other connections may open too.
+        if (file == QLatin1String(":memory:") || QFile::exists(file)) {
+            m_handle = erpdb::ErpConnection::openNative(file);
+        } else {
+            m_handle = erpdb::ErpConnection::createNative(file);
+            erpdb::ErpSchema::create(m_handle);
+        }
         m_driver.attach(m_handle);
         exec("CREATE TABLE IF NOT EXISTS main.DUAL (DUMMY VARCHAR2(1))");
         if (rows("select count(*) from dual") == QStringList{"0"})

@@ -283,7 +283,7 @@ void TstDialect::nullOrdering()
     QFETCH(QStringList, expected);
     Db db;
     db.exec("CREATE TABLE KAVRO_PCP.N (ID NUMBER PRIMARY KEY, V NUMBER, T VARCHAR2(5), K NUMBER)");
-    db.exec("CREATE INDEX KAVRO_PCP.N_T ON N (T)");
+    db.exec("CREATE INDEX KAVRO_PCP.N_T ON KAVRO_PCP.N (T)");
     db.exec("INSERT INTO KAVRO_PCP.N VALUES (1, 2, 'b', 1), (2, NULL, NULL, 1), (3, 1, 'a', 2)");
     QCOMPARE(db.rows(sql), expected);
 }

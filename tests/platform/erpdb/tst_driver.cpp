@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/SchemaNames.h"
 #include "platform/erpdb/SqliteDriver.h"
 #include "platform/erpdb/SqliteStatement.h"
 
@@ -40,6 +41,9 @@ private slots:
     void serverClockOffset();
     void busyTimeoutWaits();
     void openFromParametersAndQuery();
+    void storedNames_data();
+    void storedNames();
+    void tableNamesQualifyColumns();
 };
 
 void TstDriver::typedRoundTrip_data()
@@ -180,9 +184,10 @@ void TstDriver::errorTexts_data()
 
     QTest::newRow("unique") << "insert into kavro_pcp.pai (id, nome) values (1, 'b')"
                             << "ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated";
-    QTest::newRow("unique, schema found without being named")
+    // As on Oracle without synonyms, a table is named with its schema.
+    QTest::newRow("table named without its schema")
         << "insert into pai (id, nome) values (1, 'b')"
-        << "ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated";
+        << "ORA-00942: table or view does not exist";
     QTest::newRow("not null") << "insert into kavro_pcp.filho (id) values (5)"
                               << "ORA-01400: cannot insert NULL into "
                                  "(\"KAVRO_PCP\".\"FILHO\".\"PAI_ID\")";
@@ -217,8 +222,8 @@ void TstDriver::errorTexts()
             "CONSTRAINT \"LEN:NOME:5\" CHECK (length(NOME) <= 5), ATIVO NUMBER "
             "CONSTRAINT CK_PAI_ATIVO CHECK (ATIVO IN (0, 1)))");
     db.exec("CREATE TABLE KAVRO_PCP.FILHO (ID NUMBER PRIMARY KEY, PAI_ID NUMBER NOT NULL "
-            "REFERENCES PAI (ID))");
-    db.exec("CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON PAI WHEN NEW.ID = 666 BEGIN "
+            "REFERENCES KAVRO_PCP.PAI (ID))");
+    db.exec("CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON KAVRO_PCP.PAI WHEN NEW.ID = 666 BEGIN "
             "SELECT RAISE(ABORT, 'ORA-20001: Código 666 bloqueado'); END");
     db.exec("insert into kavro_pcp.pai (id, nome, ativo) values (1, 'a', 1)");
     db.exec("insert into kavro_pcp.filho (id, pai_id) values (1, 1)");
@@ -599,11 +604,11 @@ void TstDriver::openFromParametersAndQuery()
     const QString file = dir.filePath(QStringLiteral("erp.db"));
     {
         Db setup(file);
-        setup.exec("CREATE TABLE KAVRO_FIS.EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL "
-                   "VARCHAR2(60))");
-        setup.exec("INSERT INTO KAVRO_FIS.EMPRESA VALUES (1, 'Frigorífico')");
+        setup.exec("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
+                   "VALUES (1, 'Frigorífico')");
     }
-    QVERIFY(QFile::exists(file + QStringLiteral(".kavro_fis")));
+    // Every schema is in the one file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("erp.db")});
 
     erpdb::ErpConnection::registerDriver();
     erpdb::ErpConnection::registerDriver();
@@ -617,6 +622,61 @@ void TstDriver::openFromParametersAndQuery()
     QCOMPARE(query.value(QStringLiteral("nome")), QVariant(QStringLiteral("Frigorífico")));
     query.close();
     connection.close();
+}
+
+void TstDriver::storedNames_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("table of a FROM list takes its name as alias")
+        << "SELECT PARAMETROS.X FROM KAVRO_PCP.PARAMETROS WHERE PARAMETROS.Y = 1"
+        << "SELECT PARAMETROS.X FROM KAVRO_PCP__PARAMETROS AS PARAMETROS WHERE PARAMETROS.Y = 1";
+    QTest::newRow("an alias stays")
+        << "select p.x from kavro_pcp.parametros p, KAVRO_FIS.EMPRESA AS E"
+        << "select p.x from kavro_pcp__parametros p, KAVRO_FIS__EMPRESA AS E";
+    QTest::newRow("comma list and joins")
+        << "SELECT 1 FROM KAVRO.A, KAVRO_RH.B LEFT JOIN KAVRO_VEN.C ON C.ID = B.ID, (SELECT 1 "
+           "FROM KAVRO_MAT.D) X ORDER BY 1"
+        << "SELECT 1 FROM KAVRO__A AS A, KAVRO_RH__B AS B LEFT JOIN KAVRO_VEN__C AS C ON C.ID = "
+           "B.ID, (SELECT 1 FROM KAVRO_MAT__D AS D) X ORDER BY 1";
+    QTest::newRow("schema, table and column")
+        << "SELECT KAVRO_PCP.T.ID FROM KAVRO_PCP.T" << "SELECT T.ID FROM KAVRO_PCP__T AS T";
+    QTest::newRow("targets of writes take no alias")
+        << "DELETE FROM KAVRO_PCP.T WHERE ID IN (SELECT ID FROM KAVRO_PCP.U); UPDATE KAVRO.V SET "
+           "A = 1; INSERT INTO KAVRO_PEC.W (A) VALUES (1)"
+        << "DELETE FROM KAVRO_PCP__T WHERE ID IN (SELECT ID FROM KAVRO_PCP__U AS U); UPDATE "
+           "KAVRO__V SET A = 1; INSERT INTO KAVRO_PEC__W (A) VALUES (1)";
+    QTest::newRow("literals, comments, quoted names, main and aliases stay")
+        << "SELECT 'KAVRO_PCP.T', \"KAVRO_PCP.T\", x.KAVRO_PCP /* KAVRO.A */ FROM main.DUAL x"
+        << "SELECT 'KAVRO_PCP.T', \"KAVRO_PCP.T\", x.KAVRO_PCP /* KAVRO.A */ FROM main.DUAL x";
+    QTest::newRow("quoted object name")
+        << "CREATE TRIGGER KAVRO_PCP.\"NUM:T:INSERT\" AFTER INSERT ON KAVRO_PCP.T BEGIN UPDATE "
+           "KAVRO_PCP.T SET A = 1; END"
+        << "CREATE TRIGGER \"KAVRO_PCP__NUM:T:INSERT\" AFTER INSERT ON KAVRO_PCP__T BEGIN UPDATE "
+           "KAVRO_PCP__T SET A = 1; END";
+}
+
+void TstDriver::storedNames()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, stored);
+    QCOMPARE(erpdb::SchemaNames::toStored(sql), stored);
+}
+
+void TstDriver::tableNamesQualifyColumns()
+{
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.PAI (ID NUMBER PRIMARY KEY, NOME VARCHAR2(5))");
+    db.exec("CREATE TABLE KAVRO_PEC.PAI (ID NUMBER PRIMARY KEY, NOME VARCHAR2(5))");
+    db.exec("INSERT INTO KAVRO_PCP.PAI VALUES (1, 'pcp')");
+    db.exec("INSERT INTO KAVRO_PEC.PAI VALUES (1, 'pec')");
+    // Two schemas, one table name each: both stay apart.
+    QCOMPARE(db.rows("select kavro_pcp.pai.nome, p.nome from kavro_pcp.pai, kavro_pec.pai p "
+                     "where pai.id = p.id"),
+             QStringList{"pcp|pec"});
+    db.exec("UPDATE KAVRO_PEC.PAI SET NOME = 'novo' WHERE EXISTS (SELECT 1 FROM KAVRO_PCP.PAI "
+            "WHERE PAI.ID = 1)");
+    QCOMPARE(db.rows("select nome from kavro_pec.pai"), QStringList{"novo"});
 }
 
 QTEST_GUILESS_MAIN(TstDriver)

@@ -5,15 +5,13 @@
 #include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/ErpSchema.h"
+#include "platform/erpdb/SchemaNames.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 #include <sqlite3.h>
 
 namespace {
-
-const char* const kSchemas[] = {"main",      "KAVRO",     "KAVRO_PCP", "KAVRO_FIS",
-                                "KAVRO_MAT", "KAVRO_VEN", "KAVRO_RH",  "KAVRO_PEC"};
 
 // The columns of the production parameter row, in the order the module writes them.
 const QStringList kCatalogue = {
@@ -167,11 +165,13 @@ const QStringList kCatalogue = {
     "METODO_RENDIMENTO_PONDERADO",
 };
 
+// SQLite itself, with the schemas' tables under their stored names.
 QStringList rows(sqlite3* db, const QString& sql)
 {
     QStringList result;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    const QByteArray text = erpdb::SchemaNames::toStored(sql).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(db));
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         QStringList values;
@@ -193,7 +193,8 @@ QString one(sqlite3* db, const QString& sql)
 QString failure(sqlite3* db, const QString& sql)
 {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+    const QByteArray stored = erpdb::SchemaNames::toStored(sql).toUtf8();
+    if (sqlite3_exec(db, stored.constData(), nullptr, nullptr, &message) == SQLITE_OK)
         return QString();
     const QString text = QString::fromUtf8(message);
     sqlite3_free(message);
@@ -204,16 +205,12 @@ QString failure(sqlite3* db, const QString& sql)
 QString dump(sqlite3* db)
 {
     QStringList all;
-    for (const char* schema : kSchemas) {
-        const QStringList tables =
-            rows(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
-                                    "ORDER BY name")
-                         .arg(QLatin1String(schema)));
-        for (const QString& table : tables) {
-            all << table;
-            all << rows(db, QStringLiteral("SELECT * FROM %1.%2 ORDER BY rowid")
-                                .arg(QLatin1String(schema), table));
-        }
+    const QStringList tables =
+        rows(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                "ORDER BY name"));
+    for (const QString& table : tables) {
+        all << table;
+        all << rows(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
     }
     return all.join(QLatin1Char('\n'));
 }
@@ -239,6 +236,7 @@ private slots:
     void demoSequencesFollowTheirKeys();
     void demoJobIsDueTomorrow();
     void checkFindsOrphans();
+    void checkFindsMissingObjects();
     void errorsAreToldByTheirCode();
     void returnProductsGoWithTheirParameterRow();
     void listStatementOnDemoData();
@@ -248,7 +246,7 @@ void TestSchema::parameterColumnsInCatalogueOrder()
 {
     ErpTestDatabase erp;
     const QStringList columns =
-        rows(erp.sqlite(), "SELECT name FROM pragma_table_info('PARAMETROS', 'KAVRO_PCP')");
+        rows(erp.sqlite(), "SELECT name FROM pragma_table_info('KAVRO_PCP__PARAMETROS')");
     QCOMPARE(kCatalogue.size(), 148);
     QCOMPARE(columns.mid(0, 148), kCatalogue);
     QCOMPARE(columns.mid(148),
@@ -261,18 +259,16 @@ void TestSchema::everyVarcharHasItsLengthCheck()
     ErpTestDatabase erp;
     sqlite3* db = erp.sqlite();
     int checked = 0;
-    for (const char* schema : kSchemas) {
+    {
         const QStringList tables =
-            rows(db, QStringLiteral("SELECT name || '|' || sql FROM %1.sqlite_master "
-                                    "WHERE type = 'table'")
-                         .arg(QLatin1String(schema)));
+            rows(db, QStringLiteral("SELECT name || '|' || sql FROM main.sqlite_master "
+                                    "WHERE type = 'table'"));
         for (const QString& entry : tables) {
             const QString table = entry.section(QLatin1Char('|'), 0, 0);
             const QString sql = entry.section(QLatin1Char('|'), 1);
             const QStringList columns =
-                rows(db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1', "
-                                        "'%2')")
-                             .arg(table, QLatin1String(schema)));
+                rows(db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1')")
+                             .arg(table));
             for (const QString& column : columns) {
                 static const QRegularExpression varchar(QStringLiteral(R"(^VARCHAR2\((\d+)\)$)"));
                 const QString name = column.section(QLatin1Char('|'), 0, 0);
@@ -310,10 +306,10 @@ void TestSchema::oneParameterRowPerCompany()
              QString());
     QCOMPARE(failure(db, "INSERT INTO KAVRO_PCP.PARAMETROS (ID_PARAMETROS, CODIGO_EMPRESA) "
                          "VALUES (2, 5)"),
-             QStringLiteral("UNIQUE constraint failed: PARAMETROS.CODIGO_EMPRESA"));
+             QStringLiteral("UNIQUE constraint failed: KAVRO_PCP__PARAMETROS.CODIGO_EMPRESA"));
     QCOMPARE(failure(db, "INSERT INTO KAVRO_PCP.PARAMETROS (ID_PARAMETROS, CODIGO_EMPRESA) "
                          "VALUES (3, NULL)"),
-             QStringLiteral("NOT NULL constraint failed: PARAMETROS.CODIGO_EMPRESA"));
+             QStringLiteral("NOT NULL constraint failed: KAVRO_PCP__PARAMETROS.CODIGO_EMPRESA"));
     QCOMPARE(one(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS"), QStringLiteral("1"));
 }
 
@@ -528,6 +524,20 @@ void TestSchema::checkFindsOrphans()
     problems.sort();
     expected.sort();
     QCOMPARE(problems, expected);
+}
+
+void TestSchema::checkFindsMissingObjects()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    QCOMPARE(erpdb::ErpSchema::missingObjects(erp.handle()), QStringList());
+    QCOMPARE(failure(erp.sqlite(), "DROP TABLE KAVRO_PEC.PARAMETROS; "
+                                   "DROP INDEX KAVRO_VEN.IX_PRODUTO_DESCRICAO"),
+             QString());
+    QCOMPARE(erpdb::ErpSchema::missingObjects(erp.handle()),
+             (QStringList{"KAVRO_VEN.IX_PRODUTO_DESCRICAO", "KAVRO_PEC.PARAMETROS"}));
+    QCOMPARE(erpdb::ErpSchema::check(erp.handle()),
+             (QStringList{"KAVRO_VEN: IX_PRODUTO_DESCRICAO is missing",
+                          "KAVRO_PEC: PARAMETROS is missing"}));
 }
 
 void TestSchema::errorsAreToldByTheirCode()

@@ -1,5 +1,6 @@
 #include "ErpTestDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/erpdb/SchemaNames.h"
 #include "platform/erpdb/StoredCode.h"
 
 #include <QCryptographicHash>
@@ -22,7 +23,9 @@ Outcome run(sqlite3* db, const QString& sql, const QVariantList& binds = {})
 {
     Outcome outcome;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    // Tables under the names SQLite stores them by.
+    const QByteArray text = erpdb::SchemaNames::toStored(sql).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         outcome.error = QString::fromUtf8(sqlite3_errmsg(db));
         return outcome;
     }
