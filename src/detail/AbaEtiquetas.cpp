@@ -438,8 +438,11 @@ void AbaEtiquetas::limiteMudou(bool marcado)
         return;
     db::Field* quantidade =
         parametros().fieldByName(QStringLiteral("QUANTIDADE_MAX_ETIQ_MULTIPLA"));
-    // Null already reads as no limit: only a stored limit is turned into 0.
-    if (quantidade->isNull() || quantidade->asFloat() == 0)
+    // No limit is stored as 0, also where none was stored yet (null).
+    if (!quantidade->isNull() && quantidade->asFloat() == 0)
+        return;
+    // A user who may not change the row is left no change he cannot save.
+    if (editor().readOnlyPresentation())
         return;
     if (!parametros().isEditing())
         parametros().edit();

@@ -6,6 +6,7 @@
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/GridStyleSheet.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/SessionLanguage.h"
 #include "platform/ui/ToolkitLocalizer.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,9 @@ void TDataModule_Library::Handover(db::NativeHandle hostHandle)
     bool ok = false;
     const int language = Database1->param(QStringLiteral("LANGUAGE")).toInt(&ok);
     siLangDispatcher_Main->setLanguage(ok ? language : 1);
+    // The controls' own texts and, on a machine without a regional format,
+    // the number format follow the session.
+    ui::SessionLanguage::set(siLangDispatcher_Main->language());
 }
 
 QString TDataModule_Library::collectSessionParameters()

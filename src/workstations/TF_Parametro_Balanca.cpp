@@ -458,9 +458,11 @@ void TF_Parametro_Balanca::criaLeitor()
         combo(QStringLiteral("CONTROLE_FLUXO_LEITOR"), QStringLiteral("Controle de Fluxo"),
               controlesFluxo);
         auto* edInicio = c.edit(QStringLiteral("STRING_INICIO_LEITOR") + sufixo, QString());
+        edInicio->setControlCharactersShown(true);
         criaBotaoCaptura(inicio, nomeInicio, QStringLiteral("STRING_INICIO_LEITOR") + sufixo);
         formulario->addRow(QStringLiteral("Inicio da String"), comBotao(edInicio, inicio));
         auto* edFim = c.edit(QStringLiteral("STRING_FIM_LEITOR") + sufixo, QString());
+        edFim->setControlCharactersShown(true);
         criaBotaoCaptura(fim, nomeFim, QStringLiteral("STRING_FIM_LEITOR") + sufixo);
         formulario->addRow(QStringLiteral("Fim da String"), comBotao(edFim, fim));
         auto* tamanho = c.edit(QStringLiteral("TAMANHO_STRING_LEITOR") + sufixo, QString());
@@ -587,11 +589,13 @@ void TF_Parametro_Balanca::criaLeitorPH()
     auto* leituraLayout = new QFormLayout(leitura);
     Construtor cl(Q_Parametro_Balanca, leitura, nullptr);
     auto* inicio = cl.edit(QStringLiteral("STRING_INICIO_LEITOR_PH"), QString());
+    inicio->setControlCharactersShown(true);
     criaBotaoCaptura(btnInicioDaStringLeitorPH, QStringLiteral("btnInicioDaStringLeitorPH"),
                      QStringLiteral("STRING_INICIO_LEITOR_PH"));
     leituraLayout->addRow(QStringLiteral("Caracter Inicio String"),
                           comBotao(inicio, btnInicioDaStringLeitorPH));
     auto* fim = cl.edit(QStringLiteral("STRING_FIM_LEITOR_PH"), QString());
+    fim->setControlCharactersShown(true);
     criaBotaoCaptura(btnFimDaStringLeitorPH, QStringLiteral("btnFimDaStringLeitorPH"),
                      QStringLiteral("STRING_FIM_LEITOR_PH"));
     leituraLayout->addRow(QStringLiteral("Caracter Fim String"),

@@ -15,6 +15,7 @@
 #include "platform/ui/DBSpinEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/FormatSettings.h"
 #include "platform/ui/PromptScript.h"
 
 #include <QAbstractSpinBox>
@@ -130,6 +131,8 @@ void pesquisa(QWidget* dialogo, const QString& texto)
 
 const QString kSelecionaEmpresa =
     QStringLiteral("select %1 from KAVRO_PCP.PARAMETROS where CODIGO_EMPRESA = %2");
+const QString kAtualizaEmpresa =
+    QStringLiteral("update KAVRO_PCP.PARAMETROS set %1 where CODIGO_EMPRESA = %2");
 
 } // namespace
 
@@ -169,6 +172,11 @@ private slots:
     void secondCopyLimitFromOneToNine_data();
     void secondCopyLimitFromOneToNine();
     void eachTabPutsTheCursorInItsFirstField();
+    void nullNumbersShowEmptyAndStayNull_data();
+    void nullNumbersShowEmptyAndStayNull();
+    void numbersReadInTheSessionFormat_data();
+    void numbersReadInTheSessionFormat();
+    void keysTypedAfterTheSaveRuleReachTheHour();
 
 private:
     void apaga(QWidget* campo);
@@ -742,6 +750,8 @@ void TstEstoqueProducao::horarioExecucao_data()
     QTest::newRow("08:30") << "0830" << true << QVariant(8 / 24.0 + 30 / 1440.0);
     // The blank before the 8 is no digit: the mask shows "8_:30".
     QTest::newRow("' 8:30' is 08:30") << " 8:30" << true << QVariant(8 / 24.0 + 30 / 1440.0);
+    // A blank typed first keeps the hour's first position blank.
+    QTest::newRow("' 830' is 08:30") << " 830" << true << QVariant(8 / 24.0 + 30 / 1440.0);
     QTest::newRow("23:59") << "2359" << true << QVariant(23 / 24.0 + 59 / 1440.0);
     QTest::newRow("25:70 refused") << "2570" << false << QVariant(0.125);
     QTest::newRow("unchanged 03:00") << "0300" << true << QVariant(0.125);
@@ -841,11 +851,11 @@ void TstEstoqueProducao::secondCopyLimitFromOneToNine_data()
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<QString>("erro");
     QTest::newRow("0") << "0"
-                       << "0 is not a valid value for field 'QUANTIDADE_SEGUNDA_VIA'. The "
-                          "allowed range is 1 to 9";
+                       << "0 não é um valor válido para o campo \"Limite Segunda Via Etiqueta "
+                          "Testeira\".\rO valor deve estar entre 1 e 9.";
     QTest::newRow("10") << "10"
-                        << "10 is not a valid value for field 'QUANTIDADE_SEGUNDA_VIA'. The "
-                           "allowed range is 1 to 9";
+                        << "10 não é um valor válido para o campo \"Limite Segunda Via Etiqueta "
+                           "Testeira\".\rO valor deve estar entre 1 e 9.";
     QTest::newRow("9") << "9" << QString();
 }
 
@@ -892,6 +902,183 @@ void TstEstoqueProducao::eachTabPutsTheCursorInItsFirstField()
                  detalhe.TS_Estoque->campo(QStringLiteral("PRODUCAO"))->codigo());
     });
     QVERIFY(m_fx->erros.isEmpty());
+}
+
+void TstEstoqueProducao::nullNumbersShowEmptyAndStayNull_data()
+{
+    QTest::addColumn<bool>("novo");
+    // The list's current row holds values: the editor's controls read them
+    // before the new row replaces them.
+    QTest::newRow("Novo") << true;
+    QTest::newRow("a stored row without them") << false;
+}
+
+void TstEstoqueProducao::nullNumbersShowEmptyAndStayNull()
+{
+    QFETCH(bool, novo);
+    m_fx->db().exec(kAtualizaEmpresa
+                        .arg(QStringLiteral("PERCENTUAL_VARIACAO_PESO = NULL, "
+                                            "QUANTIDADE_SEGUNDA_VIA = NULL"))
+                        .arg(2));
+    ui::PromptScript prompts{{ui::PromptButton::No}};
+    QStringList vistos;
+    bool nulos = false;
+    const auto verifica = [&](TF_ParametroDetalhe& detalhe) {
+        ativa(detalhe);
+        AbaProducao& producao = *detalhe.TS_Producao;
+        detalhe.PageControl1->setCurrentWidget(&producao);
+        ui::DBSpinEdit* variacao = producao.DBSpinEdit_PERCENTUAL_VARIACAO_PESO;
+        ui::DBSpinEdit* segundaVia = producao.DBSpinEdit_QUANTIDADE_SEGUNDA_VIA;
+        vistos << variacao->text() << segundaVia->text();
+        variacao->setFocus();
+        vistos << variacao->text();
+        sai(variacao);
+        segundaVia->setFocus();
+        vistos << segundaVia->text();
+        sai(segundaVia);
+        vistos << variacao->text() << segundaVia->text();
+        nulos = valor(detalhe, QStringLiteral("PERCENTUAL_VARIACAO_PESO")).isNull() &&
+                valor(detalhe, QStringLiteral("QUANTIDADE_SEGUNDA_VIA")).isNull();
+    };
+    if (novo) {
+        QVERIFY(m_fx->posiciona(1));
+        m_fx->novo(verifica);
+    } else {
+        m_fx->altera(2, verifica);
+    }
+    QVERIFY(m_fx->erros.isEmpty());
+    QCOMPARE(vistos, QStringList(6, QString()));
+    QVERIFY(nulos);
+}
+
+void TstEstoqueProducao::numbersReadInTheSessionFormat_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("erro");
+    QTest::addColumn<double>("gravado");
+    const QString variacao = QStringLiteral("DBSpinEdit_PERCENTUAL_VARIACAO_PESO");
+    const QString meses = QStringLiteral("DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO");
+    const auto naoNumero = [](const QString& digitado) {
+        return QStringLiteral("'%1' não é um número válido para o campo \"Variação Peso\".\r"
+                              "Informe só algarismos, com \",\" separando as casas decimais.")
+            .arg(digitado);
+    };
+    const auto naoInteiro = [](const QString& digitado) {
+        return QStringLiteral("'%1' não é um número inteiro válido para o campo \"Sem "
+                              "Produção/Movimentação\".\rInforme só algarismos, sem casas "
+                              "decimais.")
+            .arg(digitado);
+    };
+    QTest::newRow("Variação Peso 3,5") << variacao << "PERCENTUAL_VARIACAO_PESO"
+                                       << "3,5" << QString() << 3.5;
+    QTest::newRow("Variação Peso 3.5") << variacao << "PERCENTUAL_VARIACAO_PESO"
+                                       << "3.5" << naoNumero("3.5") << 0.0;
+    QTest::newRow("Variação Peso 123456")
+        << variacao << "PERCENTUAL_VARIACAO_PESO"
+        << "123456"
+        << "'123456' é grande demais para o campo \"Variação Peso\".\rO campo aceita até 5 "
+           "algarismos na parte inteira."
+        << 0.0;
+    QTest::newRow("Meses 6") << meses << "QTDE_MESES_BLOQUEIO_PRODUTO"
+                             << "6" << QString() << 6.0;
+    for (const char* digitado : {"3e9", "1e20", "inf", "nan", "1,5", "abc"})
+        QTest::newRow(qPrintable(QStringLiteral("Meses ") + QLatin1String(digitado)))
+            << meses << "QTDE_MESES_BLOQUEIO_PRODUTO" << digitado
+            << naoInteiro(QLatin1String(digitado)) << 0.0;
+    QTest::newRow("Meses 12345")
+        << meses << "QTDE_MESES_BLOQUEIO_PRODUTO"
+        << "12345"
+        << "'12345' é grande demais para o campo \"Sem Produção/Movimentação\".\rO campo aceita "
+           "até 3 algarismos na parte inteira."
+        << 0.0;
+}
+
+// On a machine without a regional format (C) a Portuguese session reads the
+// decimal comma; what does not read cleanly is refused by the field's caption.
+void TstEstoqueProducao::numbersReadInTheSessionFormat()
+{
+    QFETCH(QString, controle);
+    QFETCH(QString, coluna);
+    QFETCH(QString, digitado);
+    QFETCH(QString, erro);
+    QFETCH(double, gravado);
+    const QLocale maquina;
+    QLocale::setDefault(QLocale::c());
+    ui::FormatSettings::useMachineFormat();
+    const QVariant antes = m_fx->db().value(kSelecionaEmpresa.arg(coluna).arg(2));
+    ui::PromptScript prompts{{ui::PromptButton::No}};
+    bool gravou = false;
+    QVariant naLinha;
+    bool focoFicou = false;
+    m_fx->altera(2, [&](TF_ParametroDetalhe& detalhe) {
+        ativa(detalhe);
+        auto* campo = detalhe.findChild<QWidget*>(controle);
+        QVERIFY(campo);
+        digita(campo, digitado);
+        sai(campo);
+        naLinha = valor(detalhe, coluna);
+        focoFicou = campo->hasFocus();
+        if (!erro.isEmpty()) {
+            apaga(campo);
+            return;
+        }
+        QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
+        gravou = !detalhe.isVisible();
+    });
+    QLocale::setDefault(maquina);
+    ui::FormatSettings::useMachineFormat();
+    if (!erro.isEmpty()) {
+        QCOMPARE(m_fx->erros, QStringList{erro});
+        QVERIFY(focoFicou);
+        QCOMPARE(naLinha, antes);
+        QCOMPARE(m_fx->db().value(kSelecionaEmpresa.arg(coluna).arg(2)), antes);
+        return;
+    }
+    QVERIFY2(m_fx->erros.isEmpty(), qPrintable(m_fx->erros.join(u'\n')));
+    QVERIFY(gravou);
+    QCOMPARE(m_fx->db().value(kSelecionaEmpresa.arg(coluna).arg(2)).toDouble(), gravado);
+}
+
+// The save rule that asks for the hour puts the cursor there; what is typed
+// straight away is the hour.
+void TstEstoqueProducao::keysTypedAfterTheSaveRuleReachTheHour()
+{
+    m_fx->db().exec(kAtualizaEmpresa.arg(QStringLiteral("HORA_BLOQUEIO_PRODUTO = NULL")).arg(2));
+    ui::PromptScript prompts{{ui::PromptButton::Ok}};
+    bool gravou = false;
+    QWidget* focoDepoisDaRegra = nullptr;
+    m_fx->altera(2, [&](TF_ParametroDetalhe& detalhe) {
+        ativa(detalhe);
+        AbaProducao& producao = *detalhe.TS_Producao;
+        ui::DBMaskEdit* horario = producao.DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO;
+        detalhe.PageControl1->setCurrentWidget(&producao);
+        // The cursor was left past the end of the empty mask.
+        horario->setFocus();
+        horario->end(false);
+        clica(producao.DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS);
+        if (!producao.DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS->isChecked())
+            clica(producao.DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS);
+        QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
+        focoDepoisDaRegra = QApplication::focusWidget();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0830"));
+        QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
+        gravou = !detalhe.isVisible();
+    });
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("Ao marcar a opção \"Ativar Bloqueio de produtos "
+                                        "Inativos\", o Horário Execução torna-se obrigatório!")});
+    QVERIFY2(m_fx->erros.isEmpty(), qPrintable(m_fx->erros.join(u'\n')));
+    QVERIFY(focoDepoisDaRegra);
+    QCOMPARE(focoDepoisDaRegra->objectName(),
+             QStringLiteral("DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO"));
+    QVERIFY(gravou);
+    QVERIFY(qFuzzyCompare(
+        m_fx->db()
+            .value(kSelecionaEmpresa.arg(QStringLiteral("HORA_BLOQUEIO_PRODUTO")).arg(2))
+            .toDouble(),
+        8 / 24.0 + 30 / 1440.0));
 }
 
 QTEST_MAIN(TstEstoqueProducao)

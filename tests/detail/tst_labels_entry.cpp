@@ -155,6 +155,8 @@ private slots:
     void searchesOfTheLabelTabOfferTheirRows_data();
     void searchesOfTheLabelTabOfferTheirRows();
     void multipleLabelLimitFollowsTheColumnOnEnteringAndUncheckingStoresZero();
+    void aMissingMultipleLabelLimitIsStoredAsNone_data();
+    void aMissingMultipleLabelLimitIsStoredAsNone();
     void acceleratorsFollowTheCursorInTheTab();
     void altMActsOnTheLabelListOnlyFromItsTab();
     void tabsPutTheCursorInTheirFirstField();
@@ -374,6 +376,52 @@ void TstDetalheLabelsEntry::multipleLabelLimitFollowsTheColumnOnEnteringAndUnche
                  .toInt(),
              0);
     QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+}
+
+void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone_data()
+{
+    QTest::addColumn<bool>("podeAlterar");
+    QTest::newRow("user who may change") << true;
+    // Nothing he could not save is changed for him.
+    QTest::newRow("read-only user") << false;
+}
+
+void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone()
+{
+    QFETCH(bool, podeAlterar);
+    m_fixture->db().exec(QStringLiteral("UPDATE kavro_pcp.parametros SET "
+                                        "quantidade_max_etiq_multipla = NULL "
+                                        "WHERE codigo_empresa = 1"));
+    if (!podeAlterar)
+        m_fixture->setPermissoes(0, 1, 0);
+    bool marcado = true;
+    QVariant aoEntrar;
+    ui::PromptScript prompts;
+    m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
+        AbaEtiquetas* aba = editor.TS_Etiquetas;
+        mostraAba(editor, aba);
+        aba->DBEdit_PesoMedioPallet->setFocus();
+        marcado = aba->CB_LimitarEtiquetasMultiplas->isChecked();
+        aoEntrar = editor.parametros().value(QStringLiteral("QUANTIDADE_MAX_ETIQ_MULTIPLA"));
+        if (podeAlterar)
+            editor.B_Grava->click();
+        else
+            editor.B_Sair->click();
+    });
+    QVERIFY(!marcado);
+    QVERIFY(prompts.texts().isEmpty());
+    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    const QVariant gravado = valor(QStringLiteral("SELECT quantidade_max_etiq_multipla FROM "
+                                                  "kavro_pcp.parametros WHERE codigo_empresa = 1"));
+    if (!podeAlterar) {
+        QVERIFY(aoEntrar.isNull());
+        QVERIFY(gravado.isNull());
+        return;
+    }
+    QVERIFY(!aoEntrar.isNull());
+    QCOMPARE(aoEntrar.toInt(), 0);
+    QVERIFY(!gravado.isNull());
+    QCOMPARE(gravado.toInt(), 0);
 }
 
 void TstDetalheLabelsEntry::acceleratorsFollowTheCursorInTheTab()

@@ -2,6 +2,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/SessionLanguage.h"
 #include "platform/ui/ToolkitLocalizer.h"
 
 #include <QTest>
@@ -72,13 +73,21 @@ private slots:
         QCOMPARE(localizer.languages(), (QStringList{"EN", "PT"}));
         localizer.setLanguageIndex(1);
         QCOMPARE(ui::ToolkitLocalizer::text(QStringLiteral("Grid.NoData")),
-                 QStringLiteral("<No data to display>"));
+                 QStringLiteral("<Nenhum registro para exibir>"));
         localizer.setActive(true);
         QCOMPARE(ui::ToolkitLocalizer::text(QStringLiteral("Grid.NoData")),
                  QStringLiteral("<Sem dados\npara exibir>"));
         localizer.setLanguageIndex(5); // not in the file: built-in texts
         QCOMPARE(ui::ToolkitLocalizer::text(QStringLiteral("Grid.NoData")),
-                 QStringLiteral("<No data to display>"));
+                 QStringLiteral("<Nenhum registro para exibir>"));
+        // The built-in texts speak the session's language.
+        ui::SessionLanguage::set(ui::SessionLanguage::Spanish);
+        const QString spanish = ui::ToolkitLocalizer::text(QStringLiteral("Grid.NoData"));
+        ui::SessionLanguage::set(ui::SessionLanguage::English);
+        const QString english = ui::ToolkitLocalizer::text(QStringLiteral("Grid.NoData"));
+        ui::SessionLanguage::set(ui::SessionLanguage::Portuguese);
+        QCOMPARE(spanish, QStringLiteral("<No hay datos para mostrar>"));
+        QCOMPARE(english, QStringLiteral("<No data to display>"));
     }
 
 private:

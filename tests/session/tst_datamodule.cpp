@@ -123,7 +123,7 @@ private slots:
                      QStringLiteral("<Sem dados para exibir>"));
         }
         QCOMPARE(ui::ToolkitLocalizer::text(QStringLiteral("Grid.NoData")),
-                 QStringLiteral("<No data to display>"));
+                 QStringLiteral("<Nenhum registro para exibir>"));
         QVERIFY(prompts.requests().isEmpty());
     }
 
@@ -133,7 +133,7 @@ private slots:
         TDataModule_Library module(nullptr, m_dir.path());
         QVERIFY(!module.cxLocalizer->isActive());
         QCOMPARE(ui::ToolkitLocalizer::text(QStringLiteral("Grid.NoData")),
-                 QStringLiteral("<No data to display>"));
+                 QStringLiteral("<Nenhum registro para exibir>"));
         QVERIFY(prompts.requests().isEmpty());
     }
 

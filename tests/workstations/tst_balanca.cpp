@@ -730,14 +730,21 @@ private slots:
         Estacoes e;
         e.define(1, QStringLiteral("ATIVA_LEITOR_2 = 1, TIPO_LEITOR_2 = 'S', "
                                    "QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'"));
+        QString mostrado;
         e.altera(1, [&](TF_Parametro_Balanca& j) {
             captura(filho<QToolButton>(j, botao), [](workstations::TF_CapturaTeclado& d) {
                 QTest::keyClick(foco(d), Qt::Key_B, Qt::ControlModifier);
                 d.btnPadrao->click();
                 d.B_Confirmar->click();
             });
+            // The edit beside the button shows the control characters by name.
+            for (ui::DBEdit* edit : j.findChildren<ui::DBEdit*>()) {
+                if (edit->fieldName() == coluna)
+                    mostrado = edit->text();
+            }
             j.B_Grava->click();
         });
+        QCOMPARE(mostrado, QStringLiteral("<STX><CR><LF>"));
         QCOMPARE(e.valor(1, coluna).toString(), QStringLiteral("\x02\r\n"));
     }
 

@@ -196,7 +196,7 @@ void Dataset::open()
     d->fieldIndex.clear();
     for (size_t i = 0; i < columns.size(); ++i) {
         const ColumnInfo& c = columns[i];
-        auto field = std::make_unique<Field>(this, int(i), c.name, c.type, c.size);
+        auto field = std::make_unique<Field>(this, int(i), c.name, c.type, c.size, c.scale);
         const auto saved = d->settings.constFind(c.name.toCaseFolded());
         if (saved != d->settings.constEnd()) {
             field->setDisplayFormat(saved->displayFormat);

@@ -148,7 +148,8 @@ protected:
     struct ColumnInfo {
         QString name;
         FieldType type;
-        int size;
+        int size;       // see Field::size
+        int scale = -1; // see Field::scale
     };
     // Prepares the source and returns the columns; rows are then pulled one by
     // one with fetchRow until it returns false. fetchRow builds the row's values

@@ -8,6 +8,16 @@
 
 namespace db {
 
+int DriverStatement::columnSize(int) const
+{
+    return 0;
+}
+
+int DriverStatement::columnScale(int) const
+{
+    return -1;
+}
+
 void DriverStatement::readRow(QVariant* values) const
 {
     const int count = columnCount();

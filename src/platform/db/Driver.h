@@ -30,6 +30,10 @@ public:
     virtual int columnCount() const = 0;
     virtual QString columnName(int index) const = 0;
     virtual FieldType columnType(int index) const = 0;
+    // What the column declares, as Field::size and Field::scale take it; a
+    // driver that does not know answers 0 and -1.
+    virtual int columnSize(int index) const;
+    virtual int columnScale(int index) const;
     // Value of the current row; an invalid QVariant is null.
     virtual QVariant value(int index) const = 0;
     // Builds every value of the current row in the uninitialised storage for

@@ -107,8 +107,8 @@ QVariant convert(const QVariant& value, FieldType type)
 
 } // namespace
 
-Field::Field(Dataset* dataset, int index, const QString& name, FieldType type, int size)
-    : m_dataset(dataset), m_index(index), m_name(name), m_type(type), m_size(size)
+Field::Field(Dataset* dataset, int index, const QString& name, FieldType type, int size, int scale)
+    : m_dataset(dataset), m_index(index), m_name(name), m_type(type), m_size(size), m_scale(scale)
 {
 }
 

@@ -12,13 +12,19 @@ class Dataset;
 // A column of a dataset, bound to the dataset's current row.
 class Field {
 public:
-    Field(Dataset* dataset, int index, const QString& name, FieldType type, int size);
+    Field(Dataset* dataset, int index, const QString& name, FieldType type, int size,
+          int scale = -1);
 
     Dataset* dataset() const { return m_dataset; }
     int index() const { return m_index; }
     QString name() const { return m_name; }
     FieldType type() const { return m_type; }
+    // A text's length in characters; a number's precision in digits. 0 when
+    // the column declares none.
     int size() const { return m_size; }
+    // A number's digits after the decimal point as the column declares them
+    // (0: whole numbers); -1 when it declares none.
+    int scale() const { return m_scale; }
     bool isBlob() const { return m_type == FieldType::Blob; }
 
     // Current value of the current row (null: invalid QVariant).
@@ -53,6 +59,7 @@ private:
     QString m_name;
     FieldType m_type;
     int m_size;
+    int m_scale;
     QString m_displayFormat;
     QString m_displayLabel;
     bool m_readOnly = false;

@@ -198,7 +198,8 @@ std::vector<Dataset::ColumnInfo> Query::openSource()
     std::vector<ColumnInfo> columns;
     columns.reserve(size_t(d->columnCount));
     for (int i = 0; i < d->columnCount; ++i)
-        columns.push_back({statement.columnName(i), statement.columnType(i), 0});
+        columns.push_back({statement.columnName(i), statement.columnType(i),
+                           statement.columnSize(i), statement.columnScale(i)});
     return columns;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace erpdb {
@@ -159,6 +160,7 @@ SqliteSession::Lease SqliteSession::acquire(const QString& sql)
         for (int i = 0; i < columns; ++i) {
             shape->columnNames << QString::fromUtf8(sqlite3_column_name(stmt, i));
             db::FieldType type = typeFromDeclaration(sqlite3_column_decltype(stmt, i));
+            DeclaredSize size = sizeFromDeclaration(sqlite3_column_decltype(stmt, i));
             for (const ComputedType& computed : std::as_const(shape->translation.computedTypes)) {
                 if (type == db::FieldType::Unknown &&
                     (computed.index == i || computed.index == i - columns))
@@ -166,11 +168,15 @@ SqliteSession::Lease SqliteSession::acquire(const QString& sql)
             }
             if (type == db::FieldType::Unknown) {
                 for (const ColumnOrigin& origin : std::as_const(shape->translation.origins)) {
-                    if (origin.column.compare(shape->columnNames.last(), Qt::CaseInsensitive) == 0)
+                    if (origin.column.compare(shape->columnNames.last(), Qt::CaseInsensitive) ==
+                        0) {
                         type = declaredType(origin.table, origin.sourceColumn);
+                        size = declaredSize(origin.table, origin.sourceColumn);
+                    }
                 }
             }
             shape->declaredTypes.push_back(type);
+            shape->declaredSizes.push_back(size);
         }
     }
     if (shape->translation.cacheable && !m_shapes.contains(sql)) {
@@ -193,21 +199,63 @@ void SqliteSession::release(const std::shared_ptr<Shape>& shape, sqlite3_stmt* s
     shape->idle.push_back(stmt);
 }
 
-db::FieldType SqliteSession::declaredType(const QString& table, const QString& column)
+QByteArray SqliteSession::declaration(const QString& table, const QString& column)
 {
     const QString key = table.toUpper() + u'|' + column.toUpper();
-    if (auto found = m_columnTypes.constFind(key); found != m_columnTypes.constEnd())
+    if (auto found = m_declarations.constFind(key); found != m_declarations.constEnd())
         return *found;
     // Both names come from the statement text, never from a value.
     const QByteArray probe =
         SchemaNames::toStored(QStringLiteral("SELECT %1 FROM %2").arg(column, table)).toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    db::FieldType type = db::FieldType::Unknown;
+    QByteArray declared;
     if (sqlite3_prepare_v2(m_db, probe.constData(), -1, &stmt, nullptr) == SQLITE_OK && stmt)
-        type = typeFromDeclaration(sqlite3_column_decltype(stmt, 0));
+        declared = QByteArray(sqlite3_column_decltype(stmt, 0));
     sqlite3_finalize(stmt);
-    m_columnTypes.insert(key, type);
-    return type;
+    m_declarations.insert(key, declared);
+    return declared;
+}
+
+db::FieldType SqliteSession::declaredType(const QString& table, const QString& column)
+{
+    const QByteArray declared = declaration(table, column);
+    return typeFromDeclaration(declared.isEmpty() ? nullptr : declared.constData());
+}
+
+SqliteSession::DeclaredSize SqliteSession::declaredSize(const QString& table, const QString& column)
+{
+    return sizeFromDeclaration(declaration(table, column));
+}
+
+SqliteSession::DeclaredSize SqliteSession::sizeFromDeclaration(const QByteArray& declared)
+{
+    static const QRegularExpression form(
+        QStringLiteral(
+            R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:(?:,\s*(-?\d+))|\s+(?:CHAR|BYTE))?\s*\))?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(QString::fromUtf8(declared));
+    DeclaredSize result;
+    if (!m.hasMatch())
+        return result;
+    const QString name = m.captured(1).toUpper();
+    const int length = m.captured(2).toInt();
+    switch (typeFromDeclaration(declared.constData())) {
+    case db::FieldType::Text:
+        result.size = length;
+        break;
+    case db::FieldType::Float:
+    case db::FieldType::Integer:
+        if (name.contains(QLatin1String("INT"))) {
+            result.scale = 0; // INTEGER: whole numbers, no declared precision
+        } else if (length > 0) {
+            result.size = length;
+            result.scale = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+        }
+        break;
+    default:
+        break;
+    }
+    return result;
 }
 
 std::optional<db::FieldType> SqliteSession::columnTypeIn(const QString& from, const QString& column)

@@ -25,6 +25,14 @@ class StatementTrace;
 // one of them is still in use.
 class SqliteSession : public std::enable_shared_from_this<SqliteSession> {
 public:
+    // A column's declared length or precision and scale, as db::Field takes
+    // them: VARCHAR2(30) is {30, -1}, NUMBER(5,2) {5, 2}, NUMBER(4) {4, 0}.
+    struct DeclaredSize {
+        int size = 0;
+        int scale = -1;
+    };
+    static DeclaredSize sizeFromDeclaration(const QByteArray& declared);
+
     // What every prepared statement of one text has in common.
     struct Shape {
         QString original;
@@ -36,6 +44,7 @@ public:
         std::vector<bool> numericBinds;
         QStringList columnNames;
         std::vector<db::FieldType> declaredTypes; // Unknown: decide from the rows
+        std::vector<DeclaredSize> declaredSizes;
         std::vector<sqlite3_stmt*> idle;
         bool retired = false;
         // Local date-times are costly to build and the same dates come back
@@ -69,6 +78,7 @@ public:
     // Declared type of a column seen from a table ("SCHEMA.TABLE") or any FROM
     // clause in SQLite text; Unknown when none.
     db::FieldType declaredType(const QString& table, const QString& column);
+    DeclaredSize declaredSize(const QString& table, const QString& column);
     static db::FieldType typeFromDeclaration(const char* declared);
     // The same for the dialect: nothing when the clause has no such column,
     // Unknown when it has one without a declared type.
@@ -103,7 +113,8 @@ private:
     // Looked up once per connection; null when the trace is off.
     std::shared_ptr<StatementTrace> m_trace;
     QHash<QString, std::shared_ptr<Shape>> m_shapes;
-    QHash<QString, db::FieldType> m_columnTypes;
+    QByteArray declaration(const QString& table, const QString& column);
+    QHash<QString, QByteArray> m_declarations;
     QHash<QString, std::optional<db::FieldType>> m_probedTypes;
     std::vector<SqliteStatement*> m_readers;
 };

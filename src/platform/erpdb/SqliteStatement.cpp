@@ -313,6 +313,18 @@ db::FieldType SqliteStatement::columnType(int index) const
     return type;
 }
 
+int SqliteStatement::columnSize(int index) const
+{
+    const auto& sizes = m_lease.shape->declaredSizes;
+    return index >= 0 && size_t(index) < sizes.size() ? sizes[size_t(index)].size : 0;
+}
+
+int SqliteStatement::columnScale(int index) const
+{
+    const auto& sizes = m_lease.shape->declaredSizes;
+    return index >= 0 && size_t(index) < sizes.size() ? sizes[size_t(index)].scale : -1;
+}
+
 QVariant SqliteStatement::value(int index) const
 {
     if (m_state != State::OnRow || index < 0 || index >= columnCount())

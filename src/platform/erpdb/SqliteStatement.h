@@ -29,6 +29,8 @@ public:
     int columnCount() const override;
     QString columnName(int index) const override;
     db::FieldType columnType(int index) const override;
+    int columnSize(int index) const override;
+    int columnScale(int index) const override;
     QVariant value(int index) const override;
     void readRow(QVariant* values) const override;
 

@@ -2,6 +2,7 @@
 
 #include "DataControl.h"
 #include "DataLink.h"
+#include "NumberInput.h"
 
 #include <functional>
 #include <optional>
@@ -30,14 +31,14 @@ protected:
     DataLink& link() { return m_link; }
     const DataLink& link() const { return m_link; }
 
-    struct Range {
-        double minimum;
-        double maximum;
-    };
-    // Writes a typed number rounded to `decimals` (a whole number when there
-    // are none) unless the control is unmodified; the empty text stores null.
-    // Throws db::DbError on text that is no number or a value out of `range`.
+    using Range = NumberInput::Range;
+    // Writes a typed number with at most `decimals` decimals (a whole number
+    // when there are none) unless the control is unmodified; the empty text
+    // stores null. Throws db::DbError, naming the control's caption, on a text
+    // NumberInput refuses.
     void writeNumber(const QString& typed, int decimals, const std::optional<Range>& range);
+    // The caption messages name the control by.
+    QString caption() const;
 
 private:
     QWidget* m_widget;

@@ -1,6 +1,9 @@
 #include "DBEdit.h"
 
+#include "ControlCharacters.h"
 #include "FieldText.h"
+#include "NumberInput.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 
 namespace ui {
@@ -11,11 +14,43 @@ DBEdit::DBEdit(QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
 }
 
+void DBEdit::setControlCharactersShown(bool shown)
+{
+    m_controlCharacters = shown;
+    if (shown)
+        setMaxLength(32767); // QLineEdit's own limit
+    link().refresh();
+}
+
+QString DBEdit::shown(const db::Field& field) const
+{
+    if (m_controlCharacters)
+        return ControlCharacters::toReadable(field.asString());
+    return hasFocus() ? FieldText::edit(field) : FieldText::display(field);
+}
+
 void DBEdit::writeToField()
 {
     const db::Field* field = link().field();
     if (!field || !link().isModified())
         return;
+    switch (field->type()) {
+    case db::FieldType::Float:
+    case db::FieldType::Integer:
+        link().write(NumberInput::read(text(), *field, caption()));
+        return;
+    case db::FieldType::Text:
+        if (m_controlCharacters) {
+            const QString value = ControlCharacters::fromReadable(text());
+            if (field->size() > 0 && value.size() > field->size())
+                throw db::DbError(NumberInput::tooLong(caption(), field->size()));
+            link().write(value);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     link().write(FieldText::parse(text(), field->type()));
 }
 
@@ -26,18 +61,19 @@ void DBEdit::readFromField()
         clear();
         return;
     }
-    if (field->type() == db::FieldType::Text && field->size() > 0)
+    // Names of control characters take more room than the characters.
+    if (field->type() == db::FieldType::Text && field->size() > 0 && !m_controlCharacters)
         setMaxLength(field->size());
     if (link().isModified())
         return;
-    setText(hasFocus() ? FieldText::edit(*field) : FieldText::display(*field));
+    setText(shown(*field));
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
     link().focusIn();
     if (const db::Field* field = link().field(); field && !link().isModified())
-        setText(FieldText::edit(*field));
+        setText(m_controlCharacters ? shown(*field) : FieldText::edit(*field));
     QLineEdit::focusInEvent(event);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/db/Field.h"
 
+#include <QKeyEvent>
+
 namespace ui {
 
 namespace {
@@ -111,16 +113,23 @@ void DBMaskEdit::setEditMask(const QString& delphiMask)
     setInputMask(qtMask);
     // Which positions of the text are literals, for storing without them.
     m_literalAt.clear();
-    const QString body = qtMask.left(qtMask.lastIndexOf(QLatin1Char(';')));
+    m_optionalAt.clear();
+    const qsizetype semicolon = qtMask.lastIndexOf(QLatin1Char(';'));
+    const QString body = qtMask.left(semicolon);
+    m_blank = semicolon >= 0 && semicolon + 1 < qtMask.size() ? qtMask.at(semicolon + 1)
+                                                              : QLatin1Char(' ');
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body.at(i);
         if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!'))
             continue;
         if (c == QLatin1Char('\\')) {
             m_literalAt << true;
+            m_optionalAt << false;
             ++i;
         } else {
             m_literalAt << !isQtMaskChar(c);
+            // Qt's optional mask characters are the lower-case ones and '0'.
+            m_optionalAt << (isQtMaskChar(c) && (c.isLower() || c == QLatin1Char('0')));
         }
     }
     link().refresh();
@@ -156,6 +165,32 @@ void DBMaskEdit::readFromField()
         return;
     const db::Field* field = link().field();
     setText(field ? field->asString() : QString());
+}
+
+void DBMaskEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool character = typed.size() == 1 && typed.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (inputMask().isEmpty() || isReadOnly() || !character) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Past the last position the mask has no room: start over at the first.
+    if (!hasSelectedText() && cursorPosition() >= m_literalAt.size())
+        selectAll();
+    qsizetype at = hasSelectedText() ? selectionStart() : cursorPosition();
+    while (at < m_literalAt.size() && m_literalAt.at(at))
+        ++at;
+    // Qt takes only its blank character for a position left blank.
+    if (typed == QLatin1String(" ") && m_optionalAt.value(at, false) && m_blank != u' ') {
+        QKeyEvent blank(event->type(), event->key(), event->modifiers(), QString(m_blank),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QLineEdit::keyPressEvent(&blank);
+        event->setAccepted(blank.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DBMaskEdit::focusInEvent(QFocusEvent* event)

@@ -8,7 +8,10 @@ namespace ui {
 
 // An edit with an input mask in the Delphi notation ("!90:00;1;_"), bound to
 // a text field. The mask's second part says whether the literal characters
-// are stored with the text (1) or left out (0).
+// are stored with the text (1) or left out (0). The mask takes what is typed
+// from the first key wherever the cursor was put: a blank typed where the
+// mask leaves a character optional keeps that position blank, and typing with
+// the cursor past the last position starts over at the first one.
 class DBMaskEdit : public QLineEdit, public BoundControl {
     Q_OBJECT
 public:
@@ -27,13 +30,16 @@ public:
     void readFromField() override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_mask;
     bool m_saveLiterals = true;
-    QList<bool> m_literalAt; // per position of the mask: a literal character
+    QList<bool> m_literalAt;  // per position of the mask: a literal character
+    QList<bool> m_optionalAt; // per position: a character that may stay blank
+    QChar m_blank;
 };
 
 } // namespace ui

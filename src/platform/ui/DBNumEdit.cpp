@@ -4,9 +4,6 @@
 #include "FormatSettings.h"
 #include "platform/db/Field.h"
 
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-
 namespace ui {
 
 DBNumEdit::DBNumEdit(QWidget* parent)
@@ -14,13 +11,11 @@ DBNumEdit::DBNumEdit(QWidget* parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::textEdited, this, [this] { link().edit(); });
-    updateValidator();
 }
 
 void DBNumEdit::setDecimals(int decimals)
 {
     m_decimals = std::max(decimals, 0);
-    updateValidator();
     link().refresh();
 }
 
@@ -34,15 +29,6 @@ void DBNumEdit::setRange(double minimum, double maximum)
 {
     m_minimum = minimum;
     m_maximum = maximum;
-}
-
-void DBNumEdit::updateValidator()
-{
-    const QString separator = QRegularExpression::escape(FormatSettings::decimalSeparator());
-    const QString pattern =
-        m_decimals > 0 ? QStringLiteral("-?\\d*(%1\\d{0,%2})?").arg(separator).arg(m_decimals)
-                       : QStringLiteral("-?\\d*");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
 QString DBNumEdit::format() const

@@ -8,8 +8,9 @@ namespace ui {
 
 // A numeric edit bound to a number field: a fixed count of decimals, thousands
 // separators shown while it does not have the focus, and a range (none while
-// the minimum is not below the maximum). Only digits, a sign and the decimal
-// separator can be typed; a value outside the range is refused on exit.
+// the minimum is not below the maximum). What is typed is read when the focus
+// leaves (NumberInput): a text that is no such number, or a value outside the
+// range, is refused with a message, never changed. A null field shows empty.
 class DBNumEdit : public QLineEdit, public BoundControl {
     Q_OBJECT
 public:
@@ -31,7 +32,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void updateValidator();
     QString format() const;
 
     int m_decimals = 0;

@@ -4,7 +4,6 @@
 #include "platform/db/Field.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace ui {
 
@@ -13,9 +12,11 @@ DBSpinEdit::DBSpinEdit(QWidget* parent)
 {
     setDecimals(0);
     setKeyboardTracking(false);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        if (!m_reading)
-            link().edit();
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (m_reading)
+            return;
+        m_null = typed.trimmed().isEmpty();
+        link().edit();
     });
 }
 
@@ -30,7 +31,8 @@ void DBSpinEdit::readFromField()
         return;
     const db::Field* field = link().field();
     m_reading = true;
-    if (!field || field->isNull()) {
+    m_null = !field || field->isNull();
+    if (m_null) {
         lineEdit()->clear();
     } else {
         setValue(field->asFloat());
@@ -42,6 +44,10 @@ void DBSpinEdit::readFromField()
 
 QString DBSpinEdit::textFromValue(double value) const
 {
+    // The spin box shows its value again on showing, focusing and leaving:
+    // for a null field that value belongs to no row.
+    if (m_null)
+        return QString();
     QString text = QString::number(value, 'f', decimals());
     text.replace(QLatin1Char('.'), FormatSettings::decimalSeparator());
     return text;
@@ -55,13 +61,8 @@ double DBSpinEdit::valueFromText(const QString& text) const
 QValidator::State DBSpinEdit::validate(QString& text, int& position) const
 {
     Q_UNUSED(position);
-    // Values out of range may be typed: the exit refuses them with a message.
-    const QString separator = QRegularExpression::escape(FormatSettings::decimalSeparator());
-    const QString pattern =
-        decimals() > 0 ? QStringLiteral("^-?\\d*(%1\\d{0,%2})?$").arg(separator).arg(decimals())
-                       : QStringLiteral("^-?\\d*$");
-    if (!QRegularExpression(pattern).match(text.trimmed()).hasMatch())
-        return QValidator::Invalid;
+    // Whatever is typed stays as typed; leaving the field reads it and refuses
+    // what is no number here with a message.
     return FormatSettings::textToFloat(text) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
@@ -75,7 +76,9 @@ void DBSpinEdit::stepBy(int steps)
     if (isReadOnly() || !link().edit())
         return;
     // Stepping from an empty edit starts at the minimum.
-    if (text().trimmed().isEmpty()) {
+    const bool wasNull = m_null;
+    m_null = false;
+    if (wasNull || text().trimmed().isEmpty()) {
         setValue(minimum());
         lineEdit()->setText(textFromValue(minimum()));
         return;

@@ -7,9 +7,12 @@
 namespace ui {
 
 // A spin edit bound to a number field: whole numbers with no decimals, or
-// decimal numbers with a fixed count of decimals, within a range. A typed
-// value outside the range is refused when the focus leaves; an empty edit
-// stores null. Numbers are shown and read with FormatSettings' separators.
+// decimal numbers with a fixed count of decimals, within a range. A null
+// field shows an empty edit, whatever value the spin box last held, and an
+// empty edit stores null. What is typed is read when the focus leaves
+// (NumberInput): a text that is no such number or lies outside the range is
+// refused with a message, never changed. Numbers are shown and read with
+// FormatSettings' separators.
 class DBSpinEdit : public QDoubleSpinBox, public BoundControl {
     Q_OBJECT
 public:
@@ -31,6 +34,8 @@ protected:
 
 private:
     bool m_reading = false;
+    // The edit stands for null: the spin box's value is not shown.
+    bool m_null = true;
 };
 
 } // namespace ui

@@ -1,7 +1,9 @@
 #include "DatasetModel.h"
 
+#include "ControlCaption.h"
 #include "ErrorRouter.h"
 #include "FieldText.h"
+#include "NumberInput.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 
@@ -183,7 +185,11 @@ void DatasetModel::writeCell(const QModelIndex& index, const QVariant& value)
         break;
     case CellKind::Text:
     case CellKind::Button:
-        field->setValue(FieldText::parse(value.toString(), field->type()));
+        if (field->type() == db::FieldType::Float || field->type() == db::FieldType::Integer)
+            field->setValue(
+                NumberInput::read(value.toString(), *field, ControlCaption::plain(column.title)));
+        else
+            field->setValue(FieldText::parse(value.toString(), field->type()));
         break;
     }
 }

@@ -1,5 +1,7 @@
 #include "ToolkitLocalizer.h"
 
+#include "SessionLanguage.h"
+
 #include <QFile>
 #include <QStringConverter>
 #include <QTextStream>
@@ -10,12 +12,16 @@ namespace {
 
 struct BuiltIn {
     const char* key;
-    const char* text;
+    const char* portuguese;
+    const char* spanish;
+    const char* english;
 };
 
-// The toolkit's own texts, in English until a translation file replaces them.
+// The toolkit's own texts in the session's language, until a translation file
+// replaces them.
 constexpr BuiltIn builtInTexts[] = {
-    {"Grid.NoData", "<No data to display>"},
+    {"Grid.NoData", "<Nenhum registro para exibir>", "<No hay datos para mostrar>",
+     "<No data to display>"},
 };
 
 QString unescape(const QString& value)
@@ -130,7 +136,8 @@ QString ToolkitLocalizer::builtInText(const QString& key)
 {
     for (const BuiltIn& entry : builtInTexts) {
         if (key == QLatin1String(entry.key))
-            return QString::fromUtf8(entry.text);
+            return QString::fromUtf8(
+                SessionLanguage::pick(entry.portuguese, entry.spanish, entry.english));
     }
     return QString();
 }

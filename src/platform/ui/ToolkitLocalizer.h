@@ -9,7 +9,8 @@ namespace ui {
 
 // Translates the grid toolkit's own texts from an INI file (the format is
 // described in docs/translation-file.md). Only an activated localizer changes
-// what the toolkit shows; everything else keeps the built-in English text.
+// what the toolkit shows; everything else keeps the built-in text, which is in
+// the session's language (SessionLanguage).
 class ToolkitLocalizer {
 public:
     ToolkitLocalizer() = default;

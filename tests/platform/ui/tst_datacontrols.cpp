@@ -14,10 +14,12 @@
 #include "platform/ui/DBTimeEdit.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/SessionLanguage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -61,6 +63,35 @@ private:
     bool m_done = false;
 };
 
+// Numbers of declared precision beside ITEM: MESES NUMBER(3), PESO
+// NUMBER(5,2), TOTAL NUMBER; one row, all null.
+class MeasureTable {
+public:
+    explicit MeasureTable(ErpTestDatabase& db) : m_db(db)
+    {
+        db.exec(QStringLiteral("CREATE TABLE MEDIDA (ID NUMBER PRIMARY KEY, MESES NUMBER(3), "
+                               "PESO NUMBER(5,2), TOTAL NUMBER)"));
+        db.exec(QStringLiteral("INSERT INTO MEDIDA (ID) VALUES (1)"));
+        m_update.setSql(db::UpdateKind::Modify,
+                        {QStringLiteral("UPDATE MEDIDA SET MESES = :MESES, PESO = :PESO,"),
+                         QStringLiteral("TOTAL = :TOTAL WHERE ID = :OLD_ID")});
+        m_query.setDatabaseName(QStringLiteral("Data_Base"));
+        m_query.setSql(QStringLiteral("SELECT ID, MESES, PESO, TOTAL FROM MEDIDA"));
+        m_query.setUpdateObject(&m_update);
+        m_query.open();
+    }
+    db::Query& query() { return m_query; }
+    QVariant stored(const QString& column) const
+    {
+        return m_db.value(QStringLiteral("SELECT %1 FROM MEDIDA WHERE ID = 1").arg(column));
+    }
+
+private:
+    ErpTestDatabase& m_db;
+    db::UpdateSql m_update;
+    db::Query m_query;
+};
+
 class TstDataControls : public QObject {
     Q_OBJECT
 
@@ -98,14 +129,32 @@ private slots:
     void comboWithFixedListShowsOnlyItems();
     void lookupComboWritesTheKeyAtOnce();
     void memoWritesOnExit();
+    void nullNumberShowsEmpty_data();
+    void nullNumberShowsEmpty();
+    void numbersReadInTheUserFormat_data();
+    void numbersReadInTheUserFormat();
+    void userFormatIsTheSessionLanguagesWhereTheMachineHasNone();
+    void numberFieldTakesOnlyWhatItsColumnHolds_data();
+    void numberFieldTakesOnlyWhatItsColumnHolds();
+    void maskTakesWhatIsTypedFromTheFirstKey_data();
+    void maskTakesWhatIsTypedFromTheFirstKey();
+    void controlCharactersShownByName();
 
 private:
-    template <class Control> Control* add(const QString& field)
+    // `caption`: a label before the control whose buddy it is.
+    template <class Control>
+    Control* add(const QString& field, const QString& caption = QString(),
+                 db::Dataset* dataset = nullptr)
     {
         auto* control = new Control(m_window.get());
         control->setObjectName(field);
-        control->setDataset(&m_table->query());
+        control->setDataset(dataset ? dataset : &m_table->query());
         control->setFieldName(field);
+        if (!caption.isEmpty()) {
+            auto* label = new QLabel(caption, m_window.get());
+            label->setBuddy(control);
+            m_layout->insertWidget(m_layout->count() - 1, label);
+        }
         m_layout->insertWidget(m_layout->count() - 1, control);
         return control;
     }
@@ -121,6 +170,7 @@ private:
 
 void TstDataControls::init()
 {
+    ui::SessionLanguage::set(ui::SessionLanguage::Portuguese);
     ui::FormatSettings::setLocale(QLocale::c());
     m_table = std::make_unique<ItemTable>();
     m_window = std::make_unique<CheckingWindow>();
@@ -137,7 +187,8 @@ void TstDataControls::cleanup()
     ui::ErrorRouter::setHandler({});
     m_window.reset();
     m_table.reset();
-    ui::FormatSettings::setLocale(QLocale());
+    QLocale::setDefault(QLocale::system());
+    ui::SessionLanguage::set(ui::SessionLanguage::Portuguese);
 }
 
 void TstDataControls::showWindow()
@@ -233,7 +284,8 @@ void TstDataControls::badValueIsReportedAndKeepsFocus_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("number") << "VALOR"
                             << "12x"
-                            << "'12x' is not a valid floating point value";
+                            << "'12x' não é um número válido para o campo \"VALOR\".\r"
+                               "Informe só algarismos, com \".\" separando as casas decimais.";
     QTest::newRow("date") << "DATA"
                           << "31/02/2024"
                           << "'31/02/2024' is not a valid date";
@@ -544,22 +596,34 @@ void TstDataControls::numEdit_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("whole number") << 0 << 0.0 << 0.0 << "42"
                                   << "" << QVariant(42.0) << "42";
-    QTest::newRow("separator is refused when no decimals") << 0 << 0.0 << 0.0 << "4.2"
-                                                           << "" << QVariant(42.0) << "42";
+    QTest::newRow("fraction is refused when no decimals")
+        << 0 << 0.0 << 0.0 << "4.2"
+        << "'4.2' não é um número inteiro válido para o campo \"VALOR\".\r"
+           "Informe só algarismos, sem casas decimais."
+        << QVariant() << "4.2";
+    QTest::newRow("letters are refused")
+        << 0 << 0.0 << 0.0 << "4a2"
+        << "'4a2' não é um número inteiro válido para o campo \"VALOR\".\r"
+           "Informe só algarismos, sem casas decimais."
+        << QVariant() << "4a2";
     QTest::newRow("decimals are padded") << 2 << 0.0 << 0.0 << "12.5"
                                          << "" << QVariant(12.5) << "12.50";
-    QTest::newRow("third decimal cannot be typed") << 2 << 0.0 << 0.0 << "1.239"
-                                                   << "" << QVariant(1.23) << "1.23";
+    QTest::newRow("third decimal is refused")
+        << 2 << 0.0 << 0.0 << "1.239"
+        << "'1.239' tem casas decimais demais para o campo \"VALOR\".\r"
+           "O campo aceita no máximo 2 casas decimais."
+        << QVariant() << "1.239";
     QTest::newRow("inside the range") << 0 << 1.0 << 600.0 << "600"
                                       << "" << QVariant(600.0) << "600";
     QTest::newRow("above the maximum")
         << 0 << 1.0 << 600.0 << "601"
-        << "601 is not a valid value for field 'VALOR'. The allowed range is 1 to 600" << QVariant()
-        << "601";
+        << "601 não é um valor válido para o campo \"VALOR\".\rO valor deve estar entre 1 e 600"
+           "."
+        << QVariant() << "601";
     QTest::newRow("below the minimum")
         << 1 << -5.0 << 5.0 << "-5.5"
-        << "-5.5 is not a valid value for field 'VALOR'. The allowed range is -5 to 5" << QVariant()
-        << "-5.5";
+        << "-5.5 não é um valor válido para o campo \"VALOR\".\rO valor deve estar entre -5 e 5."
+        << QVariant() << "-5.5";
     QTest::newRow("empty is null") << 0 << 1.0 << 600.0 << ""
                                    << "" << QVariant() << "";
 }
@@ -580,7 +644,6 @@ void TstDataControls::numEdit()
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_A); // letters cannot be typed
     QTest::keyClicks(edit, typed);
     tab();
     QCOMPARE(edit->text(), shown);
@@ -619,8 +682,8 @@ void TstDataControls::spinEditRange_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("shown");
-    const QString range = QStringLiteral("is not a valid value for field 'VALOR'. "
-                                         "The allowed range is 1 to 9");
+    const QString range = QStringLiteral("não é um valor válido para o campo \"VALOR\".\r"
+                                         "O valor deve estar entre 1 e 9.");
     QTest::newRow("lowest") << 0 << "1" << QString() << "1";
     QTest::newRow("highest") << 0 << "9" << QString() << "9";
     QTest::newRow("zero") << 0 << "0"
@@ -760,6 +823,348 @@ void TstDataControls::memoWritesOnExit()
     m_table->query().post();
     QCOMPARE(m_table->stored(1, QStringLiteral("OBS")).toString(),
              QStringLiteral("linha 1\nlinha 2"));
+}
+
+// --- numbers ------------------------------------------------------------------
+
+namespace {
+
+QString notANumber(const QString& typed, const QString& caption, const QString& point = ".")
+{
+    return QStringLiteral("'%1' não é um número válido para o campo \"%2\".\r"
+                          "Informe só algarismos, com \"%3\" separando as casas decimais.")
+        .arg(typed, caption, point);
+}
+
+QString notAWholeNumber(const QString& typed, const QString& caption)
+{
+    return QStringLiteral("'%1' não é um número inteiro válido para o campo \"%2\".\r"
+                          "Informe só algarismos, sem casas decimais.")
+        .arg(typed, caption);
+}
+
+QString tooLarge(const QString& typed, const QString& caption, int digits)
+{
+    return QStringLiteral("'%1' é grande demais para o campo \"%2\".\r"
+                          "O campo aceita até %3 algarismos na parte inteira.")
+        .arg(typed, caption)
+        .arg(digits);
+}
+
+QString tooManyDecimals(const QString& typed, const QString& caption, int decimals)
+{
+    return QStringLiteral("'%1' tem casas decimais demais para o campo \"%2\".\r"
+                          "O campo aceita no máximo %3 casas decimais.")
+        .arg(typed, caption)
+        .arg(decimals);
+}
+
+QString shownText(QWidget* control)
+{
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        return spin->text();
+    return static_cast<QLineEdit*>(control)->text();
+}
+
+} // namespace
+
+void TstDataControls::nullNumberShowsEmpty_data()
+{
+    QTest::addColumn<bool>("spin");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::newRow("spin edit with decimals") << true << 2 << 0.0 << 100.0;
+    QTest::newRow("spin edit 1 to 9") << true << 0 << 1.0 << 9.0;
+    QTest::newRow("numeric edit") << false << 2 << 0.0 << 0.0;
+}
+
+// A null shows empty however the control was shown, focused and left, and
+// stays null: the value a spin box held for another row never shows.
+void TstDataControls::nullNumberShowsEmpty()
+{
+    QFETCH(bool, spin);
+    QFETCH(int, decimals);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    // A page of a tab control that is not shown yet.
+    auto* page = new QWidget(m_window.get());
+    auto* pageLayout = new QVBoxLayout(page);
+    m_layout->insertWidget(m_layout->count() - 1, page);
+    page->hide();
+    QWidget* control = nullptr;
+    if (spin) {
+        auto* edit = new ui::DBSpinEdit(page);
+        edit->setDecimals(decimals);
+        edit->setRange(minimum, maximum);
+        edit->setDataset(&m_table->query());
+        edit->setFieldName(QStringLiteral("VALOR"));
+        control = edit;
+    } else {
+        auto* edit = new ui::DBNumEdit(page);
+        edit->setDecimals(decimals);
+        edit->setRange(minimum, maximum);
+        edit->setDataset(&m_table->query());
+        edit->setFieldName(QStringLiteral("VALOR"));
+        control = edit;
+    }
+    pageLayout->addWidget(control);
+    showWindow();
+    QVERIFY(!shownText(control).isEmpty()); // row 1 holds 1234.5
+    m_table->query().next();                // row 2: null
+    page->show();
+    QCOMPARE(shownText(control), QString());
+    control->setFocus();
+    QVERIFY(control->hasFocus());
+    QCOMPARE(shownText(control), QString());
+    tab();
+    QVERIFY(m_next->hasFocus());
+    QCOMPARE(shownText(control), QString());
+    QCOMPARE(m_table->query().state(), db::DatasetState::Browse);
+    QVERIFY(m_table->query().fieldByName(QStringLiteral("VALOR"))->isNull());
+    // Read again after the dataset is opened anew.
+    page->hide();
+    m_table->query().close();
+    m_table->query().open();
+    m_table->query().next();
+    page->show();
+    QCOMPARE(shownText(control), QString());
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_table->stored(2, QStringLiteral("VALOR")).isNull());
+}
+
+void TstDataControls::numbersReadInTheUserFormat_data()
+{
+    QTest::addColumn<QLocale>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("stored");
+    const QLocale c = QLocale::c();
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    const QString caption = QStringLiteral("Variação Peso");
+    QTest::newRow("C: point") << c << "3.5" << QString() << "3.50" << 3.5;
+    QTest::newRow("C: comma where the point belongs")
+        << c << "3,5" << notANumber("3,5", caption) << "3,5" << 0.0;
+    QTest::newRow("C: thousands") << c << "1,234.5" << QString() << "1234.50" << 1234.5;
+    QTest::newRow("C: misplaced thousands")
+        << c << "12,34" << notANumber("12,34", caption) << "12,34" << 0.0;
+    QTest::newRow("pt: comma") << pt << "3,5" << QString() << "3,50" << 3.5;
+    QTest::newRow("pt: point where the comma belongs")
+        << pt << "3.5" << notANumber("3.5", caption, ",") << "3.5" << 0.0;
+    QTest::newRow("pt: thousands") << pt << "1.234,5" << QString() << "1234,50" << 1234.5;
+    QTest::newRow("pt: two decimal separators")
+        << pt << "3,5,1" << notANumber("3,5,1", caption, ",") << "3,5,1" << 0.0;
+    QTest::newRow("pt: exponent") << pt << "3e2" << notANumber("3e2", caption, ",") << "3e2" << 0.0;
+}
+
+void TstDataControls::numbersReadInTheUserFormat()
+{
+    QFETCH(QLocale, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(QString, shown);
+    QFETCH(double, stored);
+    ui::FormatSettings::setLocale(format);
+    auto* spin = add<ui::DBSpinEdit>(QStringLiteral("VALOR"), QStringLiteral("Variação &Peso"));
+    spin->setDecimals(2);
+    spin->setRange(0, 99999);
+    showWindow();
+    m_table->query().next(); // VALOR is null
+    spin->setFocus();
+    QTest::keyClicks(spin, typed);
+    tab();
+    QCOMPARE(spin->text(), shown);
+    if (!error.isEmpty()) {
+        QCOMPARE(m_errors, QStringList{error});
+        QVERIFY(spin->hasFocus());
+        QVERIFY(m_table->query().fieldByName(QStringLiteral("VALOR"))->isNull());
+        return;
+    }
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QVERIFY(m_next->hasFocus());
+    m_table->query().post();
+    QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), stored);
+}
+
+void TstDataControls::userFormatIsTheSessionLanguagesWhereTheMachineHasNone()
+{
+    using Separators = QPair<QChar, QChar>;
+    QList<Separators> seen;
+    const auto separators = [] {
+        return Separators{ui::FormatSettings::decimalSeparator(),
+                          ui::FormatSettings::thousandSeparator()};
+    };
+    QLocale::setDefault(QLocale::c()); // C and POSIX are no regional format
+    for (int language : {ui::SessionLanguage::Portuguese, ui::SessionLanguage::Spanish,
+                         ui::SessionLanguage::English}) {
+        ui::SessionLanguage::set(language);
+        seen << separators();
+    }
+    // A machine with a format keeps it whatever the session's language.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ui::SessionLanguage::set(ui::SessionLanguage::English);
+    seen << separators();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ui::SessionLanguage::set(ui::SessionLanguage::Portuguese);
+    seen << separators();
+    QCOMPARE(seen, (QList<Separators>{
+                       {u',', u'.'}, {u',', u'.'}, {u'.', u','}, {u',', u'.'}, {u'.', u','}}));
+}
+
+void TstDataControls::numberFieldTakesOnlyWhatItsColumnHolds_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QVariant>("stored");
+    const QString meses = QStringLiteral("Sem Produção/Movimentação");
+    const QString peso = QStringLiteral("Peso");
+    const QString total = QStringLiteral("Total");
+    // MESES NUMBER(3): whole numbers of at most 3 digits.
+    for (const char* typed : {"3e9", "1e20", "inf", "nan", "1.5", "abc", "-", "0x10"})
+        QTest::newRow(qPrintable(QStringLiteral("NUMBER(3) ") + QLatin1String(typed)))
+            << "MESES" << typed << notAWholeNumber(QLatin1String(typed), meses) << QVariant();
+    QTest::newRow("NUMBER(3) 12345") << "MESES"
+                                     << "12345" << tooLarge("12345", meses, 3) << QVariant();
+    QTest::newRow("NUMBER(3) 1000") << "MESES"
+                                    << "1000" << tooLarge("1000", meses, 3) << QVariant();
+    QTest::newRow("NUMBER(3) 999") << "MESES"
+                                   << "999" << QString() << QVariant(999.0);
+    QTest::newRow("NUMBER(3) -12") << "MESES"
+                                   << " -12 " << QString() << QVariant(-12.0);
+    // PESO NUMBER(5,2): 3 whole digits and 2 decimals.
+    QTest::newRow("NUMBER(5,2) 999.99") << "PESO"
+                                        << "999.99" << QString() << QVariant(999.99);
+    QTest::newRow("NUMBER(5,2) 1234.5") << "PESO"
+                                        << "1234.5" << tooLarge("1234.5", peso, 3) << QVariant();
+    QTest::newRow("NUMBER(5,2) 1.239")
+        << "PESO"
+        << "1.239" << tooManyDecimals("1.239", peso, 2) << QVariant();
+    QTest::newRow("NUMBER(5,2) abc") << "PESO"
+                                     << "abc" << notANumber("abc", peso) << QVariant();
+    // TOTAL NUMBER: any finite number a double holds exactly.
+    QTest::newRow("NUMBER 1.5") << "TOTAL"
+                                << "1.5" << QString() << QVariant(1.5);
+    QTest::newRow("NUMBER 1e20") << "TOTAL"
+                                 << "1e20" << notANumber("1e20", total) << QVariant();
+    QTest::newRow("NUMBER inf") << "TOTAL"
+                                << "inf" << notANumber("inf", total) << QVariant();
+    QTest::newRow("NUMBER 16 digits")
+        << "TOTAL"
+        << "1234567890123456" << tooLarge("1234567890123456", total, 15) << QVariant();
+}
+
+void TstDataControls::numberFieldTakesOnlyWhatItsColumnHolds()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(QVariant, stored);
+    MeasureTable table(m_table->database());
+    // The column's declaration reaches the field.
+    const db::Query& query = table.query();
+    QCOMPARE(query.fieldByName(QStringLiteral("MESES"))->size(), 3);
+    QCOMPARE(query.fieldByName(QStringLiteral("MESES"))->scale(), 0);
+    QCOMPARE(query.fieldByName(QStringLiteral("PESO"))->size(), 5);
+    QCOMPARE(query.fieldByName(QStringLiteral("PESO"))->scale(), 2);
+    QCOMPARE(query.fieldByName(QStringLiteral("TOTAL"))->size(), 0);
+    QCOMPARE(query.fieldByName(QStringLiteral("TOTAL"))->scale(), -1);
+
+    const QHash<QString, QString> captions{
+        {"MESES", "Sem Produção/Movimentação"}, {"PESO", "Peso:"}, {"TOTAL", "&Total"}};
+    auto* edit = add<ui::DBEdit>(field, captions.value(field), &table.query());
+    showWindow();
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    tab();
+    if (!error.isEmpty()) {
+        QCOMPARE(m_errors, QStringList{error});
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(table.query().fieldByName(field)->isNull());
+        return;
+    }
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    table.query().post();
+    QCOMPARE(table.stored(field), stored);
+}
+
+void TstDataControls::maskTakesWhatIsTypedFromTheFirstKey_data()
+{
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    // Entered with Tab on the empty mask: the cursor is on the first position.
+    QTest::newRow("leading blank") << false << " 830"
+                                   << "_8:30"
+                                   << "8:30";
+    QTest::newRow("digits") << false << "0830"
+                            << "08:30"
+                            << "08:30";
+    // Put past the last position of a filled mask (a click there, a check
+    // that gives the cursor back).
+    QTest::newRow("past the end") << true << "2145"
+                                  << "21:45"
+                                  << "21:45";
+    QTest::newRow("past the end, leading blank") << true << " 945"
+                                                 << "_9:45"
+                                                 << "9:45";
+}
+
+void TstDataControls::maskTakesWhatIsTypedFromTheFirstKey()
+{
+    QFETCH(bool, filled);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    auto* edit = add<ui::DBMaskEdit>(QStringLiteral("HORA"));
+    edit->setEditMask(QStringLiteral("!90:00;1;_"));
+    showWindow();
+    const int row = filled ? 1 : 2;
+    if (!filled)
+        m_table->query().next();
+    m_next->setFocus();
+    if (filled) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->end(false);
+    } else {
+        QTest::keyClick(m_next, Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    QVERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->displayText(), shown);
+    tab();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    m_table->query().post();
+    QCOMPARE(m_table->stored(row, QStringLiteral("HORA")).toString(), stored);
+}
+
+void TstDataControls::controlCharactersShownByName()
+{
+    m_table->database().exec(QStringLiteral("UPDATE ITEM SET OBS = :obs WHERE ID = 1"),
+                             {{QStringLiteral("obs"), QStringLiteral("\x02\r\n")}});
+    m_table->query().close();
+    m_table->query().open();
+    auto* edit = add<ui::DBEdit>(QStringLiteral("OBS"), QStringLiteral("Inicio da String"));
+    edit->setControlCharactersShown(true);
+    showWindow();
+    QCOMPARE(edit->text(), QStringLiteral("<STX><CR><LF>"));
+    edit->setFocus();
+    QCOMPARE(edit->text(), QStringLiteral("<STX><CR><LF>"));
+    tab();
+    // Passing through writes nothing.
+    QCOMPARE(m_table->query().state(), db::DatasetState::Browse);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("A<ETX><x>"));
+    tab();
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(edit->text(), QStringLiteral("<STX><CR><LF>A<ETX><x>"));
+    m_table->query().post();
+    QCOMPARE(m_table->stored(1, QStringLiteral("OBS")).toString(),
+             QStringLiteral("\x02\r\nA\x03<x>"));
 }
 
 QTEST_MAIN(TstDataControls)
