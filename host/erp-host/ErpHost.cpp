@@ -15,6 +15,7 @@
 #include <QLibrary>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -101,6 +102,14 @@ void ErpHost::prepareSession(db::NativeHandle handle)
 
     statement->setSql(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:empresa); END;"));
     statement->paramByName(QStringLiteral("empresa")).setFloat(m_options.company);
+    statement->execSql();
+
+    // The database answers in the session's language, its error texts too.
+    static const char* const languages[] = {"BRAZILIAN PORTUGUESE", "LATIN AMERICAN SPANISH",
+                                            "AMERICAN"};
+    const int language = std::clamp(m_options.language, 1, 3);
+    statement->setSql(QStringLiteral("ALTER SESSION SET NLS_LANGUAGE = '%1'")
+                          .arg(QLatin1String(languages[language - 1])));
     statement->execSql();
 
     // Rows an earlier run may have left behind would join this session's.

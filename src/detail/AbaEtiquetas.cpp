@@ -67,14 +67,14 @@ QStringList AbaEtiquetas::pesquisaLayout(const QString& prefixo) const
             QStringLiteral("SELECT /*PRG #5106*/ id_layout_exp \"Código\", "
                            "descricao \"Descrição\" FROM kavro_ven.layout_exp "
                            "WHERE ativo = 1 AND codigo_empresa = ") +
-            QString::number(editor().codigoEmpresa())};
+            QString::number(qint64(editor().codigoEmpresa()))};
 }
 
 void AbaEtiquetas::criaCamposCodigo(QWidget* pai)
 {
     auto* grade = new QGridLayout;
     static_cast<QVBoxLayout*>(pai->layout())->addLayout(grade);
-    const auto empresa = [this] { return QString::number(editor().codigoEmpresa()); };
+    const auto empresa = [this] { return QString::number(qint64(editor().codigoEmpresa())); };
     const auto lb = [empresa] {
         return QStringList{QStringLiteral("SELECT /*PRG #5106*/ ID_LAYOUT_EXP \"Código\","),
                            QStringLiteral("       DESCRICAO \"Descrição\""),

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -154,6 +155,8 @@ private slots:
     void layoutFields();
     void searchesOfTheLabelTabOfferTheirRows_data();
     void searchesOfTheLabelTabOfferTheirRows();
+    void layoutSearchesWriteTheCompanyAsAWholeNumber_data();
+    void layoutSearchesWriteTheCompanyAsAWholeNumber();
     void multipleLabelLimitFollowsTheColumnOnEnteringAndUncheckingStoresZero();
     void aMissingMultipleLabelLimitIsStoredAsNone_data();
     void aMissingMultipleLabelLimitIsStoredAsNone();
@@ -347,6 +350,40 @@ void TstDetalheLabelsEntry::searchesOfTheLabelTabOfferTheirRows()
     QVERIFY(titulos.contains(QStringLiteral("Descrição")));
     QCOMPARE(descricaoVista, descricao);
     QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+}
+
+// The search dialog takes no parameters, so the company is part of the
+// statement: written whole, never as a floating number ("1.23457e+06").
+void TstDetalheLabelsEntry::layoutSearchesWriteTheCompanyAsAWholeNumber_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("LA first") << "ID_LAYOUT_EXP";
+    QTest::newRow("LA") << "LAYOUT_PALLET_PESO";
+    QTest::newRow("LB") << "ID_LAYOUT_PORCIONADO_FINAL";
+    QTest::newRow("LC") << "LAYOUT_CORTE_MENOR";
+    QTest::newRow("LD") << "ID_LAYOUT_ETQ_PRE_PESAGEM";
+}
+
+void TstDetalheLabelsEntry::layoutSearchesWriteTheCompanyAsAWholeNumber()
+{
+    QFETCH(QString, campo);
+    m_fixture.reset();
+    m_fixture = std::make_unique<DetalheFixture>(1234567);
+    QString sql;
+    m_fixture->novo([&](TF_ParametroDetalhe& editor) {
+        QCOMPARE(editor.codigoEmpresa(), 1234567.0);
+        mostraAba(editor, editor.TS_Etiquetas);
+        AoAparecer<SearchDialog> pesquisa(
+            [&](SearchDialog* dialogo) { sql = dialogo->query()->sql().join(u' '); });
+        filho<QToolButton>(editor, QStringLiteral("SB_") + campo)->click();
+        QCOMPARE(pesquisa.vistos, 1);
+        descarta(editor);
+    });
+    static const QRegularExpression empresa(QStringLiteral(R"(CODIGO_EMPRESA = (\S+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = empresa.match(sql);
+    QVERIFY2(m.hasMatch(), qPrintable(sql));
+    QCOMPARE(m.captured(1), QStringLiteral("1234567"));
 }
 
 // --- multiple labels, accelerators ------------------------------------------

@@ -62,25 +62,78 @@ private slots:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("language"); // of the database session; empty: never set
         QTest::newRow("unique constraint, two lines")
             << duplicado
             << QStringLiteral("Registro já cadastrado! Não é permitido duplicar este registro.\n"
-                              "(restrição KAVRO_PCP.PK_PARAMETROS)");
+                              "(restrição KAVRO_PCP.PK_PARAMETROS)")
+            << QString();
         QTest::newRow("application error up to the next ORA-")
             << QStringLiteral("ORA-20103: Estação 'BAL02' não cadastrada na empresa!\n"
                               "ORA-06512: at line 4")
-            << QStringLiteral("Estação 'BAL02' não cadastrada na empresa!");
+            << QStringLiteral("Estação 'BAL02' não cadastrada na empresa!") << QString();
         QTest::newRow("marker in lower case is no accounting error")
             << QStringLiteral("ORA-20500: ctb_online: conta contábil não informada")
-            << QStringLiteral("ctb_online: conta contábil não informada");
-        QTest::newRow("not a database text") << QStringLiteral("Falha de leitura do arquivo")
-                                             << QStringLiteral("Falha de leitura do arquivo");
-        QTest::newRow("null translation: empty memo") << QString() << QString();
+            << QStringLiteral("ctb_online: conta contábil não informada") << QString();
+        QTest::newRow("not a database text")
+            << QStringLiteral("Falha de leitura do arquivo")
+            << QStringLiteral("Falha de leitura do arquivo") << QString();
+        QTest::newRow("null translation: empty memo") << QString() << QString() << QString();
+
+        // Refusals of the database say what happened and what to do, in the
+        // session's language; the raw text stays the technical one.
+        const QString busy = QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT "
+                                            "specified or timeout expired");
+        const QString readOnly = QStringLiteral("ORA-16000: database open for read-only access "
+                                                "(attempt to write a readonly database)");
+        const QString noRow = QStringLiteral("The modify statement wrote no row: the row was "
+                                             "changed or deleted by another user since it was "
+                                             "read");
+        QTest::newRow("busy") << busy
+                              << QStringLiteral(
+                                     "Outro usuário está gravando estes dados neste momento.\n"
+                                     "Aguarde alguns instantes e tente novamente.")
+                              << QString();
+        QTest::newRow("busy, Spanish")
+            << busy
+            << QStringLiteral("Otro usuario está grabando estos datos en este momento.\n"
+                              "Espere unos instantes e intente nuevamente.")
+            << QStringLiteral("LATIN AMERICAN SPANISH");
+        QTest::newRow("busy, English")
+            << busy
+            << QStringLiteral("Another user is saving these data right now.\n"
+                              "Wait a moment and try again.")
+            << QStringLiteral("AMERICAN");
+        QTest::newRow("read-only")
+            << readOnly
+            << QStringLiteral("O banco de dados está aberto somente para leitura: as alterações "
+                              "não podem ser gravadas.\nProcure o administrador do sistema.")
+            << QStringLiteral("BRAZILIAN PORTUGUESE");
+        QTest::newRow("read-only, English")
+            << readOnly
+            << QStringLiteral("The database is open for reading only: changes cannot be saved.\n"
+                              "Contact the system administrator.")
+            << QStringLiteral("AMERICAN");
+        QTest::newRow("row changed meanwhile")
+            << noRow
+            << QStringLiteral("O registro foi alterado ou excluído por outro usuário depois de "
+                              "ser lido.\nFeche o registro e abra-o novamente para ver os dados "
+                              "atuais.")
+            << QString();
+        QTest::newRow("row changed meanwhile, Spanish")
+            << noRow
+            << QStringLiteral("El registro fue modificado o eliminado por otro usuario después "
+                              "de ser leído.\nCierre el registro y ábralo nuevamente para ver "
+                              "los datos actuales.")
+            << QStringLiteral("LATIN AMERICAN SPANISH");
     }
     void showsTheDatabaseTranslation()
     {
         QFETCH(QString, raw);
         QFETCH(QString, memo);
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            m_db->exec(QStringLiteral("ALTER SESSION SET NLS_LANGUAGE = '%1'").arg(language));
         // A pending inconsistency that only the accounting branch would record.
         m_db->exec(QStringLiteral("BEGIN KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL."
                                   "registra_inconsistencia(1, NULL, 'K', 'NF', '1', 'x'); END;"));

@@ -745,7 +745,9 @@ void TestErpdbTool::dueJobRuns()
     QCOMPARE(runErpdb({QStringLiteral("jobs"), file}).out, QStringLiteral("No job due\n"));
     QCOMPARE(
         runErpdb({QStringLiteral("query"), file,
-                  QStringLiteral("UPDATE DBA_JOBS SET NEXT_DATE = SYSDATE - 0.01 WHERE JOB = 1")})
+                  // Three failures before: a run that succeeds starts the count again.
+                  QStringLiteral("UPDATE DBA_JOBS SET NEXT_DATE = SYSDATE - 0.01, FAILURES = 3 "
+                                 "WHERE JOB = 1")})
             .exitCode,
         0);
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 #include <sqlite3.h>
+#include <vector>
 
 namespace erpdb {
 
@@ -677,6 +678,142 @@ QString withLengthChecks(const QString& ddl)
     return lines.join(QLatin1Char('\n'));
 }
 
+// What Oracle enforces and SQLite does not, added to each CREATE TABLE of the
+// DDL (one column or constraint per line):
+// - every NUMBER(p,s) column gets CONSTRAINT "NUM:COLUMN:p:s" CHECK on the value
+//   rounded to s decimals, which must have at most p - s digits before the
+//   point (the driver reports a failure as ORA-01438); a table with such
+//   columns gets triggers that store a fractional value rounded to its scale.
+//   Only REAL values can need rounding, so the triggers' WHEN costs a type
+//   test per column on writes and rewrites nothing in the common case.
+// - a composite UNIQUE constraint with a nullable column becomes a unique
+//   index over ifnull(column, X''): Oracle compares the other columns of a
+//   row where some key columns are null, and only rows where all of them are
+//   null are free. An empty blob never equals a number or a text.
+QString withOracleRules(const QString& ddl)
+{
+    static const QRegularExpression createTable(
+        QStringLiteral(R"(^CREATE TABLE ([A-Za-z_0-9]+)\.([A-Z_0-9]+) \($)"));
+    static const QRegularExpression column(QStringLiteral(
+        R"(^(\s+)([A-Z_0-9]+)(\s+)(NUMBER|VARCHAR2|DATE|INTEGER|TEXT)(\(([^)]*)\))?(.*?)(,?)$)"));
+    static const QRegularExpression unique(
+        QStringLiteral(R"(^\s+CONSTRAINT ([A-Z_0-9]+) UNIQUE \(([^)]*)\)(,?)$)"));
+
+    struct Number {
+        QString name;
+        int scale;
+    };
+    QStringList out;
+    QString schema;
+    QString table;
+    QStringList nullable;
+    std::vector<Number> numbers;
+    QStringList after;
+    for (const QString& line : ddl.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch m = createTable.match(line); m.hasMatch()) {
+            schema = m.captured(1);
+            table = m.captured(2);
+            nullable.clear();
+            numbers.clear();
+            after.clear();
+            out << line;
+            continue;
+        }
+        if (table.isEmpty()) {
+            out << line;
+            continue;
+        }
+        if (line == QLatin1String(");")) {
+            out << line;
+            if (!numbers.empty()) {
+                QStringList changed;
+                QStringList rounded;
+                QStringList names;
+                for (const Number& n : numbers) {
+                    changed << QStringLiteral(
+                                   "(typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, %2))")
+                                   .arg(n.name)
+                                   .arg(n.scale);
+                    rounded
+                        << QStringLiteral(
+                               "%1 = CASE WHEN typeof(%1) = 'real' THEN round(%1, %2) ELSE %1 END")
+                               .arg(n.name)
+                               .arg(n.scale);
+                    names << n.name;
+                }
+                const QString when = changed.join(QStringLiteral(" OR "));
+                const QString body =
+                    QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END;")
+                        .arg(table, rounded.join(QStringLiteral(", ")));
+                out << QStringLiteral(
+                           "CREATE TRIGGER %1.\"NUM:%2:INSERT\" AFTER INSERT ON %2 WHEN %3 %4")
+                           .arg(schema, table, when, body);
+                out << QStringLiteral("CREATE TRIGGER %1.\"NUM:%2:UPDATE\" AFTER UPDATE OF %3 ON "
+                                      "%2 WHEN %4 %5")
+                           .arg(schema, table, names.join(QStringLiteral(", ")), when, body);
+            }
+            out << after;
+            table.clear();
+            continue;
+        }
+        if (const QRegularExpressionMatch m = unique.match(line); m.hasMatch()) {
+            const QStringList keys = m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            QStringList terms;
+            QStringList nulls;
+            for (QString key : keys) {
+                key = key.trimmed();
+                if (nullable.contains(key)) {
+                    terms << QStringLiteral("ifnull(%1, X'')").arg(key);
+                    nulls << key + QStringLiteral(" IS NOT NULL");
+                } else {
+                    terms << key;
+                }
+            }
+            if (keys.size() < 2 || nulls.isEmpty()) {
+                out << line;
+                continue;
+            }
+            // The constraint was the last line: the one before it loses its comma.
+            if (m.captured(3).isEmpty() && !out.isEmpty() && out.last().endsWith(QLatin1Char(',')))
+                out.last().chop(1);
+            QString index =
+                QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4)")
+                    .arg(schema, m.captured(1), table, terms.join(QStringLiteral(", ")));
+            if (nulls.size() == keys.size())
+                index += QStringLiteral(" WHERE ") + nulls.join(QStringLiteral(" OR "));
+            after << index + QLatin1Char(';');
+            continue;
+        }
+        const QRegularExpressionMatch m = column.match(line);
+        if (!m.hasMatch()) {
+            out << line;
+            continue;
+        }
+        const QString name = m.captured(2);
+        const QString rest = m.captured(7);
+        if (!rest.contains(QLatin1String("NOT NULL")) &&
+            !rest.contains(QLatin1String("PRIMARY KEY")))
+            nullable << name;
+        if (m.captured(4) != QLatin1String("NUMBER") || m.captured(6).isEmpty()) {
+            out << line;
+            continue;
+        }
+        const QStringList size = m.captured(6).split(QLatin1Char(','));
+        const int precision = size.value(0).trimmed().toInt();
+        const int scale = size.value(1).trimmed().toInt();
+        numbers.push_back({name, scale});
+        // 10^(p - s) as a literal; the value rounded to the scale stays below it.
+        const QString limit = QLatin1Char('1') + QString(precision - scale, QLatin1Char('0'));
+        out << QStringLiteral(
+                   "%1%2%3%4%5 CONSTRAINT \"NUM:%2:%6:%7\" CHECK (abs(round(%2, %7)) < %8)%9")
+                   .arg(m.captured(1), name, m.captured(3), m.captured(4) + m.captured(5), rest)
+                   .arg(precision)
+                   .arg(scale)
+                   .arg(limit, m.captured(8));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 sqlite3* toSqlite(db::NativeHandle handle)
 {
     if (!handle)
@@ -767,7 +904,8 @@ void ErpSchema::create(db::NativeHandle handle)
         throw db::DbError(QStringLiteral("ORA-00955: name is already used by an existing object"));
 
     Savepoint savepoint(db, "ERPDB_CREATE_SCHEMA");
-    NativeStatement::exec(db, withLengthChecks(QString::fromUtf8(kSchemaDdl)).toUtf8());
+    NativeStatement::exec(
+        db, withOracleRules(withLengthChecks(QString::fromUtf8(kSchemaDdl))).toUtf8());
     // Nobody knows this password until `erpdb init` or a test sets its own.
     StoredCode::setRolePassword(db, QStringLiteral("KAVRO_USER"), randomRolePassword());
     savepoint.release();

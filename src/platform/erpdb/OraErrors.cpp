@@ -57,11 +57,11 @@ QString schemaOf(const QString& table, const QString& sql, sqlite3* db,
     names << QStringLiteral("main");
     const QByteArray name = table.toUtf8();
     for (const QString& schema : std::as_const(names)) {
-        const QByteArray stored = schema == QLatin1String("main")
-                                      ? name
-                                      : SchemaNames::stored(schema, table).toUtf8();
-        const QByteArray query = "SELECT 1 FROM main.sqlite_master WHERE type IN ('table','view') "
-                                 "AND name = ?1 COLLATE NOCASE";
+        const QByteArray stored =
+            schema == QLatin1String("main") ? name : SchemaNames::stored(schema, table).toUtf8();
+        const QByteArray query =
+            "SELECT 1 FROM main.sqlite_master WHERE type IN ('table','view','index') "
+            "AND name = ?1 COLLATE NOCASE";
         sqlite3_stmt* stmt = nullptr;
         bool found = false;
         if (sqlite3_prepare_v2(db, query.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
@@ -126,6 +126,12 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY: {
+        // A key over expressions is named by its index: "index 'UK_NAME'".
+        static const QRegularExpression index(QStringLiteral("^index '([^']+)'$"));
+        if (const QRegularExpressionMatch m = index.match(detail); m.hasMatch()) {
+            return QStringLiteral("ORA-00001: unique constraint (%1) violated")
+                .arg(qualified(schemaOf(m.captured(1), QString(), db), m.captured(1).toUpper()));
+        }
         QStringList columns;
         for (const QString& c : detail.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
             const QString table = c.section(u'.', 0, 0);
@@ -149,7 +155,9 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
         return QStringLiteral("ORA-02291: integrity constraint violated - parent key not found");
     case SQLITE_CONSTRAINT_CHECK: {
         const QStringList parts = detail.split(u':');
-        if (parts.size() == 3 && parts[0] == QLatin1String("LEN")) {
+        const bool length = parts.size() == 3 && parts[0] == QLatin1String("LEN");
+        const bool precision = parts.size() == 4 && parts[0] == QLatin1String("NUM");
+        if (length || precision) {
             QStringList target = targetTable(sql);
             if (target.size() == 2 && target[0].isEmpty())
                 target[0] = schemaOf(target[1], sql, db, named);
@@ -159,8 +167,15 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
                 if (!target[0].isEmpty())
                     column = QStringLiteral("\"%1\".").arg(target[0]) + column;
             }
-            return QStringLiteral("ORA-12899: value too large for column %1 (maximum: %2)")
-                .arg(column, parts[2]);
+            if (length)
+                return QStringLiteral("ORA-12899: value too large for column %1 (maximum: %2)")
+                    .arg(column, parts[2]);
+            const QString type = parts[3] == QLatin1String("0")
+                                     ? QStringLiteral("NUMBER(%1)").arg(parts[2])
+                                     : QStringLiteral("NUMBER(%1,%2)").arg(parts[2], parts[3]);
+            return QStringLiteral("ORA-01438: value larger than specified precision allowed for "
+                                  "this column %1 (%2)")
+                .arg(column, type);
         }
         return QStringLiteral("ORA-02290: check constraint (%1) violated").arg(detail);
     }
@@ -170,6 +185,9 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
         break;
     }
     switch (extendedCode & 0xff) {
+    case SQLITE_READONLY:
+        // SQLite's own words stay as the detail: which of its reasons it was.
+        return QStringLiteral("ORA-16000: database open for read-only access (%1)").arg(message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral(

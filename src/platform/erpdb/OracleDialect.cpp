@@ -1484,6 +1484,51 @@ bool translateSetRole(const Tokens& tokens, Translation& tr)
     return true;
 }
 
+// ALTER SESSION SET name = value ... -> one call of the session setter per
+// setting. The values are the host's (a language, a date format), kept in the
+// session table as the session's national settings.
+bool translateAlterSession(const Tokens& tokens, Translation& tr)
+{
+    int i = SqlTokenizer::skipBlank(tokens, 0);
+    if (i >= tokens.size() || !tokens[i].isWord(u"ALTER"))
+        return false;
+    i = SqlTokenizer::skipBlank(tokens, i + 1);
+    if (i >= tokens.size() || !tokens[i].isWord(u"SESSION"))
+        return false;
+    i = SqlTokenizer::skipBlank(tokens, i + 1);
+    if (i >= tokens.size() || !tokens[i].isWord(u"SET"))
+        throw db::DbError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
+    auto quote = [](QString s) {
+        return QLatin1Char('\'') + s.replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
+    };
+    QStringList calls;
+    i = SqlTokenizer::skipBlank(tokens, i + 1);
+    while (i < tokens.size()) {
+        if (tokens[i].kind != SqlToken::Word)
+            throw db::DbError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
+        const QString name = tokens[i].text.toUpper();
+        i = SqlTokenizer::skipBlank(tokens, i + 1);
+        if (i >= tokens.size() || !tokens[i].isSymbol(u"="))
+            throw db::DbError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
+        i = SqlTokenizer::skipBlank(tokens, i + 1);
+        if (i >= tokens.size() || tokens[i].isBlank() || tokens[i].kind == SqlToken::Symbol ||
+            tokens[i].kind == SqlToken::Param)
+            throw db::DbError(QStringLiteral("ORA-00922: missing or invalid option"));
+        QString value = tokens[i].text;
+        if (tokens[i].kind == SqlToken::String)
+            value =
+                value.mid(1, value.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        else if (tokens[i].kind == SqlToken::Quoted)
+            value = value.mid(1, value.size() - 2);
+        calls << QStringLiteral("ERP_ALTER_SESSION(%1, %2)").arg(quote(name), quote(value));
+        i = SqlTokenizer::skipBlank(tokens, i + 1);
+    }
+    if (calls.isEmpty())
+        throw db::DbError(QStringLiteral("ORA-00922: missing or invalid option"));
+    tr.sql = QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "));
+    return true;
+}
+
 // SQLite wants AS before the alias of the table of an UPDATE or DELETE.
 void aliasWithAs(Tokens& tokens)
 {
@@ -1571,7 +1616,7 @@ Translation OracleDialect::translate(const QString& sql) const
     }
     while (!tokens.isEmpty() && tokens.last().kind == SqlToken::Space)
         tokens.removeLast();
-    if (translateSetRole(tokens, tr))
+    if (translateSetRole(tokens, tr) || translateAlterSession(tokens, tr))
         return tr;
 
     Tokens out;

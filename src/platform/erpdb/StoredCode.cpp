@@ -151,6 +151,15 @@ void setNlsParameters(sqlite3_context* ctx, sqlite3_value**)
     sessionSet(db, "NLS_NUMERIC_CHARACTERS", QStringLiteral(",."));
 }
 
+// What the dialect makes of ALTER SESSION SET name = value.
+void alterSession(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    if (isNull(argv[0]))
+        raise(QStringLiteral("ORA-00922: missing or invalid option"));
+    const QByteArray name = textOf(argv[0]).trimmed().toUpper().toLatin1();
+    sessionSet(dbOf(ctx), name.constData(), isNull(argv[1]) ? QString() : textOf(argv[1]));
+}
+
 void setEmpresa(sqlite3_context* ctx, sqlite3_value** argv)
 {
     sessionSetNumber(dbOf(ctx), "EMPRESA", argv[0]);
@@ -223,8 +232,62 @@ QString constraintName(const QString& text)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QString userMessage(const QString& raw)
+enum class Idioma { Portugues, Espanhol, Ingles };
+
+// The session's language as the host set it (ALTER SESSION SET NLS_LANGUAGE);
+// Portuguese, the ERP's own, when it set none.
+Idioma idiomaDaSessao(sqlite3* db)
 {
+    NativeStatement stmt(
+        db, QStringLiteral("SELECT VALUE FROM temp.ERPDB_SESSION WHERE NAME = 'NLS_LANGUAGE'"));
+    const QString language = stmt.step() && !stmt.isNull(0) ? stmt.text(0).toUpper() : QString();
+    // Before AMERICAN: "LATIN AMERICAN SPANISH" is Spanish.
+    if (language.contains(QLatin1String("SPANISH")) || language.contains(QLatin1String("ESPA")))
+        return Idioma::Espanhol;
+    if (language.contains(QLatin1String("AMERICAN")) || language.contains(QLatin1String("ENGLISH")))
+        return Idioma::Ingles;
+    return Idioma::Portugues;
+}
+
+QString texto(Idioma idioma, const char* portugues, const char* espanhol, const char* ingles)
+{
+    switch (idioma) {
+    case Idioma::Espanhol:
+        return QString::fromUtf8(espanhol);
+    case Idioma::Ingles:
+        return QString::fromUtf8(ingles);
+    case Idioma::Portugues:
+        break;
+    }
+    return QString::fromUtf8(portugues);
+}
+
+// The largest value of NUMBER(p,s) in the language's writing: 9999, 99999,99.
+QString maiorValor(Idioma idioma, int precision, int scale)
+{
+    QString text(precision - scale, QLatin1Char('9'));
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    if (scale > 0)
+        text += (idioma == Idioma::Ingles ? QLatin1Char('.') : QLatin1Char(',')) +
+                QString(scale, QLatin1Char('9'));
+    return text;
+}
+
+QString userMessage(const QString& raw, Idioma idioma)
+{
+    // The data layer's refusal of a row that changed under it: no Oracle code.
+    static const QRegularExpression noRow(
+        QStringLiteral(R"(^The (insert|modify|delete) statement wrote no row)"));
+    if (noRow.match(raw).hasMatch())
+        return texto(idioma,
+                     "O registro foi alterado ou excluído por outro usuário depois de ser lido.\r"
+                     "Feche o registro e abra-o novamente para ver os dados atuais.",
+                     "El registro fue modificado o eliminado por otro usuario después de ser "
+                     "leído.\rCierre el registro y ábralo nuevamente para ver los datos actuales.",
+                     "The record was changed or deleted by another user after it was read.\r"
+                     "Close the record and open it again to see the current data.");
+
     static const QRegularExpression ora(QStringLiteral(R"(ORA-(\d{5}):\s*)"));
     const QRegularExpressionMatch m = ora.match(raw);
     if (!m.hasMatch())
@@ -241,41 +304,98 @@ QString userMessage(const QString& raw)
     switch (code) {
     case 1: {
         const QString name = constraintName(detail);
-        return name.isEmpty()
-                   ? QStringLiteral(
-                         "Registro já cadastrado! Não é permitido duplicar este registro.")
-                   : QStringLiteral("Registro já cadastrado! Não é permitido duplicar este "
-                                    "registro.\r(restrição %1)")
-                         .arg(name);
+        const QString text =
+            texto(idioma, "Registro já cadastrado! Não é permitido duplicar este registro.",
+                  "¡Registro ya existente! No se permite duplicar este registro.",
+                  "Record already exists! Duplicating this record is not allowed.");
+        if (name.isEmpty())
+            return text;
+        return text + texto(idioma, "\r(restrição %1)", "\r(restricción %1)", "\r(constraint %1)")
+                          .arg(name);
     }
+    case 54:
+        return texto(idioma,
+                     "Outro usuário está gravando estes dados neste momento.\r"
+                     "Aguarde alguns instantes e tente novamente.",
+                     "Otro usuario está grabando estos datos en este momento.\r"
+                     "Espere unos instantes e intente nuevamente.",
+                     "Another user is saving these data right now.\r"
+                     "Wait a moment and try again.");
     case 1400: {
         const QString column = lastQuoted(detail);
         return column.isEmpty()
-                   ? QStringLiteral("Campo obrigatório não informado!")
-                   : QStringLiteral("O campo %1 é obrigatório e não foi informado!").arg(column);
+                   ? texto(idioma, "Campo obrigatório não informado!",
+                           "¡Campo obligatorio no informado!", "A required field is empty!")
+                   : texto(idioma, "O campo %1 é obrigatório e não foi informado!",
+                           "¡El campo %1 es obligatorio y no fue informado!",
+                           "The field %1 is required and was left empty!")
+                         .arg(column);
+    }
+    case 1438: {
+        static const QRegularExpression type(QStringLiteral(R"(NUMBER\((\d+)(?:,(\d+))?\))"));
+        const QString column = lastQuoted(detail);
+        const QRegularExpressionMatch t = type.match(detail);
+        if (column.isEmpty() || !t.hasMatch())
+            return texto(idioma,
+                         "Valor numérico maior que o permitido para o campo! Verifique os dados "
+                         "informados.",
+                         "¡Valor numérico mayor que el permitido para el campo! Verifique los "
+                         "datos informados.",
+                         "Numeric value larger than the field allows! Check the data entered.");
+        return texto(idioma,
+                     "Valor numérico maior que o permitido para o campo %1!\r"
+                     "Maior valor permitido: %2.",
+                     "¡Valor numérico mayor que el permitido para el campo %1!\r"
+                     "Mayor valor permitido: %2.",
+                     "Numeric value larger than the field %1 allows!\r"
+                     "Largest value allowed: %2.")
+            .arg(column, maiorValor(idioma, t.captured(1).toInt(), t.captured(2).toInt()));
     }
     case 2290:
-        return QStringLiteral("Valor não permitido para o campo! Verifique os dados informados.");
+        return texto(idioma, "Valor não permitido para o campo! Verifique os dados informados.",
+                     "¡Valor no permitido para el campo! Verifique los datos informados.",
+                     "Value not allowed for the field! Check the data entered.");
     case 2291:
-        return QStringLiteral("O código informado não está cadastrado na tabela relacionada!");
+        return texto(idioma, "O código informado não está cadastrado na tabela relacionada!",
+                     "¡El código informado no está registrado en la tabla relacionada!",
+                     "The code entered is not registered in the related table!");
     case 2292:
-        return QStringLiteral("Não é possível excluir o registro: existem outros registros "
-                              "vinculados a ele!");
+        return texto(idioma,
+                     "Não é possível excluir o registro: existem outros registros vinculados a "
+                     "ele!",
+                     "No es posible eliminar el registro: ¡existen otros registros vinculados a "
+                     "él!",
+                     "The record cannot be deleted: other records are linked to it!");
     case 12899: {
         static const QRegularExpression maximum(QStringLiteral(R"(maximum:\s*(\d+))"));
         const QString column = lastQuoted(detail);
         const QRegularExpressionMatch s = maximum.match(detail);
-        QString text = QStringLiteral("Valor muito grande para o campo %1!").arg(column);
+        QString text =
+            texto(idioma, "Valor muito grande para o campo %1!",
+                  "¡Valor demasiado grande para el campo %1!", "Value too large for the field %1!")
+                .arg(column);
         if (s.hasMatch())
-            text += QStringLiteral("\rTamanho máximo permitido: %1.").arg(s.captured(1));
+            text += texto(idioma, "\rTamanho máximo permitido: %1.",
+                          "\rTamaño máximo permitido: %1.", "\rMaximum length allowed: %1.")
+                        .arg(s.captured(1));
         return text;
     }
     case 942:
-        return QStringLiteral("Tabela ou visão inexistente no banco de dados!");
-    case 904: {
-        const QString name = lastQuoted(detail);
-        return QStringLiteral("Coluna ou identificador inválido: %1").arg(name);
-    }
+        return texto(idioma, "Tabela ou visão inexistente no banco de dados!",
+                     "¡Tabla o vista inexistente en la base de datos!",
+                     "Table or view does not exist in the database!");
+    case 904:
+        return texto(idioma, "Coluna ou identificador inválido: %1",
+                     "Columna o identificador inválido: %1", "Invalid column or identifier: %1")
+            .arg(lastQuoted(detail));
+    case 16000:
+        return texto(idioma,
+                     "O banco de dados está aberto somente para leitura: as alterações não "
+                     "podem ser gravadas.\rProcure o administrador do sistema.",
+                     "La base de datos está abierta solo para lectura: los cambios no pueden "
+                     "ser grabados.\rConsulte al administrador del sistema.",
+                     "The database is open for reading only: changes cannot be saved.\r"
+                     "Contact the system administrator.");
     default:
         return raw;
     }
@@ -285,7 +405,7 @@ void mensagemErro(sqlite3_context* ctx, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         return;
-    const QByteArray text = userMessage(textOf(argv[0])).toUtf8();
+    const QByteArray text = userMessage(textOf(argv[0]), idiomaDaSessao(dbOf(ctx))).toUtf8();
     sqlite3_result_text(ctx, text.constData(), text.size(), SQLITE_TRANSIENT);
 }
 
@@ -364,6 +484,9 @@ void dropJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
         .run();
 }
 
+// The months column is NUMBER(3).
+constexpr int maxMesesBloqueio = 999;
+
 // For every company with blocking on, blocks each product that moved in that
 // company at some time but not since the company's number of months before
 // today; products already blocked there stay as they are.
@@ -378,8 +501,19 @@ void bloqueioProdutosInativos(sqlite3_context* ctx, sqlite3_value**)
                                              "WHERE BLOQUEIO_PRODUTOS_INATIVOS = 1 "
                                              "AND QTDE_MESES_BLOQUEIO_PRODUTO IS NOT NULL"));
     while (companies.step()) {
-        const QDate cutoff =
-            dateOf(today).addMonths(-static_cast<int>(std::llround(companies.real(1))));
+        // A count it cannot use is refused, never wrapped or rounded: a wrapped
+        // count would block every product that ever moved in the company.
+        sqlite3_value* months = companies.value(1);
+        const bool numeric = sqlite3_value_type(months) == SQLITE_INTEGER ||
+                             sqlite3_value_type(months) == SQLITE_FLOAT;
+        const double count = numeric ? sqlite3_value_double(months) : -1.0;
+        if (!std::isfinite(count) || count < 0 || count > maxMesesBloqueio ||
+            count != std::floor(count))
+            raise(QStringLiteral("ORA-20041: Quantidade de meses sem movimentação inválida na "
+                                 "empresa %1: %2. Informe um número inteiro de 0 a %3.")
+                      .arg(companies.text(0), textOf(months))
+                      .arg(maxMesesBloqueio));
+        const QDate cutoff = dateOf(today).addMonths(-static_cast<int>(count));
         NativeStatement block(
             db, QStringLiteral(
                     "INSERT INTO KAVRO_MAT.BLOQUEIO_PRODUTO (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, "
@@ -586,6 +720,7 @@ const Routine kRoutines[] = {
     {"KAVRO_PCP.PKG_PARAMETRO_BALANCA.COPIARPARAMETROBALANCA", 2, call<copiarParametroBalanca>,
      false},
     {"ERP_SET_ROLE", 2, call<setRole>, false},
+    {"ERP_ALTER_SESSION", 2, call<alterSession>, false},
 };
 
 void releaseState(void* state)

@@ -328,6 +328,16 @@ void TstDialect::textComparedWithNumber_data()
         << QStringList{"1", "2"};
     QTest::newRow("key of an update") << "update kavro_pcp.c set s = 'x' where id = :V"
                                       << QVariantList{QStringLiteral(" 2 ")} << QStringList{};
+    // Oracle knows no empty text: bound against a number it is null, never
+    // ORA-01722, and finds nothing.
+    QTest::newRow("bound empty text is null")
+        << base + "n = :V" << QVariantList{QString(QLatin1String(""))} << QStringList{};
+    QTest::newRow("bound empty text, computed column")
+        << base + "n * 2 < :V or id = 3" << QVariantList{QString(QLatin1String(""))}
+        << QStringList{"3"};
+    QTest::newRow("bound empty text in an IN list")
+        << base + "n in (12, :V) order by id" << QVariantList{QString(QLatin1String(""))}
+        << QStringList{"1"};
     QTest::newRow("literal that is no number")
         << base + "n > 'abc'" << QVariantList{} << QStringList{invalid};
     QTest::newRow("bound text that is no number")

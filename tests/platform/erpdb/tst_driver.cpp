@@ -26,6 +26,9 @@ private slots:
     void parametersByName();
     void errorTexts_data();
     void errorTexts();
+    void readOnlyDatabase();
+    void alterSessionKeepsTheSetting_data();
+    void alterSessionKeepsTheSetting();
     void passwordNeverInErrors();
     void passwordMaskedWhereErrorsQuoteTheStatement();
     void setRoleNeverCached();
@@ -185,9 +188,8 @@ void TstDriver::errorTexts_data()
     QTest::newRow("unique") << "insert into kavro_pcp.pai (id, nome) values (1, 'b')"
                             << "ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated";
     // As on Oracle without synonyms, a table is named with its schema.
-    QTest::newRow("table named without its schema")
-        << "insert into pai (id, nome) values (1, 'b')"
-        << "ORA-00942: table or view does not exist";
+    QTest::newRow("table named without its schema") << "insert into pai (id, nome) values (1, 'b')"
+                                                    << "ORA-00942: table or view does not exist";
     QTest::newRow("not null") << "insert into kavro_pcp.filho (id) values (5)"
                               << "ORA-01400: cannot insert NULL into "
                                  "(\"KAVRO_PCP\".\"FILHO\".\"PAI_ID\")";
@@ -200,6 +202,17 @@ void TstDriver::errorTexts_data()
     QTest::newRow("value too large")
         << "update kavro_pcp.pai set nome = 'abcdefg' where id = 1"
         << "ORA-12899: value too large for column \"KAVRO_PCP\".\"PAI\".\"NOME\" (maximum: 5)";
+    QTest::newRow("value beyond the precision")
+        << "update kavro_pcp.pai set qtde = 999.5 where id = 1"
+        << "ORA-01438: value larger than specified precision allowed for this column "
+           "\"KAVRO_PCP\".\"PAI\".\"QTDE\" (NUMBER(3))";
+    QTest::newRow("value beyond the precision, with a scale")
+        << "insert into pai (id, peso) values (2, 100)"
+        << "ORA-01438: value larger than specified precision allowed for this column "
+           "\"KAVRO_PCP\".\"PAI\".\"PESO\" (NUMBER(4,2))";
+    QTest::newRow("unique key over expressions")
+        << "insert into kavro_pcp.filho (id, pai_id) values (2, 1)"
+        << "ORA-00001: unique constraint (KAVRO_PCP.UK_FILHO) violated";
     QTest::newRow("other check") << "update kavro_pcp.pai set ativo = 7"
                                  << "ORA-02290: check constraint (CK_PAI_ATIVO) violated";
     QTest::newRow("no table") << "select * from kavro_pcp.nada"
@@ -220,14 +233,65 @@ void TstDriver::errorTexts()
     Db db;
     db.exec("CREATE TABLE KAVRO_PCP.PAI (ID NUMBER PRIMARY KEY, NOME VARCHAR2(5) "
             "CONSTRAINT \"LEN:NOME:5\" CHECK (length(NOME) <= 5), ATIVO NUMBER "
-            "CONSTRAINT CK_PAI_ATIVO CHECK (ATIVO IN (0, 1)))");
+            "CONSTRAINT CK_PAI_ATIVO CHECK (ATIVO IN (0, 1)), QTDE NUMBER(3) "
+            "CONSTRAINT \"NUM:QTDE:3:0\" CHECK (abs(round(QTDE, 0)) < 1000), PESO NUMBER(4,2) "
+            "CONSTRAINT \"NUM:PESO:4:2\" CHECK (abs(round(PESO, 2)) < 100))");
     db.exec("CREATE TABLE KAVRO_PCP.FILHO (ID NUMBER PRIMARY KEY, PAI_ID NUMBER NOT NULL "
-            "REFERENCES KAVRO_PCP.PAI (ID))");
-    db.exec("CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON KAVRO_PCP.PAI WHEN NEW.ID = 666 BEGIN "
-            "SELECT RAISE(ABORT, 'ORA-20001: Código 666 bloqueado'); END");
+            "REFERENCES KAVRO_PCP.PAI (ID), NOME VARCHAR2(5))");
+    db.exec(
+        "CREATE UNIQUE INDEX KAVRO_PCP.UK_FILHO ON KAVRO_PCP.FILHO (PAI_ID, ifnull(NOME, X'00'))");
+    db.exec(
+        "CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON KAVRO_PCP.PAI WHEN NEW.ID = 666 BEGIN "
+        "SELECT RAISE(ABORT, 'ORA-20001: Código 666 bloqueado'); END");
     db.exec("insert into kavro_pcp.pai (id, nome, ativo) values (1, 'a', 1)");
     db.exec("insert into kavro_pcp.filho (id, pai_id) values (1, 1)");
     QCOMPARE(db.error(sql), message);
+}
+
+void TstDriver::readOnlyDatabase()
+{
+    Db db;
+    db.exec("CREATE TABLE KAVRO_PCP.T (ID NUMBER PRIMARY KEY)");
+    db.exec("PRAGMA query_only = 1");
+    QCOMPARE(db.error("insert into kavro_pcp.t (id) values (1)"),
+             QStringLiteral("ORA-16000: database open for read-only access (attempt to write a "
+                            "readonly database)"));
+    QCOMPARE(db.rows("select count(*) from kavro_pcp.t"), QStringList{"0"});
+}
+
+void TstDriver::alterSessionKeepsTheSetting_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("quoted value") << "ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'"
+                                  << "NLS_LANGUAGE|AMERICAN";
+    QTest::newRow("value with blanks, lower case")
+        << "alter session set nls_language = 'LATIN AMERICAN SPANISH';"
+        << "NLS_LANGUAGE|LATIN AMERICAN SPANISH";
+    QTest::newRow("plain word") << "ALTER SESSION SET NLS_TERRITORY = BRAZIL"
+                                << "NLS_TERRITORY|BRAZIL";
+    QTest::newRow("no setting") << "ALTER SESSION SET"
+                                << "ORA-00922: missing or invalid option";
+    QTest::newRow("no value") << "ALTER SESSION SET NLS_LANGUAGE ="
+                              << "ORA-00922: missing or invalid option";
+    QTest::newRow("not SET") << "ALTER SESSION CLOSE DATABASE LINK X"
+                             << "ORA-02248: invalid option for ALTER SESSION";
+}
+
+void TstDriver::alterSessionKeepsTheSetting()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, kept);
+    Db db;
+    const QString error = db.error(sql);
+    if (kept.startsWith(QLatin1String("ORA-"))) {
+        QCOMPARE(error, kept);
+        return;
+    }
+    QCOMPARE(error, QStringLiteral("<no error>"));
+    QCOMPARE(db.rows(QStringLiteral("select name, value from temp.erpdb_session where name = '%1'")
+                         .arg(kept.section(u'|', 0, 0))),
+             QStringList{kept});
 }
 
 void TstDriver::passwordNeverInErrors()
@@ -639,8 +703,8 @@ void TstDriver::storedNames_data()
            "FROM KAVRO_MAT.D) X ORDER BY 1"
         << "SELECT 1 FROM KAVRO__A AS A, KAVRO_RH__B AS B LEFT JOIN KAVRO_VEN__C AS C ON C.ID = "
            "B.ID, (SELECT 1 FROM KAVRO_MAT__D AS D) X ORDER BY 1";
-    QTest::newRow("schema, table and column")
-        << "SELECT KAVRO_PCP.T.ID FROM KAVRO_PCP.T" << "SELECT T.ID FROM KAVRO_PCP__T AS T";
+    QTest::newRow("schema, table and column") << "SELECT KAVRO_PCP.T.ID FROM KAVRO_PCP.T"
+                                              << "SELECT T.ID FROM KAVRO_PCP__T AS T";
     QTest::newRow("targets of writes take no alias")
         << "DELETE FROM KAVRO_PCP.T WHERE ID IN (SELECT ID FROM KAVRO_PCP.U); UPDATE KAVRO.V SET "
            "A = 1; INSERT INTO KAVRO_PEC.W (A) VALUES (1)"

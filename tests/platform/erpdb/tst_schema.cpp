@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -225,6 +226,11 @@ private slots:
     void everyVarcharHasItsLengthCheck();
     void lengthCheckNamesTheColumn();
     void oneParameterRowPerCompany();
+    void everyNumberHasItsPrecisionCheck();
+    void numbersKeepTheirPrecisionAndScale_data();
+    void numbersKeepTheirPrecisionAndScale();
+    void compositeKeysHoldRowsWithSomeNullColumns_data();
+    void compositeKeysHoldRowsWithSomeNullColumns();
     void existsAndRefusesASecondCreate();
     void dualAndConfigurationHaveOneRow();
     void sequencesStartEmpty();
@@ -311,6 +317,163 @@ void TestSchema::oneParameterRowPerCompany()
                          "VALUES (3, NULL)"),
              QStringLiteral("NOT NULL constraint failed: KAVRO_PCP__PARAMETROS.CODIGO_EMPRESA"));
     QCOMPARE(one(db, "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS"), QStringLiteral("1"));
+}
+
+void TestSchema::everyNumberHasItsPrecisionCheck()
+{
+    ErpTestDatabase erp;
+    sqlite3* db = erp.sqlite();
+    int checked = 0;
+    for (const char* schema : kSchemas) {
+        const QStringList tables =
+            rows(db, QStringLiteral("SELECT name || '|' || sql FROM %1.sqlite_master "
+                                    "WHERE type = 'table'")
+                         .arg(QLatin1String(schema)));
+        for (const QString& entry : tables) {
+            const QString table = entry.section(QLatin1Char('|'), 0, 0);
+            const QString sql = entry.section(QLatin1Char('|'), 1);
+            const QStringList columns =
+                rows(db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1', "
+                                        "'%2')")
+                             .arg(table, QLatin1String(schema)));
+            for (const QString& column : columns) {
+                static const QRegularExpression number(
+                    QStringLiteral(R"(^NUMBER\((\d+)(?:,(\d+))?\)$)"));
+                const QString name = column.section(QLatin1Char('|'), 0, 0);
+                const auto m = number.match(column.section(QLatin1Char('|'), 1));
+                if (!m.hasMatch())
+                    continue;
+                const int precision = m.captured(1).toInt();
+                const int scale = m.captured(2).toInt();
+                const QString check =
+                    QStringLiteral("CONSTRAINT \"NUM:%1:%2:%3\" CHECK (abs(round(%1, %3)) < %4)")
+                        .arg(name)
+                        .arg(precision)
+                        .arg(scale)
+                        .arg(QStringLiteral("1") + QString(precision - scale, QLatin1Char('0')));
+                QVERIFY2(sql.contains(check), qPrintable(table + QLatin1Char('.') + name));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY2(checked > 250, qPrintable(QString::number(checked)));
+}
+
+// Through the driver, as the module writes: Oracle rounds to the scale, then
+// refuses what the precision cannot hold.
+void TestSchema::numbersKeepTheirPrecisionAndScale_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("error");
+    const QString string = QStringLiteral("TAMANHO_STRING");
+    const QString variation = QStringLiteral("VARIACAO_VERIFICACAO_PESO");
+    const QString tooLarge =
+        QStringLiteral("ORA-01438: value larger than specified precision allowed for this "
+                       "column \"KAVRO_PCP\".\"PARAMETRO_BALANCA\".\"%1\" (%2)");
+    QTest::newRow("NUMBER(4): largest") << string << QVariant(9999.0) << "9999" << QString();
+    QTest::newRow("NUMBER(4): negative") << string << QVariant(-9999.0) << "-9999" << QString();
+    QTest::newRow("NUMBER(4): beyond the precision")
+        << string << QVariant(99999.0) << QString() << tooLarge.arg(string, "NUMBER(4)");
+    QTest::newRow("NUMBER(4): rounded") << string << QVariant(12.5) << "13" << QString();
+    QTest::newRow("NUMBER(4): rounded beyond the precision")
+        << string << QVariant(9999.5) << QString() << tooLarge.arg(string, "NUMBER(4)");
+    QTest::newRow("NUMBER(4): text that reads as a number")
+        << string << QVariant(QStringLiteral("42")) << "42" << QString();
+    QTest::newRow("NUMBER(4): huge")
+        << string << QVariant(3e9) << QString() << tooLarge.arg(string, "NUMBER(4)");
+    QTest::newRow("NUMBER(4): infinity")
+        << string << QVariant(std::numeric_limits<double>::infinity()) << QString()
+        << tooLarge.arg(string, "NUMBER(4)");
+    QTest::newRow("NUMBER(15,3): rounded to the scale")
+        << variation << QVariant(3.14159) << "3.142" << QString();
+    QTest::newRow("NUMBER(15,3): largest")
+        << variation << QVariant(999999999999.999) << "999999999999.999" << QString();
+    QTest::newRow("NUMBER(15,3): beyond the precision")
+        << variation << QVariant(1e12) << QString() << tooLarge.arg(variation, "NUMBER(15,3)");
+    QTest::newRow("null") << string << QVariant() << QString() << QString();
+}
+
+void TestSchema::numbersKeepTheirPrecisionAndScale()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    ErpTestDatabase erp;
+    erp.exec("INSERT INTO KAVRO_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, "
+             "ESTACAO) VALUES (1, 1, 'BAL01')");
+    const QString read = QStringLiteral("SELECT %1 FROM KAVRO_PCP.PARAMETRO_BALANCA").arg(column);
+    // An update and an insert alike.
+    QCOMPARE(erp.error(QStringLiteral("UPDATE KAVRO_PCP.PARAMETRO_BALANCA SET %1 = :V").arg(column),
+                       {{QStringLiteral("V"), value}}),
+             error);
+    QCOMPARE(one(erp.sqlite(), read), stored);
+    QCOMPARE(erp.error(QStringLiteral("INSERT INTO KAVRO_PCP.PARAMETRO_BALANCA "
+                                      "(ID_PARAMETRO_BALANCA, CODIGO_EMPRESA, ESTACAO, %1) "
+                                      "VALUES (2, 1, 'BAL02', :V)")
+                           .arg(column),
+                       {{QStringLiteral("V"), value}}),
+             error);
+    QCOMPARE(rows(erp.sqlite(), read + QStringLiteral(" WHERE ID_PARAMETRO_BALANCA = 2")),
+             error.isEmpty() ? QStringList{stored} : QStringList{});
+}
+
+// Oracle's composite unique keys: a row where some key columns are null still
+// clashes with another with the same values; only all-null keys are free.
+void TestSchema::compositeKeysHoldRowsWithSomeNullColumns_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("nullable");
+    QTest::addColumn<QString>("constraint");
+    QTest::newRow("release permissions") << "PARAMETRO_USUARIO_LIBERACAO"
+                                         << "ID_PARAMETRO_USUARIO_LIBERACAO"
+                                         << "USUARIO"
+                                         << "KAVRO_PCP.UK_PARAMETRO_USUARIO_LIBERACAO";
+    QTest::newRow("reversal permissions") << "PARAMETRO_USUARIO_ESTORNO"
+                                          << "ID_PARAMETRO_USUARIO_ESTORNO"
+                                          << "USUARIO"
+                                          << "KAVRO_PCP.UK_PARAMETRO_USUARIO_ESTORNO";
+    QTest::newRow("workstations") << "PARAMETRO_BALANCA"
+                                  << "ID_PARAMETRO_BALANCA"
+                                  << "ESTACAO"
+                                  << "KAVRO_PCP.UK_PARAMETRO_BALANCA_ESTACAO";
+}
+
+void TestSchema::compositeKeysHoldRowsWithSomeNullColumns()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, nullable);
+    QFETCH(QString, constraint);
+    ErpTestDatabase erp;
+    const QString insert = QStringLiteral("INSERT INTO KAVRO_PCP.%1 (%2, CODIGO_EMPRESA, %3) "
+                                          "VALUES (:ID, :EMPRESA, :VALOR)")
+                               .arg(table, key, nullable);
+    const auto add = [&](int id, int empresa, const QVariant& valor) {
+        return erp.error(insert, {{QStringLiteral("ID"), id},
+                                  {QStringLiteral("EMPRESA"), empresa},
+                                  {QStringLiteral("VALOR"), valor}});
+    };
+    const QString clash =
+        QStringLiteral("ORA-00001: unique constraint (%1) violated").arg(constraint);
+    QCOMPARE(add(1, 1, QVariant()), QString());
+    QCOMPARE(add(2, 1, QVariant()), clash);
+    QCOMPARE(add(3, 1, QStringLiteral("")), clash); // an empty text is null
+    QCOMPARE(add(4, 2, QVariant()), QString());
+    QCOMPARE(add(5, 1, QStringLiteral("KAVRO")), QString());
+    QCOMPARE(add(6, 1, QStringLiteral("KAVRO")), clash);
+    QCOMPARE(add(7, 2, QStringLiteral("KAVRO")), QString());
+    QCOMPARE(one(erp.sqlite(), QStringLiteral("SELECT group_concat(%1) FROM (SELECT %1 FROM "
+                                              "KAVRO_PCP.%2 ORDER BY 1)")
+                                   .arg(key, table)),
+             QStringLiteral("1,4,5,7"));
+    // An update that makes a clash is refused too.
+    QCOMPARE(erp.error(QStringLiteral("UPDATE KAVRO_PCP.%1 SET CODIGO_EMPRESA = 1 WHERE %2 = 4")
+                           .arg(table, key)),
+             clash);
 }
 
 void TestSchema::existsAndRefusesASecondCreate()

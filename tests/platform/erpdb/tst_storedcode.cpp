@@ -127,6 +127,9 @@ private slots:
     void copyGoesToTheCompanyOfTheSession();
     void returnProductsBeforeTheirParameterRow();
     void blockingOfInactiveProducts();
+    void blockingRefusesAMonthCountItCannotUse_data();
+    void blockingRefusesAMonthCountItCannotUse();
+    void blockInsideTheCallerTransaction_data();
     void blockInsideTheCallerTransaction();
     void rolePassword();
 };
@@ -236,49 +239,148 @@ void TestStoredCode::errorMessage_data()
 {
     QTest::addColumn<QVariant>("raw");
     QTest::addColumn<QVariant>("shown");
-    QTest::newRow("null") << QVariant() << QVariant();
+    QTest::addColumn<QString>("language"); // the session's NLS_LANGUAGE; empty: never set
+    QTest::newRow("null") << QVariant() << QVariant() << QString();
     QTest::newRow("unique")
         << QVariant("ORA-00001: unique constraint (KAVRO_PCP.PARAMETROS.CODIGO_EMPRESA) violated")
         << QVariant("Registro já cadastrado! Não é permitido duplicar este registro.\r"
-                    "(restrição KAVRO_PCP.PARAMETROS.CODIGO_EMPRESA)");
+                    "(restrição KAVRO_PCP.PARAMETROS.CODIGO_EMPRESA)")
+        << QString();
     QTest::newRow("not null")
         << QVariant("ORA-01400: cannot insert NULL into (\"KAVRO_PCP\".\"PARAMETROS\".\"CODIGO_"
                     "EMPRESA\")")
-        << QVariant("O campo CODIGO_EMPRESA é obrigatório e não foi informado!");
+        << QVariant("O campo CODIGO_EMPRESA é obrigatório e não foi informado!") << QString();
     QTest::newRow("parent missing")
         << QVariant("ORA-02291: integrity constraint violated - parent key not found")
-        << QVariant("O código informado não está cadastrado na tabela relacionada!");
+        << QVariant("O código informado não está cadastrado na tabela relacionada!") << QString();
     QTest::newRow("child found")
         << QVariant("ORA-02292: integrity constraint violated - child record found")
         << QVariant("Não é possível excluir o registro: existem outros registros vinculados a "
-                    "ele!");
+                    "ele!")
+        << QString();
     QTest::newRow("too large")
         << QVariant(
                "ORA-12899: value too large for column \"KAVRO_RH\".\"FUNCIONARIO\".\"SITUACAO\" "
                "(maximum: 1)")
-        << QVariant("Valor muito grande para o campo SITUACAO!\rTamanho máximo permitido: 1.");
+        << QVariant("Valor muito grande para o campo SITUACAO!\rTamanho máximo permitido: 1.")
+        << QString();
     QTest::newRow("no table") << QVariant("ORA-00942: table or view does not exist")
-                              << QVariant("Tabela ou visão inexistente no banco de dados!");
+                              << QVariant("Tabela ou visão inexistente no banco de dados!")
+                              << QString();
     QTest::newRow("bad column") << QVariant("ORA-00904: \"P\".\"XPTO\": invalid identifier")
-                                << QVariant("Coluna ou identificador inválido: XPTO");
+                                << QVariant("Coluna ou identificador inválido: XPTO") << QString();
     QTest::newRow("check")
         << QVariant("ORA-02290: check constraint (CK_ANTENA_RFID_TIPO_COMUNICACAO) violated")
-        << QVariant("Valor não permitido para o campo! Verifique os dados informados.");
+        << QVariant("Valor não permitido para o campo! Verifique os dados informados.")
+        << QString();
     QTest::newRow("application error")
         << QVariant("ORA-20103: Estação de destino X não cadastrada na empresa 1!\n"
                     "ORA-06512: at line 2")
-        << QVariant("Estação de destino X não cadastrada na empresa 1!");
-    QTest::newRow("other Oracle error")
-        << QVariant("ORA-01722: invalid number") << QVariant("ORA-01722: invalid number");
+        << QVariant("Estação de destino X não cadastrada na empresa 1!") << QString();
+    QTest::newRow("other Oracle error") << QVariant("ORA-01722: invalid number")
+                                        << QVariant("ORA-01722: invalid number") << QString();
     QTest::newRow("not an Oracle error")
-        << QVariant("Falha de comunicação") << QVariant("Falha de comunicação");
+        << QVariant("Falha de comunicação") << QVariant("Falha de comunicação") << QString();
+
+    // What the planner must do next, in the session's language.
+    const QVariant busy("ORA-00054: resource busy and acquire with NOWAIT specified or timeout "
+                        "expired");
+    QTest::newRow("busy") << busy
+                          << QVariant("Outro usuário está gravando estes dados neste momento.\r"
+                                      "Aguarde alguns instantes e tente novamente.")
+                          << QString();
+    QTest::newRow("busy, Portuguese session")
+        << busy
+        << QVariant("Outro usuário está gravando estes dados neste momento.\r"
+                    "Aguarde alguns instantes e tente novamente.")
+        << "BRAZILIAN PORTUGUESE";
+    QTest::newRow("busy, Spanish session")
+        << busy
+        << QVariant("Otro usuario está grabando estos datos en este momento.\r"
+                    "Espere unos instantes e intente nuevamente.")
+        << "LATIN AMERICAN SPANISH";
+    QTest::newRow("busy, English session")
+        << busy
+        << QVariant("Another user is saving these data right now.\rWait a moment and "
+                    "try again.")
+        << "AMERICAN";
+    const QVariant readOnly("ORA-16000: database open for read-only access (attempt to write a "
+                            "readonly database)");
+    QTest::newRow("read-only database")
+        << readOnly
+        << QVariant("O banco de dados está aberto somente para leitura: as alterações não podem "
+                    "ser gravadas.\rProcure o administrador do sistema.")
+        << QString();
+    QTest::newRow("read-only database, Spanish session")
+        << readOnly
+        << QVariant("La base de datos está abierta solo para lectura: los cambios no pueden ser "
+                    "grabados.\rConsulte al administrador del sistema.")
+        << "SPANISH";
+    QTest::newRow("read-only database, English session")
+        << readOnly
+        << QVariant("The database is open for reading only: changes cannot be saved.\r"
+                    "Contact the system administrator.")
+        << "ENGLISH";
+    const QVariant noRow("The modify statement wrote no row: the row was changed or deleted by "
+                         "another user since it was read");
+    QTest::newRow("row changed meanwhile")
+        << noRow
+        << QVariant("O registro foi alterado ou excluído por outro usuário depois de ser lido.\r"
+                    "Feche o registro e abra-o novamente para ver os dados atuais.")
+        << QString();
+    QTest::newRow("row deleted meanwhile, Spanish session")
+        << QVariant("The delete statement wrote no row: the row was changed or deleted by "
+                    "another user since it was read")
+        << QVariant("El registro fue modificado o eliminado por otro usuario después de ser "
+                    "leído.\rCierre el registro y ábralo nuevamente para ver los datos actuales.")
+        << "LATIN AMERICAN SPANISH";
+    QTest::newRow("row changed meanwhile, English session")
+        << noRow
+        << QVariant("The record was changed or deleted by another user after it was read.\r"
+                    "Close the record and open it again to see the current data.")
+        << "AMERICAN";
+    QTest::newRow("precision")
+        << QVariant("ORA-01438: value larger than specified precision allowed for this column "
+                    "\"KAVRO_PCP\".\"PARAMETRO_BALANCA\".\"TAMANHO_STRING\" (NUMBER(4))")
+        << QVariant("Valor numérico maior que o permitido para o campo TAMANHO_STRING!\r"
+                    "Maior valor permitido: 9999.")
+        << QString();
+    QTest::newRow("precision with a scale, English session")
+        << QVariant("ORA-01438: value larger than specified precision allowed for this column "
+                    "\"KAVRO_PCP\".\"PARAMETROS\".\"PERCENTUAL_VARIACAO_PESO\" (NUMBER(7,2))")
+        << QVariant("Numeric value larger than the field PERCENTUAL_VARIACAO_PESO allows!\r"
+                    "Largest value allowed: 99999.99.")
+        << "AMERICAN";
+    QTest::newRow("precision as Oracle words it")
+        << QVariant("ORA-01438: value larger than specified precision allowed for this column")
+        << QVariant("Valor numérico maior que o permitido para o campo! Verifique os dados "
+                    "informados.")
+        << QString();
+    QTest::newRow("unique, Spanish session")
+        << QVariant("ORA-00001: unique constraint (KAVRO_PCP.UK_PARAMETRO_USUARIO_LIBERACAO) "
+                    "violated")
+        << QVariant("¡Registro ya existente! No se permite duplicar este registro.\r"
+                    "(restricción KAVRO_PCP.UK_PARAMETRO_USUARIO_LIBERACAO)")
+        << "LATIN AMERICAN SPANISH";
+    QTest::newRow("too large, English session")
+        << QVariant(
+               "ORA-12899: value too large for column \"KAVRO_RH\".\"FUNCIONARIO\".\"SITUACAO\" "
+               "(maximum: 1)")
+        << QVariant("Value too large for the field SITUACAO!\rMaximum length allowed: 1.")
+        << "AMERICAN";
+    QTest::newRow("application error keeps its own text, English session")
+        << QVariant("ORA-20102: Estação de destino não informada!")
+        << QVariant("Estação de destino não informada!") << "AMERICAN";
 }
 
 void TestStoredCode::errorMessage()
 {
     QFETCH(QVariant, raw);
     QFETCH(QVariant, shown);
+    QFETCH(QString, language);
     ErpTestDatabase erp;
+    if (!language.isEmpty())
+        erp.exec(QStringLiteral("ALTER SESSION SET NLS_LANGUAGE = '%1'").arg(language));
     QCOMPARE(value(erp.sqlite(), "SELECT KAVRO__PKG_ERRO__MENSAGEM_ERRO(?)", {raw}), shown);
 }
 
@@ -612,8 +714,62 @@ void TestStoredCode::blockingOfInactiveProducts()
              QVariant("9,10,11,13,14"));
 }
 
+// A count the procedure cannot use fails the call, blocks nothing, and names
+// the company and the value. Rows written before the column's precision was
+// enforced, or by other programs, can hold any number.
+void TestStoredCode::blockingRefusesAMonthCountItCannotUse_data()
+{
+    QTest::addColumn<QVariant>("months");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("negative") << QVariant(-1) << "-1";
+    QTest::newRow("fractional") << QVariant(1.5) << "1.5";
+    QTest::newRow("beyond an int") << QVariant(qint64(3000000000)) << "3000000000";
+    QTest::newRow("beyond the column") << QVariant(1000) << "1000";
+    QTest::newRow("huge") << QVariant(1e20) << "1.0e+20";
+    QTest::newRow("text") << QVariant(QStringLiteral("seis")) << "seis";
+}
+
+void TestStoredCode::blockingRefusesAMonthCountItCannotUse()
+{
+    QFETCH(QVariant, months);
+    QFETCH(QString, shown);
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    setServerDate(db, QDate(2024, 3, 15));
+    value(db, "PRAGMA ignore_check_constraints = 1");
+    value(db, "DROP TRIGGER KAVRO_PCP.\"NUM:PARAMETROS:UPDATE\"");
+    value(db,
+          "UPDATE KAVRO_PCP.PARAMETROS SET QTDE_MESES_BLOQUEIO_PRODUTO = ? "
+          "WHERE CODIGO_EMPRESA = 2",
+          {months});
+    value(db, "PRAGMA ignore_check_constraints = 0");
+    QCOMPARE(error(db, "SELECT KAVRO_VEN__PKG_PRODUTO__BLOQUEIO_PRODUTOS_INATIVOS()"),
+             QStringLiteral("ORA-20041: Quantidade de meses sem movimentação inválida na empresa "
+                            "2: %1. Informe um número inteiro de 0 a 999.")
+                 .arg(shown));
+    QCOMPARE(value(db, "SELECT COUNT(*) FROM KAVRO_MAT.BLOQUEIO_PRODUTO"), QVariant(qint64(0)));
+
+    // The first and last counts it can use.
+    for (const int usable : {0, 999}) {
+        value(db,
+              "UPDATE KAVRO_PCP.PARAMETROS SET QTDE_MESES_BLOQUEIO_PRODUTO = ? "
+              "WHERE CODIGO_EMPRESA = 2",
+              {usable});
+        QCOMPARE(error(db, "SELECT KAVRO_VEN__PKG_PRODUTO__BLOQUEIO_PRODUTOS_INATIVOS()"),
+                 QString());
+    }
+}
+
+void TestStoredCode::blockInsideTheCallerTransaction_data()
+{
+    QTest::addColumn<bool>("callerTransaction");
+    QTest::newRow("inside the caller's transaction") << true;
+    QTest::newRow("outside any transaction") << false;
+}
+
 void TestStoredCode::blockInsideTheCallerTransaction()
 {
+    QFETCH(bool, callerTransaction);
     ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
     db::Connection& connection = erp.connection();
     const QString jobTime = QStringLiteral("SELECT TOTAL_TIME FROM DBA_JOBS WHERE JOB = 1");
@@ -626,6 +782,23 @@ void TestStoredCode::blockInsideTheCallerTransaction()
         "  INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:EMPRESA, 'X');\n"
         "END;");
     const QVariant daysBefore = erp.value(days);
+
+    if (!callerTransaction) {
+        // Outside a transaction a failing block leaves none open, with
+        // nothing of its first step in it.
+        QCOMPARE(erp.error(block, {{QStringLiteral("EMPRESA"), 1.0}}),
+                 QStringLiteral("ORA-00001: unique constraint (KAVRO_FIS.EMPRESA.CODIGO_EMPRESA) "
+                                "violated"));
+        QVERIFY(!connection.inTransaction());
+        QVERIFY(sqlite3_get_autocommit(erp.sqlite()));
+        QCOMPARE(erp.value(days), daysBefore);
+        // One that succeeds is committed at once.
+        erp.exec(block, {{QStringLiteral("EMPRESA"), 9.0}});
+        QVERIFY(!connection.inTransaction());
+        QVERIFY(sqlite3_get_autocommit(erp.sqlite()));
+        QCOMPARE(erp.value(days), QVariant(7.0));
+        return;
+    }
 
     connection.startTransaction();
     erp.exec(QStringLiteral("UPDATE DBA_JOBS SET TOTAL_TIME = 1 WHERE JOB = 1"));
