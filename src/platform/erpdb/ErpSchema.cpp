@@ -743,13 +743,13 @@ QString withOracleRules(const QString& ddl)
                 }
                 const QString when = changed.join(QStringLiteral(" OR "));
                 const QString body =
-                    QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END;")
-                        .arg(table, rounded.join(QStringLiteral(", ")));
+                    QStringLiteral("BEGIN UPDATE %1.%2 SET %3 WHERE rowid = NEW.rowid; END;")
+                        .arg(schema, table, rounded.join(QStringLiteral(", ")));
                 out << QStringLiteral(
-                           "CREATE TRIGGER %1.\"NUM:%2:INSERT\" AFTER INSERT ON %2 WHEN %3 %4")
+                           "CREATE TRIGGER %1.\"NUM:%2:INSERT\" AFTER INSERT ON %1.%2 WHEN %3 %4")
                            .arg(schema, table, when, body);
                 out << QStringLiteral("CREATE TRIGGER %1.\"NUM:%2:UPDATE\" AFTER UPDATE OF %3 ON "
-                                      "%2 WHEN %4 %5")
+                                      "%1.%2 WHEN %4 %5")
                            .arg(schema, table, names.join(QStringLiteral(", ")), when, body);
             }
             out << after;
@@ -777,7 +777,7 @@ QString withOracleRules(const QString& ddl)
             if (m.captured(3).isEmpty() && !out.isEmpty() && out.last().endsWith(QLatin1Char(',')))
                 out.last().chop(1);
             QString index =
-                QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4)")
+                QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %1.%3 (%4)")
                     .arg(schema, m.captured(1), table, terms.join(QStringLiteral(", ")));
             if (nulls.size() == keys.size())
                 index += QStringLiteral(" WHERE ") + nulls.join(QStringLiteral(" OR "));
