@@ -57,9 +57,8 @@ QString schemaOf(const QString& table, const QString& sql, sqlite3* db,
     names << QStringLiteral("main");
     const QByteArray name = table.toUtf8();
     for (const QString& schema : std::as_const(names)) {
-        const QByteArray stored = schema == QLatin1String("main")
-                                      ? name
-                                      : SchemaNames::stored(schema, table).toUtf8();
+        const QByteArray stored =
+            schema == QLatin1String("main") ? name : SchemaNames::stored(schema, table).toUtf8();
         const QByteArray query = "SELECT 1 FROM main.sqlite_master WHERE type IN ('table','view') "
                                  "AND name = ?1 COLLATE NOCASE";
         sqlite3_stmt* stmt = nullptr;

@@ -75,7 +75,8 @@ std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql, 
                        inBlock);
         throw;
     }
-    return StatementTrace::traced(std::move(statement), m_trace, sql, inBlock, timer.nsecsElapsed());
+    return StatementTrace::traced(std::move(statement), m_trace, sql, inBlock,
+                                  timer.nsecsElapsed());
 }
 
 std::unique_ptr<db::DriverStatement> SqliteSession::prepareUntraced(const QString& sql)

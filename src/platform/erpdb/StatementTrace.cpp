@@ -117,7 +117,7 @@ private:
     std::shared_ptr<StatementTrace> m_trace;
     QString m_sql;
     bool m_inBlock;
-    qint64 m_preparedNs;       // translating and preparing, until the first run
+    qint64 m_preparedNs;        // translating and preparing, until the first run
     qint64 m_sincePrepared = 0; // of this run: the preparing before its start
     QElapsedTimer m_started;    // this run's execute()
     mutable qint64 m_workNs = 0;
@@ -168,12 +168,11 @@ void StatementTrace::writeRows(const QString& sql, const QStringList& parameters
                                bool last, qint64 workNanoseconds, qint64 lastRowNanoseconds,
                                bool inBlock)
 {
-    const QString mark =
-        QStringLiteral("(%1%2 %3, %4 ms of work) ")
-            .arg(last ? QString() : QStringLiteral("closed after "))
-            .arg(rows)
-            .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
-                 QString::number(double(workNanoseconds) / 1e6, 'f', 3));
+    const QString mark = QStringLiteral("(%1%2 %3, %4 ms of work) ")
+                             .arg(last ? QString() : QStringLiteral("closed after "))
+                             .arg(rows)
+                             .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+                                  QString::number(double(workNanoseconds) / 1e6, 'f', 3));
     append((inBlock ? QStringLiteral("(in block) ") : QString()) + mark, sql, parameters,
            lastRowNanoseconds, false);
 }

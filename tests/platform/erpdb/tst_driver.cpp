@@ -167,9 +167,8 @@ void TstDriver::errorTexts_data()
     QTest::newRow("unique") << "insert into kavro_pcp.pai (id, nome) values (1, 'b')"
                             << "ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated";
     // As on Oracle without synonyms, a table is named with its schema.
-    QTest::newRow("table named without its schema")
-        << "insert into pai (id, nome) values (1, 'b')"
-        << "ORA-00942: table or view does not exist";
+    QTest::newRow("table named without its schema") << "insert into pai (id, nome) values (1, 'b')"
+                                                    << "ORA-00942: table or view does not exist";
     QTest::newRow("not null") << "insert into kavro_pcp.filho (id) values (5)"
                               << "ORA-01400: cannot insert NULL into "
                                  "(\"KAVRO_PCP\".\"FILHO\".\"PAI_ID\")";
@@ -205,8 +204,9 @@ void TstDriver::errorTexts()
             "CONSTRAINT CK_PAI_ATIVO CHECK (ATIVO IN (0, 1)))");
     db.exec("CREATE TABLE KAVRO_PCP.FILHO (ID NUMBER PRIMARY KEY, PAI_ID NUMBER NOT NULL "
             "REFERENCES KAVRO_PCP.PAI (ID))");
-    db.exec("CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON KAVRO_PCP.PAI WHEN NEW.ID = 666 BEGIN "
-            "SELECT RAISE(ABORT, 'ORA-20001: Código 666 bloqueado'); END");
+    db.exec(
+        "CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON KAVRO_PCP.PAI WHEN NEW.ID = 666 BEGIN "
+        "SELECT RAISE(ABORT, 'ORA-20001: Código 666 bloqueado'); END");
     db.exec("insert into kavro_pcp.pai (id, nome, ativo) values (1, 'a', 1)");
     db.exec("insert into kavro_pcp.filho (id, pai_id) values (1, 1)");
     QCOMPARE(db.error(sql), message);
@@ -621,8 +621,8 @@ void TstDriver::storedNames_data()
            "FROM KAVRO_MAT.D) X ORDER BY 1"
         << "SELECT 1 FROM KAVRO__A AS A, KAVRO_RH__B AS B LEFT JOIN KAVRO_VEN__C AS C ON C.ID = "
            "B.ID, (SELECT 1 FROM KAVRO_MAT__D AS D) X ORDER BY 1";
-    QTest::newRow("schema, table and column")
-        << "SELECT KAVRO_PCP.T.ID FROM KAVRO_PCP.T" << "SELECT T.ID FROM KAVRO_PCP__T AS T";
+    QTest::newRow("schema, table and column") << "SELECT KAVRO_PCP.T.ID FROM KAVRO_PCP.T"
+                                              << "SELECT T.ID FROM KAVRO_PCP__T AS T";
     QTest::newRow("targets of writes take no alias")
         << "DELETE FROM KAVRO_PCP.T WHERE ID IN (SELECT ID FROM KAVRO_PCP.U); UPDATE KAVRO.V SET "
            "A = 1; INSERT INTO KAVRO_PEC.W (A) VALUES (1)"
