@@ -78,6 +78,11 @@ QList<TraceFile::Line> TraceFile::lines() const
         line.statement = fields.at(1);
         if (line.statement.startsWith(inBlock))
             line.statement.remove(0, inBlock.size());
+        // The second line of a statement that returned rows: the same text.
+        static const QRegularExpression rows(
+            QStringLiteral(R"(^\((closed after )?\d+ rows?, \d+\.\d{3} ms of work\) )"));
+        if (rows.match(line.statement).hasMatch())
+            continue;
         line.parameters = fields.at(2).split(u' ', Qt::SkipEmptyParts);
         line.failed = fields.at(3).endsWith(QStringLiteral(" failed"));
         result.append(line);

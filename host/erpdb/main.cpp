@@ -74,9 +74,7 @@ int usage()
 // The native connection of an existing database; never creates a file.
 class OpenDatabase {
 public:
-    explicit OpenDatabase(const QString& file) : m_handle(erpdb::ErpConnection::openNative(file))
-    {
-    }
+    explicit OpenDatabase(const QString& file) : m_handle(erpdb::ErpConnection::openNative(file)) {}
     ~OpenDatabase() { erpdb::ErpConnection::closeNative(m_handle); }
     OpenDatabase(const OpenDatabase&) = delete;
     OpenDatabase& operator=(const OpenDatabase&) = delete;

@@ -844,11 +844,14 @@ void TestErpdbTool::openingRefusesWhatIsNoErpDatabase_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("line"); // %1: the file
-    QTest::newRow("missing file") << "missing" << "%1: no such database file";
-    QTest::newRow("empty file") << "empty" << "%1: not an ERP database (erpdb init creates one)";
-    QTest::newRow("text file") << "text" << "%1: not an ERP database (erpdb init creates one)";
-    QTest::newRow("a schema missing")
-        << "schema" << "%1: the ERP database lacks KAVRO_PEC.PARAMETROS";
+    QTest::newRow("missing file") << "missing"
+                                  << "%1: no such database file";
+    QTest::newRow("empty file") << "empty"
+                                << "%1: not an ERP database (erpdb init creates one)";
+    QTest::newRow("text file") << "text"
+                               << "%1: not an ERP database (erpdb init creates one)";
+    QTest::newRow("a schema missing") << "schema"
+                                      << "%1: the ERP database lacks KAVRO_PEC.PARAMETROS";
     QTest::newRow("tables missing")
         << "tables"
         << "%1: the ERP database lacks KAVRO_PCP.BALANCA and 1 more of its objects";
@@ -905,8 +908,7 @@ void TestErpdbTool::openingRefusesWhatIsNoErpDatabase()
           QStringList{QStringLiteral("jobs"), file}, QStringList{QStringLiteral("check"), file},
           QStringList{QStringLiteral("clock"), file, QStringLiteral("1")}})
         expectFailure(runErpdb(command), line.arg(file));
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("refused-*")}, QDir::Files),
-             filesBefore);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("refused-*")}, QDir::Files), filesBefore);
     QCOMPARE(fingerprint(file), before);
 }
 
@@ -922,9 +924,8 @@ void TestErpdbTool::openListKeepsNoOtherProcessWaiting()
                  .err,
              QString());
     const QString products = QStringLiteral("select count(*) n from kavro_ven.produto");
-    const int total = runErpdb({QStringLiteral("query"), file, products})
-                          .out.section(u'\n', 1, 1)
-                          .toInt();
+    const int total =
+        runErpdb({QStringLiteral("query"), file, products}).out.section(u'\n', 1, 1).toInt();
 
     erpdb::ErpConnection::registerDriver();
     const db::NativeHandle reader = erpdb::ErpConnection::openNative(file);

@@ -232,13 +232,15 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error"); // %1: the file
-        QTest::newRow("missing file") << "missing" << "erp-host: %1: no such database file";
-        QTest::newRow("empty file")
-            << "empty" << "erp-host: %1: not an ERP database (erpdb init creates one)";
-        QTest::newRow("text file")
-            << "text" << "erp-host: %1: not an ERP database (erpdb init creates one)";
+        QTest::newRow("missing file") << "missing"
+                                      << "erp-host: %1: no such database file";
+        QTest::newRow("empty file") << "empty"
+                                    << "erp-host: %1: not an ERP database (erpdb init creates one)";
+        QTest::newRow("text file") << "text"
+                                   << "erp-host: %1: not an ERP database (erpdb init creates one)";
         QTest::newRow("a schema missing")
-            << "schema" << "erp-host: %1: the ERP database lacks KAVRO_PEC.PARAMETROS";
+            << "schema"
+            << "erp-host: %1: the ERP database lacks KAVRO_PEC.PARAMETROS";
     }
     void refusesWhatIsNoErpDatabase()
     {

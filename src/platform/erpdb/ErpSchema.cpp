@@ -869,8 +869,8 @@ QStringList ErpSchema::missingObjects(db::NativeHandle handle)
 {
     // Every object the DDL creates, named SCHEMA.NAME there.
     static const QStringList expected = [] {
-        static const QRegularExpression created(
-            QStringLiteral(R"(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|VIEW|INDEX|TRIGGER)\s+(\w+)\.(\w+))"));
+        static const QRegularExpression created(QStringLiteral(
+            R"(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|VIEW|INDEX|TRIGGER)\s+(\w+)\.(\w+))"));
         QStringList names;
         const QString ddl = QString::fromUtf8(kSchemaDdl);
         for (auto it = created.globalMatch(ddl); it.hasNext();) {
@@ -888,9 +888,8 @@ QStringList ErpSchema::missingObjects(db::NativeHandle handle)
     for (const QString& name : expected) {
         const QString schema = name.section(u'.', 0, 0);
         const QString object = name.section(u'.', 1);
-        const QString stored = schema == QLatin1String("main")
-                                   ? object
-                                   : SchemaNames::stored(schema, object);
+        const QString stored =
+            schema == QLatin1String("main") ? object : SchemaNames::stored(schema, object);
         if (!present.contains(stored.toUpper()))
             missing << (schema == QLatin1String("main") ? object : name);
     }
@@ -957,7 +956,8 @@ QStringList ErpSchema::check(db::NativeHandle handle)
         return problems;
     }
     for (const QString& name : missingObjects(handle)) {
-        const QString schema = name.contains(u'.') ? name.section(u'.', 0, 0) : QStringLiteral("main");
+        const QString schema =
+            name.contains(u'.') ? name.section(u'.', 0, 0) : QStringLiteral("main");
         problems << QStringLiteral("%1: %2 is missing").arg(schema, name.section(u'.', -1));
     }
     return problems;

@@ -118,8 +118,11 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
 {
     if (storedMessage.startsWith(QLatin1String("ORA-")))
         return storedMessage;
+    // Routines are named SCHEMA__PACKAGE__NAME too, and keep their name.
     QHash<QString, QString> named;
-    const QString message = withOracleNames(storedMessage, named);
+    const QString message = storedMessage.startsWith(QLatin1String("no such function"))
+                                ? storedMessage
+                                : withOracleNames(storedMessage, named);
     // "UNIQUE constraint failed: T.C" and the like: the names after the colon.
     const QString detail = message.section(QStringLiteral(": "), 1);
 

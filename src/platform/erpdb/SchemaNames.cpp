@@ -21,17 +21,17 @@ const QString separator = QStringLiteral("__");
 bool endsItem(const SqlToken& token)
 {
     static const QSet<QString> words{
-        QStringLiteral("WHERE"),  QStringLiteral("GROUP"),     QStringLiteral("ORDER"),
-        QStringLiteral("HAVING"), QStringLiteral("UNION"),     QStringLiteral("INTERSECT"),
-        QStringLiteral("EXCEPT"), QStringLiteral("MINUS"),     QStringLiteral("LIMIT"),
-        QStringLiteral("ON"),     QStringLiteral("USING"),     QStringLiteral("JOIN"),
-        QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),     QStringLiteral("INNER"),
-        QStringLiteral("OUTER"),  QStringLiteral("CROSS"),     QStringLiteral("NATURAL"),
-        QStringLiteral("FULL"),   QStringLiteral("WINDOW"),    QStringLiteral("INDEXED"),
-        QStringLiteral("NOT"),    QStringLiteral("RETURNING"), QStringLiteral("SET"),
-        QStringLiteral("WHEN"),   QStringLiteral("THEN"),      QStringLiteral("ELSE"),
-        QStringLiteral("END"),    QStringLiteral("FOR"),       QStringLiteral("LOOP"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"),    QStringLiteral("VALUES"),
+        QStringLiteral("WHERE"),   QStringLiteral("GROUP"),     QStringLiteral("ORDER"),
+        QStringLiteral("HAVING"),  QStringLiteral("UNION"),     QStringLiteral("INTERSECT"),
+        QStringLiteral("EXCEPT"),  QStringLiteral("MINUS"),     QStringLiteral("LIMIT"),
+        QStringLiteral("ON"),      QStringLiteral("USING"),     QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),     QStringLiteral("INNER"),
+        QStringLiteral("OUTER"),   QStringLiteral("CROSS"),     QStringLiteral("NATURAL"),
+        QStringLiteral("FULL"),    QStringLiteral("WINDOW"),    QStringLiteral("INDEXED"),
+        QStringLiteral("NOT"),     QStringLiteral("RETURNING"), QStringLiteral("SET"),
+        QStringLiteral("WHEN"),    QStringLiteral("THEN"),      QStringLiteral("ELSE"),
+        QStringLiteral("END"),     QStringLiteral("FOR"),       QStringLiteral("LOOP"),
+        QStringLiteral("CONNECT"), QStringLiteral("START"),     QStringLiteral("VALUES"),
         QStringLiteral("SELECT")};
     return token.kind != SqlToken::Word || words.contains(token.text.toUpper());
 }
@@ -52,8 +52,8 @@ QString unquoted(const SqlToken& token)
 {
     if (token.kind != SqlToken::Quoted)
         return token.text;
-    return token.text.mid(1, token.text.size() - 2).replace(QStringLiteral("\"\""),
-                                                            QStringLiteral("\""));
+    return token.text.mid(1, token.text.size() - 2)
+        .replace(QStringLiteral("\"\""), QStringLiteral("\""));
 }
 
 bool isSchema(const SqlToken& token)
@@ -135,8 +135,8 @@ QString rewrite(const QString& sql)
         const SqlToken& name = tokens[i + 2];
         const bool column = i + 4 < n && tokens[i + 3].isSymbol(u".") &&
                             (isName(tokens[i + 4]) || tokens[i + 4].isSymbol(u"*"));
-        if (column && aliasedNames.contains(unquoted(schema).toUpper() + u'.' +
-                                            unquoted(name).toUpper())) {
+        if (column &&
+            aliasedNames.contains(unquoted(schema).toUpper() + u'.' + unquoted(name).toUpper())) {
             out += name.text; // the alias the FROM list gave it
         } else {
             out += storedToken(schema, name);

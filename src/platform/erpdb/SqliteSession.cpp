@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -65,14 +66,18 @@ std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql, 
     if (!m_trace)
         return prepareUntraced(sql);
     std::unique_ptr<db::DriverStatement> statement;
+    QElapsedTimer timer;
+    timer.start();
     try {
         statement = prepareUntraced(sql);
     } catch (const db::DbError&) {
         // A text the database refuses is traced too, with the names it holds.
-        m_trace->write(sql, db::SqlTokenizer::parameterNames(sql), 0, true, inBlock);
+        m_trace->write(sql, db::SqlTokenizer::parameterNames(sql), timer.nsecsElapsed(), true,
+                       inBlock);
         throw;
     }
-    return StatementTrace::traced(std::move(statement), m_trace, sql, inBlock);
+    return StatementTrace::traced(std::move(statement), m_trace, sql, inBlock,
+                                  timer.nsecsElapsed());
 }
 
 std::unique_ptr<db::DriverStatement> SqliteSession::prepareUntraced(const QString& sql)

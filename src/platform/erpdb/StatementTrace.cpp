@@ -13,14 +13,21 @@ using db::SqlTokenizer;
 
 namespace {
 
-// Forwards everything to the statement it wraps and times execute().
+// Forwards everything to the statement it wraps and times all its work: the
+// line of a run is written when execute() returns (with the translation and
+// preparing of the text the first time); a run that returned rows gets a
+// second line when its last row has been read, or when it is closed or run
+// again before, with every step and row read counted.
 class TracedStatement : public db::DriverStatement {
 public:
     TracedStatement(std::unique_ptr<db::DriverStatement> inner,
-                    std::shared_ptr<StatementTrace> trace, const QString& sql, bool inBlock)
-        : m_inner(std::move(inner)), m_trace(std::move(trace)), m_sql(sql), m_inBlock(inBlock)
+                    std::shared_ptr<StatementTrace> trace, const QString& sql, bool inBlock,
+                    qint64 preparedNs)
+        : m_inner(std::move(inner)), m_trace(std::move(trace)), m_sql(sql), m_inBlock(inBlock),
+          m_preparedNs(preparedNs)
     {
     }
+    ~TracedStatement() override { endRows(false); }
 
     int parameterCount() const override { return m_inner->parameterCount(); }
     QString parameterName(int index) const override { return m_inner->parameterName(index); }
@@ -30,37 +37,93 @@ public:
     }
     void execute() override
     {
-        QElapsedTimer timer;
-        timer.start();
+        endRows(false);
+        m_started.start();
+        const qint64 prepared = std::exchange(m_preparedNs, 0);
         try {
             m_inner->execute();
         } catch (...) {
-            log(timer.nsecsElapsed(), true);
+            log(prepared + m_started.nsecsElapsed(), true);
             throw;
         }
-        log(timer.nsecsElapsed(), false);
+        m_workNs = prepared + m_started.nsecsElapsed();
+        m_sincePrepared = prepared;
+        log(m_workNs, false);
+        m_rows = 0;
+        m_lastRowNs = m_workNs;
+        m_reading = m_inner->columnCount() > 0;
     }
-    bool next() override { return m_inner->next(); }
+    bool next() override
+    {
+        const qint64 before = m_started.nsecsElapsed();
+        bool row = false;
+        try {
+            row = m_inner->next();
+        } catch (...) {
+            m_workNs += m_started.nsecsElapsed() - before;
+            endRows(false);
+            throw;
+        }
+        const qint64 now = m_started.nsecsElapsed();
+        m_workNs += now - before;
+        if (row) {
+            ++m_rows;
+            m_lastRowNs = m_sincePrepared + now;
+        } else {
+            endRows(true);
+        }
+        return row;
+    }
     int columnCount() const override { return m_inner->columnCount(); }
     QString columnName(int index) const override { return m_inner->columnName(index); }
     db::FieldType columnType(int index) const override { return m_inner->columnType(index); }
-    QVariant value(int index) const override { return m_inner->value(index); }
-    void readRow(QVariant* values) const override { m_inner->readRow(values); }
+    QVariant value(int index) const override
+    {
+        const qint64 before = m_started.nsecsElapsed();
+        QVariant result = m_inner->value(index);
+        m_workNs += m_started.nsecsElapsed() - before;
+        return result;
+    }
+    void readRow(QVariant* values) const override
+    {
+        const qint64 before = m_started.nsecsElapsed();
+        m_inner->readRow(values);
+        m_workNs += m_started.nsecsElapsed() - before;
+    }
     qint64 rowsAffected() const override { return m_inner->rowsAffected(); }
 
 private:
-    void log(qint64 nanoseconds, bool failed)
+    QStringList names() const
     {
         QStringList names;
         for (int i = 0; i < m_inner->parameterCount(); ++i)
             names << m_inner->parameterName(i);
-        m_trace->write(m_sql, names, nanoseconds, failed, m_inBlock);
+        return names;
+    }
+    void log(qint64 nanoseconds, bool failed)
+    {
+        m_trace->write(m_sql, names(), nanoseconds, failed, m_inBlock);
+    }
+    // `last`: the last row was read; otherwise the rows were left unread.
+    void endRows(bool last)
+    {
+        if (!m_reading)
+            return;
+        m_reading = false;
+        m_trace->writeRows(m_sql, names(), m_rows, last, m_workNs, m_lastRowNs, m_inBlock);
     }
 
     std::unique_ptr<db::DriverStatement> m_inner;
     std::shared_ptr<StatementTrace> m_trace;
     QString m_sql;
     bool m_inBlock;
+    qint64 m_preparedNs;        // translating and preparing, until the first run
+    qint64 m_sincePrepared = 0; // of this run: the preparing before its start
+    QElapsedTimer m_started;    // this run's execute()
+    mutable qint64 m_workNs = 0;
+    qint64 m_lastRowNs = 0;
+    int m_rows = 0;
+    bool m_reading = false; // rows of this run may still come
 };
 
 } // namespace
@@ -97,13 +160,33 @@ QString StatementTrace::shown(const QString& sql)
 void StatementTrace::write(const QString& sql, const QStringList& parameters, qint64 nanoseconds,
                            bool failed, bool inBlock)
 {
+    append(inBlock ? QStringLiteral("(in block) ") : QString(), sql, parameters, nanoseconds,
+           failed);
+}
+
+void StatementTrace::writeRows(const QString& sql, const QStringList& parameters, int rows,
+                               bool last, qint64 workNanoseconds, qint64 lastRowNanoseconds,
+                               bool inBlock)
+{
+    const QString mark = QStringLiteral("(%1%2 %3, %4 ms of work) ")
+                             .arg(last ? QString() : QStringLiteral("closed after "))
+                             .arg(rows)
+                             .arg(rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+                                  QString::number(double(workNanoseconds) / 1e6, 'f', 3));
+    append((inBlock ? QStringLiteral("(in block) ") : QString()) + mark, sql, parameters,
+           lastRowNanoseconds, false);
+}
+
+void StatementTrace::append(const QString& mark, const QString& sql, const QStringList& parameters,
+                            qint64 nanoseconds, bool failed)
+{
     QStringList names;
     for (const QString& name : parameters)
         names << u':' + name;
     const QString line =
         QStringLiteral("%1\t%2%3\t%4\t%5 ms%6\n")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
-                 inBlock ? QStringLiteral("(in block) ") : QString(), shown(sql), names.join(u' '),
+                 mark, shown(sql), names.join(u' '),
                  QString::number(double(nanoseconds) / 1e6, 'f', 3),
                  failed ? QStringLiteral(" failed") : QString());
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -116,9 +199,11 @@ void StatementTrace::write(const QString& sql, const QStringList& parameters, qi
 
 std::unique_ptr<db::DriverStatement>
 StatementTrace::traced(std::unique_ptr<db::DriverStatement> inner,
-                       std::shared_ptr<StatementTrace> trace, const QString& sql, bool inBlock)
+                       std::shared_ptr<StatementTrace> trace, const QString& sql, bool inBlock,
+                       qint64 preparedNanoseconds)
 {
-    return std::make_unique<TracedStatement>(std::move(inner), std::move(trace), sql, inBlock);
+    return std::make_unique<TracedStatement>(std::move(inner), std::move(trace), sql, inBlock,
+                                             preparedNanoseconds);
 }
 
 } // namespace erpdb

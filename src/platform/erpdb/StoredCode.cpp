@@ -4,6 +4,7 @@
 #include "OraErrors.h"
 #include "OracleFunctions.h"
 #include "Savepoint.h"
+#include "SchemaNames.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldType.h"
 
@@ -551,8 +552,8 @@ void converteNumeroEmHoras(sqlite3_context* ctx, sqlite3_value** argv)
 
 QStringList columnsOf(sqlite3* db, const char* table, const QStringList& except)
 {
-    NativeStatement stmt(db, QStringLiteral("SELECT name FROM pragma_table_info(?, 'KAVRO_PCP')"));
-    stmt.bind(1, QString::fromLatin1(table));
+    NativeStatement stmt(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    stmt.bind(1, SchemaNames::stored(QStringLiteral("KAVRO_PCP"), QString::fromLatin1(table)));
     QStringList columns;
     while (stmt.step()) {
         const QString name = stmt.text(0);

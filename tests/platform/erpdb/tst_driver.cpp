@@ -47,6 +47,7 @@ private slots:
     void storedNames_data();
     void storedNames();
     void tableNamesQualifyColumns();
+    void traceCountsAllTheWork();
 };
 
 void TstDriver::typedRoundTrip_data()
@@ -741,6 +742,66 @@ void TstDriver::tableNamesQualifyColumns()
     db.exec("UPDATE KAVRO_PEC.PAI SET NOME = 'novo' WHERE EXISTS (SELECT 1 FROM KAVRO_PCP.PAI "
             "WHERE PAI.ID = 1)");
     QCOMPARE(db.rows("select nome from kavro_pec.pai"), QStringList{"novo"});
+}
+
+void TstDriver::traceCountsAllTheWork()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("trace.log"));
+    const QByteArray previous = qgetenv("ERPDB_TRACE");
+    qputenv("ERPDB_TRACE", file.toUtf8());
+    {
+        Db db;
+        qputenv("ERPDB_TRACE", previous);
+        db.exec("CREATE TABLE KAVRO_PCP.T (ID NUMBER)");
+        db.exec("INSERT INTO KAVRO_PCP.T VALUES (1), (2), (3)");
+        const QString select = QStringLiteral("select id from kavro_pcp.t where id >= :MENOR");
+        {
+            // Read to its end.
+            auto stmt = db.driver().prepare(select);
+            stmt->bind(0, 1.0, db::FieldType::Float);
+            stmt->execute();
+            while (stmt->next())
+                stmt->value(0);
+            // Run again and left after its first row.
+            stmt->bind(0, 2.0, db::FieldType::Float);
+            stmt->execute();
+            QVERIFY(stmt->next());
+        }
+    }
+    QFile log(file);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    struct Line {
+        QString statement;
+        double ms;
+    };
+    QList<Line> lines;
+    for (const QString& text : QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = text.split(u'\t');
+        QCOMPARE(fields.size(), 4);
+        QVERIFY2(fields[3].endsWith(QStringLiteral(" ms")), qPrintable(text));
+        lines.append({fields[1], fields[3].chopped(3).toDouble()});
+    }
+    // Each run's line, then its rows' line: their number, all the work of the
+    // run (translation and preparing included) and the time to its last row.
+    static const QRegularExpression rowsLine(
+        QStringLiteral(R"(^\((closed after )?(\d+) rows?, (\d+\.\d{3}) ms of work\) (.*)$)"));
+    const QString shown = QStringLiteral("select id from kavro_pcp.t where id >= :MENOR");
+    // The lines of this statement, after those of the setup.
+    while (!lines.isEmpty() && !lines.first().statement.endsWith(shown))
+        lines.removeFirst();
+    QCOMPARE(lines.size(), 4);
+    for (int run : {0, 2}) {
+        QCOMPARE(lines[run].statement, shown);
+        const QRegularExpressionMatch m = rowsLine.match(lines[run + 1].statement);
+        QVERIFY2(m.hasMatch(), qPrintable(lines[run + 1].statement));
+        QCOMPARE(m.captured(4), shown);
+        QCOMPARE(m.captured(1).isEmpty(), run == 0);
+        QCOMPARE(m.captured(2).toInt(), run == 0 ? 3 : 1);
+        // The whole run holds its first step, and its last row comes after it.
+        QVERIFY(m.captured(3).toDouble() >= lines[run].ms);
+        QVERIFY(lines[run + 1].ms >= lines[run].ms);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDriver)
