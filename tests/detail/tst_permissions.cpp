@@ -567,12 +567,12 @@ private slots:
         QVERIFY(!botoesHabilitados);
         QCOMPARE(pesquisas, 0);
         const QString recusa = QStringLiteral("Usuário sem permissão para alterar registros!");
-        // The read-only grids take no value and their cell buttons do nothing;
-        // every other attempt is refused with the one message, the deletes
-        // after their question.
+        // The read-only grids take no value; every other attempt is refused
+        // with the one message (the cell buttons before any search), the
+        // deletes after their question.
         const QString pergunta = QStringLiteral("Deseja excluir registro?");
         QCOMPARE(respostas.texts(),
-                 (QStringList{recusa, recusa, pergunta, recusa, pergunta, recusa}));
+                 (QStringList{recusa, recusa, recusa, recusa, pergunta, recusa, pergunta, recusa}));
         QCOMPARE(m_fixture->db().rows(liberacoes.arg(1)),
                  (QStringList{"ARIBEIRO:L", "JPEREIRA:A"}));
         QCOMPARE(m_fixture->db().rows(estornos.arg(1)),

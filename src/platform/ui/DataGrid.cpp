@@ -130,9 +130,6 @@ void DataGrid::clickButton(const QModelIndex& index)
 {
     if (!m_model || !index.isValid() || index.column() >= m_model->columns().size())
         return;
-    // A read-only grid changes no row, through its cell buttons neither.
-    if (isReadOnly())
-        return;
     const auto& action = m_model->columns().at(index.column()).onButtonClick;
     ErrorRouter::run([&] {
         if (db::Dataset* dataset = m_model->dataset())
