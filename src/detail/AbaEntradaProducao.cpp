@@ -55,8 +55,8 @@ AbaEntradaProducao::AbaEntradaProducao(TF_ParametroDetalhe& editor)
         modeloRetorno->setReadOnly(this->editor().readOnlyPresentation());
         carregaRetorno();
     });
-    editor.registraLista(*Q_ProdutosRetornoMP);
-    editor.GuardWrites(*Q_ProdutosRetornoMP);
+    editor.registraLista(*Q_ProdutosRetornoMP, cxGridProdutosRetornoMP,
+                         TF_ParametroDetalhe::preenchidos({QStringLiteral("SEQUENCIAL_PRODUTO")}));
 }
 
 CampoCodigo* AbaEntradaProducao::campoAjuste(QWidget* pai, const QString& campo,

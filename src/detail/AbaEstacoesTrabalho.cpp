@@ -125,8 +125,10 @@ void AbaEstacoesTrabalho::exclui()
 {
     if (!Q_Parametro_Balanca->isActive() || Q_Parametro_Balanca->isEmpty())
         return;
-    F_Parametro_Balanca->ExcluiRegistro(*Q_Parametro_Balanca, true);
-    rele();
+    // Answered No, nothing changes: the list is not read again and the same
+    // workstation stays current.
+    if (F_Parametro_Balanca->ExcluiRegistro(*Q_Parametro_Balanca, true))
+        rele();
 }
 
 void AbaEstacoesTrabalho::copia()

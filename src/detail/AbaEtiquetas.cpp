@@ -55,8 +55,12 @@ AbaEtiquetas::AbaEtiquetas(TF_ParametroDetalhe& editor)
         modeloEtiqueta->setReadOnly(this->editor().readOnlyPresentation());
         carregaNumeros();
     });
-    editor.registraLista(*qryParametroEtiqueta);
-    editor.GuardWrites(*qryParametroEtiqueta);
+    // A numbering row is a row once any of its values was given.
+    editor.registraLista(
+        *qryParametroEtiqueta, DBGrid_NumeroEtiqueta,
+        TF_ParametroDetalhe::algumPreenchido(
+            {QStringLiteral("EMPRESA"), QStringLiteral("FORMATO_NUMERO_CAIXA"),
+             QStringLiteral("IMPRIME_EMPRESA"), QStringLiteral("NUMERO_ETIQUETA")}));
 }
 
 // Layout searches of the row's company: statement LA, optionally with a
@@ -367,8 +371,12 @@ void AbaEtiquetas::criaListaNumeros(QWidget* pai)
     });
     DBGrid_NumeroEtiqueta->installEventFilter(this);
     DBGrid_NumeroEtiqueta->viewport()->installEventFilter(this);
+    // A double click is "Modifica", and acts only while that button does.
     ui::ErrorRouter::connect(DBGrid_NumeroEtiqueta, &QAbstractItemView::doubleClicked, this,
-                             [this] { modifica(); });
+                             [this] {
+                                 if (B_Modifica->isEnabled())
+                                     modifica();
+                             });
     layout->addWidget(DBGrid_NumeroEtiqueta, 1);
 
     auto* botoes = new QVBoxLayout;
@@ -480,6 +488,9 @@ void AbaEtiquetas::adiciona()
         editor().Grava();
         editor().Altera();
     }
+    // A row still pending is posted first, or dropped when nothing was
+    // given in it yet.
+    editor().postaLista(*qryParametroEtiqueta);
     if (!qryParametroEtiqueta->isEmpty())
         qryParametroEtiqueta->append();
     focaGrade();

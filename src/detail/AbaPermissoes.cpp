@@ -27,12 +27,6 @@ namespace {
 const QString tabelaLiberacao = QStringLiteral("KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO");
 const QString tabelaEstorno = QStringLiteral("kavro_pcp.parametro_usuario_estorno");
 
-void postaPendente(db::Dataset& lista)
-{
-    if (lista.isEditing())
-        lista.post();
-}
-
 QToolButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica)
 {
     auto* b = new QToolButton(pai);
@@ -73,12 +67,11 @@ AbaPermissoes::AbaPermissoes(TF_ParametroDetalhe& editor)
     criaLiberacao();
     criaEstorno();
 
-    for (db::Dataset* lista : {static_cast<db::Dataset*>(Q_Permissoes),
-                               static_cast<db::Dataset*>(Q_PermissoesEstornoProducao)}) {
-        protege(*lista);
-        editor.registraLista(*lista);
-        editor.GuardWrites(*lista);
-    }
+    // A permission is a row once it names its login.
+    editor.registraLista(*Q_Permissoes, DBGrid_Permissoes,
+                         TF_ParametroDetalhe::preenchidos({QStringLiteral("USUARIO")}));
+    editor.registraLista(*Q_PermissoesEstornoProducao, DBGrid_PermissoesEstorno,
+                         TF_ParametroDetalhe::preenchidos({QStringLiteral("usuario")}));
     editor.aoMostrar(16, [this] { recarrega(); });
 }
 
@@ -291,26 +284,6 @@ void AbaPermissoes::criaEstorno()
     layout->addLayout(limite);
 }
 
-// A user who may not change the parameter row changes none of its
-// permission rows either; one without insert permission starts no row.
-void AbaPermissoes::protege(db::Dataset& lista)
-{
-    const auto recusa = [this](const QString& chave) {
-        ui::Prompt::warning(editor().siLang_F_DetailGrid5.text(chave));
-        throw db::Abort();
-    };
-    lista.beforeInsert = [this, recusa](db::Dataset&) {
-        if (editor().NO_Update)
-            recusa(QStringLiteral("IDS_NO_UPDATE"));
-        if (editor().NO_Insert)
-            recusa(QStringLiteral("IDS_NO_INSERT"));
-    };
-    lista.beforeEdit = [this, recusa](db::Dataset&) {
-        if (editor().NO_Update)
-            recusa(QStringLiteral("IDS_NO_UPDATE"));
-    };
-}
-
 void AbaPermissoes::recarrega()
 {
     ui::WaitCursor espera;
@@ -368,17 +341,17 @@ QVariant AbaPermissoes::pesquisaUsuario(const QStringList& sql, OperadorPesquisa
 }
 
 // The login of the row being edited, or of a new row when none is. Nothing
-// chosen takes back only the row that was started here: a row the user was
-// already editing keeps what was changed in it.
+// chosen takes back a new row, whether started here or by the add button: a
+// permission without its login is no row. A row the user was already editing
+// keeps what was changed in it.
 void AbaPermissoes::usuarioDaLinha(db::Dataset& lista, const QStringList& sql)
 {
-    const bool inseriu = !lista.isEditing();
-    if (inseriu)
+    if (!lista.isEditing())
         lista.insert();
     try {
         const QVariant login = pesquisaUsuario(sql, OperadorPesquisa::Contendo);
         if (login.isNull() || !login.isValid()) {
-            if (inseriu)
+            if (lista.state() == db::DatasetState::Insert)
                 lista.cancel();
             return;
         }
@@ -387,7 +360,7 @@ void AbaPermissoes::usuarioDaLinha(db::Dataset& lista, const QStringList& sql)
     } catch (...) {
         // A row the database refused was posted and stays; one that was
         // never posted goes with the step that failed.
-        if (inseriu && lista.state() == db::DatasetState::Insert)
+        if (lista.state() == db::DatasetState::Insert)
             lista.cancel();
         throw;
     }
@@ -395,7 +368,9 @@ void AbaPermissoes::usuarioDaLinha(db::Dataset& lista, const QStringList& sql)
 
 bool AbaPermissoes::exclui(db::Dataset& lista)
 {
-    postaPendente(lista);
+    // A new row still without its login is all the user meant to delete.
+    if (!editor().postaLista(lista))
+        return false;
     if (lista.isEmpty())
         return false;
     if (!ui::Prompt::confirm(editor().siLang_F_DetailGrid5.text(QStringLiteral("IDS_0"))))
@@ -406,8 +381,7 @@ bool AbaPermissoes::exclui(db::Dataset& lista)
 
 void AbaPermissoes::adicionaLiberacao()
 {
-    DBGrid_Permissoes->finishEditing();
-    postaPendente(*Q_Permissoes);
+    editor().postaLista(*Q_Permissoes);
     Q_Permissoes->insert();
     DBGrid_Permissoes->setFocus();
 }

@@ -74,7 +74,6 @@ private:
     void criaEstorno();
     void recarrega();
     void carregaListasFixas();
-    void protege(db::Dataset& lista);
     void usuarioDaLinha(db::Dataset& lista, const QStringList& sql);
     // Posts the pending row, asks, deletes; true when a row was deleted.
     bool exclui(db::Dataset& lista);

@@ -16,4 +16,8 @@ public:
     // The editor's guard on the list's writes, and the change permission for
     // every write, new rows included.
     static void protege(TF_ParametroDetalhe& editor, db::Dataset& lista);
+    // A list edited in place: none of its rows goes into edit or insert for a
+    // user who could not write it, so no pending row ever waits for a write
+    // the user may not make (and closing never needs one).
+    static void protegeEdicao(const TF_ParametroDetalhe& editor, db::Dataset& lista);
 };

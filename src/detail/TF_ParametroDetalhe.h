@@ -18,7 +18,8 @@ class Query;
 } // namespace db
 namespace ui {
 class DBEdit;
-}
+class DataGrid;
+} // namespace ui
 
 class AbaDetalhe;
 class AbaEstoque;
@@ -69,9 +70,23 @@ public:
     // The exit check of a control: false abandons the exit (the control keeps
     // the focus and the step that caused the exit goes no further).
     void registraSaida(QWidget* controle, std::function<bool()> verificacao);
-    // A list edited in a grid of a tab: its pending row is posted before the
-    // parameter row is saved, before the window closes and before "&Novo".
-    void registraLista(db::Dataset& lista);
+    // What makes a new row of a list a row (a permission's login, a product).
+    using LinhaCompleta = std::function<bool(const db::Dataset&)>;
+    // Every one of `campos` holds a value / at least one of them does.
+    static LinhaCompleta preenchidos(const QStringList& campos);
+    static LinhaCompleta algumPreenchido(const QStringList& campos);
+
+    // A list edited in `grade` of a tab. Its pending row is posted before the
+    // parameter row is saved, before the window closes and before "&Novo"; a
+    // new row that is not `completa` is discarded instead, there and wherever
+    // else it would be posted, and never written. The list obeys the editor's
+    // permissions, and no row of it goes into edit for a user who could not
+    // write it.
+    void registraLista(db::Dataset& lista, ui::DataGrid* grade, LinhaCompleta completa);
+    // Posts the pending row of a registered list, value still open in its
+    // grid included. False when that row was a new one discarded as not
+    // complete.
+    bool postaLista(db::Dataset& lista);
     // Posts the pending row of every registered list. A failing post throws:
     // the step that asked for it goes no further and the editor stays open.
     void postaListas();
@@ -128,7 +143,16 @@ private:
     std::multimap<double, std::function<void()>> m_passosShow;
     std::multimap<double, std::function<void()>> m_passosNovo;
     QHash<QWidget*, std::function<bool()>> m_saidas;
-    QList<db::Dataset*> m_listas;
+    struct Lista {
+        db::Dataset* lista;
+        ui::DataGrid* grade;
+        LinhaCompleta completa;
+    };
+    const Lista* listaRegistrada(const db::Dataset& lista) const;
+    // Leaving: a pending row the user may not write is dropped once its
+    // refusal was shown, so that "&Sair" always closes.
+    void postaListasAoSair();
+    QList<Lista> m_listas;
     QList<AbaDetalhe*> m_abas;
     int m_abaAtual = -1;
 };

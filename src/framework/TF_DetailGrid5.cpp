@@ -12,6 +12,7 @@
 #include "session/SharedDb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -45,7 +46,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TF_Global_Form5(parent)
 {
     setObjectName(QStringLiteral("F_DetailGrid5"));
     setModal(true);
-    setEnterRule({.memoTakesEnter = true, .moveWithoutFocus = true, .swallowFocusErrors = false});
+    // The editors' grids are grid-toolkit grids: Enter leaves them as it
+    // leaves any control.
+    setEnterRule({.memoTakesEnter = true,
+                  .moveWithoutFocus = true,
+                  .swallowFocusErrors = false,
+                  .gridMovesColumn = false});
 
     B_Novo = addToolButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                            QStringLiteral("Gravar e inserir um registro"));
@@ -88,6 +94,8 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TF_Global_Form5(parent)
     OnCommit = [](bool) {};
     OnShow = [this] { FormShow(); };
     setupTranslations();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusChanged(now); });
 }
 
 void TF_DetailGrid5::setupTranslations()
@@ -218,21 +226,26 @@ void TF_DetailGrid5::AlteraRegistro(db::Dataset& dataset)
     showForEntry();
 }
 
-void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Retorno)
+bool TF_DetailGrid5::ConfirmaExclusao()
 {
-    MainTable = &dataset;
     readPermissions();
     checkDelete();
-    if (Pergunta) {
-        Retorno =
-            ui::Prompt::ask(siLang_F_DetailGrid5.text(QStringLiteral("IDS_0")),
-                            ui::PromptIcon::Question, ui::PromptButton::Yes | ui::PromptButton::No,
-                            ui::PromptButton::Yes) == ui::PromptButton::Yes
-                ? 6
-                : 7;
+    return ui::Prompt::ask(siLang_F_DetailGrid5.text(QStringLiteral("IDS_0")),
+                           ui::PromptIcon::Question, ui::PromptButton::Yes | ui::PromptButton::No,
+                           ui::PromptButton::Yes) == ui::PromptButton::Yes;
+}
+
+bool TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Retorno)
+{
+    MainTable = &dataset;
+    if (Pergunta)
+        Retorno = ConfirmaExclusao() ? 6 : 7;
+    else {
+        readPermissions();
+        checkDelete();
     }
     if (Retorno != 6)
-        return;
+        return false;
     db::TransactionGuard transaction(connection(), db::TransactionGuard::Outer::AdoptOpen);
     try {
         MainTable->remove();
@@ -248,6 +261,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Ret
     }
     if (MainTable->cachedUpdates())
         MainTable->commitUpdates();
+    return true;
 }
 
 // --- steps -------------------------------------------------------------------
@@ -362,26 +376,32 @@ void TF_DetailGrid5::FormActivate()
     // A presentation still in force from an earlier operation is undone first,
     // so that the states saved now are the real ones.
     restoreSavedObjects();
-    SavedObjects.append(TSavedObject{{}, QString(), true, {}, std::exchange(OnShow, nullptr)});
+    SavedObjects.append(
+        TSavedObject{{}, QString(), true, {}, false, std::exchange(OnShow, nullptr)});
     for (QObject* object : findChildren<QObject*>()) {
         if (object->metaObject() == &QToolButton::staticMetaObject) {
             auto* button = static_cast<QToolButton*>(object);
             if (button == B_Sair || qobject_cast<QTabBar*>(button->parentWidget()))
                 continue;
-            SavedObjects.append(
-                TSavedObject{button, QStringLiteral("TSpeedButton"), button->isEnabled(), {}, {}});
+            SavedObjects.append(TSavedObject{
+                button, QStringLiteral("TSpeedButton"), button->isEnabled(), {}, false, {}});
             button->setEnabled(false);
         } else if (auto* action = qobject_cast<QAction*>(object)) {
             if (action == Sair1 || action->objectName().isEmpty())
                 continue;
-            SavedObjects.append(
-                TSavedObject{action, QStringLiteral("TMenuItem"), action->isEnabled(), {}, {}});
+            SavedObjects.append(TSavedObject{
+                action, QStringLiteral("TMenuItem"), action->isEnabled(), {}, false, {}});
             action->setEnabled(false);
-        } else if (object->metaObject() == &ui::DataGrid::staticMetaObject) {
-            auto* grid = static_cast<ui::DataGrid*>(object);
-            SavedObjects.append(
-                TSavedObject{grid, QStringLiteral("TDBGrid"), true, grid->editTriggers(), {}});
-            grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        } else if (auto* grid = qobject_cast<ui::DataGrid*>(object)) {
+            // Every grid, its check-box and button cells included: a row that
+            // went into edit here could never be written, nor left.
+            SavedObjects.append(TSavedObject{grid,
+                                             QStringLiteral("TDBGrid"),
+                                             true,
+                                             grid->editTriggers(),
+                                             grid->isReadOnly(),
+                                             {}});
+            grid->setReadOnly(true);
         }
     }
     SaveObjectsNow = false;
@@ -401,10 +421,40 @@ void TF_DetailGrid5::restoreSavedObjects()
             static_cast<QToolButton*>(slot.SavedObject.data())->setEnabled(slot.Enabled);
         else if (slot.SavedClass == QLatin1String("TMenuItem"))
             static_cast<QAction*>(slot.SavedObject.data())->setEnabled(slot.Enabled);
-        else if (slot.SavedClass == QLatin1String("TDBGrid"))
-            static_cast<ui::DataGrid*>(slot.SavedObject.data())->setEditTriggers(slot.ReadOnly);
+        else if (slot.SavedClass == QLatin1String("TDBGrid")) {
+            auto* grid = static_cast<ui::DataGrid*>(slot.SavedObject.data());
+            grid->setReadOnly(slot.DataReadOnly);
+            grid->setEditTriggers(slot.ReadOnly);
+        }
     }
     SavedObjects.clear();
+}
+
+// A grid's own entries (PopupMenu2) act while the focus is inside it and win
+// over the window's entries with the same shortcut there: the window's entry
+// gives its shortcut up until the focus leaves, or Qt would find the key
+// ambiguous and do nothing.
+void TF_DetailGrid5::focusChanged(QWidget* now)
+{
+    for (const auto& [entry, keys] : std::as_const(m_yieldedShortcuts))
+        if (entry)
+            entry->setShortcut(keys);
+    m_yieldedShortcuts.clear();
+    if (!now || now->window() != this)
+        return;
+    QList<QKeySequence> held;
+    for (QWidget* w = now; w && w != this; w = w->parentWidget()) {
+        for (const QAction* entry : w->actions())
+            if (entry->shortcutContext() == Qt::WidgetWithChildrenShortcut ||
+                entry->shortcutContext() == Qt::WidgetShortcut)
+                held += entry->shortcuts();
+    }
+    for (QAction* entry : actions()) {
+        if (entry->shortcut().isEmpty() || !held.contains(entry->shortcut()))
+            continue;
+        m_yieldedShortcuts.append({entry, entry->shortcut()});
+        entry->setShortcut(QKeySequence());
+    }
 }
 
 bool TF_DetailGrid5::closeQuery()

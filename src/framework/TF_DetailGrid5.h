@@ -22,6 +22,7 @@ struct TSavedObject {
     QString SavedClass; // "TSpeedButton", "TMenuItem" or "TDBGrid"
     bool Enabled = true;
     QAbstractItemView::EditTriggers ReadOnly = QAbstractItemView::NoEditTriggers;
+    bool DataReadOnly = false; // grids: whether their cells could be changed at all
     std::function<void()> OnShow;
 };
 
@@ -39,7 +40,11 @@ public:
     void NovoRegistro(db::Dataset& dataset);
     void AlteraRegistro(db::Dataset& dataset);
     // Retorno is the answer used when Pergunta is false: 6 (yes) deletes.
-    void ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Retorno = 7);
+    // True when the row was deleted; an answer No changes nothing.
+    bool ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Retorno = 7);
+    // The permission check and the question of ExcluiRegistro alone, for a
+    // caller that must do more than delete once the user said yes.
+    bool ConfirmaExclusao();
 
     // --- steps for derived windows ------------------------------------------
     void Novo();
@@ -99,6 +104,7 @@ protected:
 private:
     void readPermissions();
     void restoreSavedObjects();
+    void focusChanged(QWidget* now);
     void showForEntry();
     bool closeQuery();
     db::Connection& connection() const;
@@ -106,6 +112,8 @@ private:
     void setupTranslations();
 
     bool m_readOnlyPresentation = false;
+    // Window entries whose shortcut a focused grid's own entry holds for now.
+    QList<QPair<QPointer<QAction>, QKeySequence>> m_yieldedShortcuts;
 };
 
 } // namespace framework

@@ -189,7 +189,8 @@ bool TF_Global_Form5::eventFilter(QObject* watched, QEvent* event)
 bool TF_Global_Form5::handleEnter(QWidget* focus)
 {
     if (focus) {
-        if (auto* grid = qobject_cast<ui::DataGrid*>(focus)) {
+        auto* grid = qobject_cast<ui::DataGrid*>(focus);
+        if (grid && m_enterRule.gridMovesColumn) {
             moveToNextColumn(grid);
             return false;
         }

@@ -41,6 +41,10 @@ protected:
         bool memoTakesEnter = true;      // Enter in a multi-line box is a line break
         bool moveWithoutFocus = true;    // Enter with no focused control moves as Tab
         bool swallowFocusErrors = false; // errors while Enter moves the focus are ignored
+        // Enter in a grid selects its next column, as standard data grids do;
+        // false where the grids are grid-toolkit grids, which Enter leaves
+        // like any other control.
+        bool gridMovesColumn = true;
     };
     void setEnterRule(const EnterRule& rule) { m_enterRule = rule; }
 

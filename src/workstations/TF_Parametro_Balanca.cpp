@@ -1076,6 +1076,10 @@ void TF_Parametro_Balanca::operaLista(db::Query& lista, framework::TF_DetailGrid
 {
     if (operacao == Operacao::Exclui && (!lista.isActive() || lista.isEmpty()))
         return;
+    // Asked before anything is saved: answered No, nothing changes, the list
+    // is not read again and the same row stays current.
+    if (operacao == Operacao::Exclui && !editor.ConfirmaExclusao())
+        return;
     try {
         // What is still being typed belongs to the row that is saved first.
         ExecutaOnExit();
@@ -1090,7 +1094,7 @@ void TF_Parametro_Balanca::operaLista(db::Query& lista, framework::TF_DetailGrid
             editor.AlteraRegistro(lista);
             break;
         case Operacao::Exclui:
-            editor.ExcluiRegistro(lista, true);
+            editor.ExcluiRegistro(lista, false, 6);
             break;
         }
     } catch (...) {

@@ -1,6 +1,8 @@
 #include "DetalheFixture.h"
 #include "detail/AbaDetalhe.h"
+#include "detail/AbaEstacoesTrabalho.h"
 #include "detail/AbaEstoque.h"
+#include "detail/AbaEtiquetas.h"
 #include "detail/AbaPesagemGeral.h"
 #include "detail/CampoCodigo.h"
 #include "detail/TF_ParametroDetalhe.h"
@@ -8,6 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/PromptScript.h"
 
 #include <QApplication>
@@ -279,6 +282,33 @@ private slots:
         QCOMPARE(m_fixture->db().value("SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS").toInt(), 2);
         QCOMPARE(script.texts(),
                  QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
+        QVERIFY(m_fixture->erros.isEmpty());
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs also while a grid holds
+    // the cursor: the grid does not keep them for its cell cursor.
+    void ctrlTabSwitchesTabsFromInsideAGrid()
+    {
+        QStringList abas;
+        m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+            QVERIFY(ativa(detalhe));
+            const auto atual = [&] {
+                return detalhe.PageControl1->tabText(detalhe.PageControl1->currentIndex());
+            };
+            detalhe.PageControl1->setCurrentWidget(detalhe.TS_Etiquetas);
+            ui::DataGrid* numeros = detalhe.TS_Etiquetas->DBGrid_NumeroEtiqueta;
+            numeros->setFocus();
+            QCOMPARE(QApplication::focusWidget(), numeros);
+            QTest::keyClick(numeros, Qt::Key_Tab, Qt::ControlModifier);
+            abas << atual();
+            ui::DataGrid* estacoes = detalhe.TS_EstacoesTrabalho->grdEstacoes;
+            estacoes->setFocus();
+            QCOMPARE(QApplication::focusWidget(), estacoes);
+            QTest::keyClick(estacoes, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            abas << atual();
+        });
+        QCOMPARE(abas, (QStringList{QStringLiteral("Estações de Trabalho"),
+                                    QStringLiteral("Etiquetas")}));
         QVERIFY(m_fixture->erros.isEmpty());
     }
 

@@ -144,6 +144,9 @@ private slots:
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
         QCOMPARE(linha(2).isEmpty(), confirma);
         QCOMPARE(m_fixture->lista().DS_MainTable->rowCount(), confirma ? 1 : 2);
+        // Answered No, the same row stays current.
+        if (!confirma)
+            QCOMPARE(m_fixture->lista().MainTable->fieldByName("CODIGO_EMPRESA")->asInteger(), 2);
         QCOMPARE(this->jobs(), jobs);
         QCOMPARE(linha(1), empresa1);
         QVERIFY(m_fixture->lista().findChildren<TF_ParametroDetalhe*>().isEmpty());

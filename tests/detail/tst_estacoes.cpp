@@ -181,27 +181,47 @@ private slots:
         QVERIFY(m_fixture->erros.isEmpty());
     }
 
+    // Answered No, "Exclui" changes nothing: the list is not read again and
+    // the same workstation stays current, so the next "Exclui" deletes that
+    // one and no other.
     void excluiPerguntaAntes_data()
     {
-        QTest::addColumn<bool>("sim");
+        QTest::addColumn<QList<bool>>("respostas");
         QTest::addColumn<QList<int>>("restantes");
-        QTest::newRow("não") << false << QList<int>{1, 2, 3};
-        QTest::newRow("sim") << true << QList<int>{1, 3};
+        QTest::addColumn<int>("atualDepois");
+        QTest::newRow("não") << QList<bool>{false} << QList<int>{1, 2, 3} << 3;
+        QTest::newRow("sim") << QList<bool>{true} << QList<int>{1, 2} << 1;
+        QTest::newRow("não, depois sim") << QList<bool>{false, true} << QList<int>{1, 2} << 1;
     }
     void excluiPerguntaAntes()
     {
-        QFETCH(bool, sim);
+        QFETCH(QList<bool>, respostas);
         QFETCH(QList<int>, restantes);
-        ui::PromptScript respostas({sim ? ui::PromptButton::Yes : ui::PromptButton::No});
+        QFETCH(int, atualDepois);
+        QList<ui::PromptButton> botoes;
+        for (bool sim : respostas)
+            botoes << (sim ? ui::PromptButton::Yes : ui::PromptButton::No);
+        ui::PromptScript script(botoes);
         QList<int> lidas;
+        QList<int> atuais;
         m_fixture->altera(1, [&](TF_ParametroDetalhe& d) {
             AbaEstacoesTrabalho& aba = *d.TS_EstacoesTrabalho;
-            QVERIFY(aba.Q_Parametro_Balanca->locate(QStringLiteral("ID_PARAMETRO_BALANCA"), {2}));
-            aba.b_excluiEstacao->click();
+            d.PageControl1->setCurrentWidget(&aba);
+            const QRect celula = aba.grdEstacoes->visualRect(aba.grdEstacoes->model()->index(2, 1));
+            QTest::mouseClick(aba.grdEstacoes->viewport(), Qt::LeftButton, {}, celula.center());
+            QCOMPARE(atual(*aba.Q_Parametro_Balanca), 3);
+            for (int i = 0; i < respostas.size(); ++i) {
+                aba.b_excluiEstacao->click();
+                atuais << atual(*aba.Q_Parametro_Balanca);
+            }
             lidas = chaves(*aba.Q_Parametro_Balanca);
         });
-        QCOMPARE(respostas.texts().value(0), QStringLiteral("Deseja excluir registro?"));
+        QCOMPARE(script.texts(),
+                 QStringList(respostas.size(), QStringLiteral("Deseja excluir registro?")));
         QCOMPARE(lidas, restantes);
+        QCOMPARE(atuais.last(), atualDepois);
+        if (respostas.size() > 1)
+            QCOMPARE(atuais.first(), 3);
         QCOMPARE(m_fixture->db().rows(
                      QStringLiteral("select id_parametro_balanca from kavro_pcp.parametro_balanca "
                                     "where codigo_empresa = 1 order by 1")),

@@ -1012,6 +1012,8 @@ void TstDetalheLabelsEntry::aRefusedWriteKeepsTheRowAndIsSentAgain()
     QCOMPARE(depois, (QStringList{"000000000", "00000000", "999"}));
 }
 
+// A user who may not change opens the row read-only: no list row goes into
+// edit, whatever the grid is offered, and the editor closes without a write.
 void TstDetalheLabelsEntry::userWithoutUpdateChangesNoList()
 {
     m_fixture->setPermissoes(0, 1, 0);
@@ -1025,6 +1027,9 @@ void TstDetalheLabelsEntry::userWithoutUpdateChangesNoList()
     const QStringList retornoAntes = m_fixture->db().rows(retorno);
     QStringList avisos;
     bool algumHabilitado = true;
+    bool fechou = false;
+    db::DatasetState estadoDaLista = db::DatasetState::Inactive;
+    db::DatasetState estadoDosProdutos = db::DatasetState::Inactive;
     m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
         AbaEtiquetas* etiquetas = editor.TS_Etiquetas;
         AbaEntradaProducao* entrada = editor.TS_EntradaProducao;
@@ -1037,26 +1042,40 @@ void TstDetalheLabelsEntry::userWithoutUpdateChangesNoList()
         clica(grade, celula(grade, QStringLiteral("ID_PARAMETRO_NUMERO_ETIQUETA"), 1,
                             AbaEtiquetas::colunaImprimeEmpresa));
         ui::PromptScript recusas;
-        // What the grid and the buttons no longer offer is refused by the list itself.
+        // A double click, typing and Space in the grid put no row into edit.
+        const QModelIndex empresa =
+            celula(grade, QStringLiteral("ID_PARAMETRO_NUMERO_ETIQUETA"), 1, 2);
+        clica(grade, empresa);
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {},
+                           grade->visualRect(empresa).center());
+        QTest::keyClicks(grade, QStringLiteral("7"));
+        grade->setCurrentIndex(celula(grade, QStringLiteral("ID_PARAMETRO_NUMERO_ETIQUETA"), 1,
+                                      AbaEtiquetas::colunaImprimeEmpresa));
+        QTest::keyClick(grade, Qt::Key_Space);
         db::Query& lista = *etiquetas->qryParametroEtiqueta;
-        lista.edit();
-        lista.fieldByName(QStringLiteral("EMPRESA"))->setValue(55);
-        QVERIFY_THROWS_EXCEPTION(db::Abort, lista.post());
-        lista.cancel();
+        estadoDaLista = lista.state();
+        // What the grid and the buttons no longer offer is refused by the list itself.
+        QVERIFY_THROWS_EXCEPTION(db::Abort, lista.edit());
+        QCOMPARE(lista.state(), db::DatasetState::Browse);
         QVERIFY_THROWS_EXCEPTION(db::Abort, lista.remove());
         db::Query& produtos = *entrada->Q_ProdutosRetornoMP;
-        produtos.edit();
-        produtos.fieldByName(QStringLiteral("TIPO_PECA_RETORNO"))->setValue(3);
-        QVERIFY_THROWS_EXCEPTION(db::Abort, produtos.post());
-        produtos.cancel();
+        QVERIFY_THROWS_EXCEPTION(db::Abort, produtos.edit());
+        QCOMPARE(produtos.state(), db::DatasetState::Browse);
         QVERIFY_THROWS_EXCEPTION(db::Abort, produtos.remove());
         mostraAba(editor, entrada);
         clica(
             entrada->cxGridProdutosRetornoMP,
             celula(entrada->cxGridProdutosRetornoMP, QStringLiteral("SEQUENCIAL_PRODUTO"), 22, 6));
+        estadoDosProdutos = produtos.state();
         avisos = recusas.texts();
+        // Leaving needs no write: Esc closes at once.
+        QTest::keyClick(entrada->cxGridProdutosRetornoMP, Qt::Key_Escape);
+        fechou = !editor.isVisible();
     });
     QVERIFY(!algumHabilitado);
+    QVERIFY(fechou);
+    QCOMPARE(estadoDaLista, db::DatasetState::Browse);
+    QCOMPARE(estadoDosProdutos, db::DatasetState::Browse);
     QCOMPARE(avisos.size(), 4);
     for (const QString& aviso : avisos)
         QCOMPARE(aviso, QStringLiteral("Usuário sem permissão para alterar registros!"));

@@ -12,6 +12,7 @@
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/PromptScript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -470,6 +471,71 @@ private slots:
         QCOMPARE(depoisDoReenvio, (QStringList{"ARIBEIRO:A", "JPEREIRA:A", "MSOUZA:A"}));
     }
 
+    // A release permission without its login is no row: whatever posts the
+    // list's pending row discards it instead, and it is never written.
+    void aReleaseRowWithoutItsLoginIsNeverWritten_data()
+    {
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<int>("linhasNaGrade");
+        QTest::newRow("Esc") << "Esc" << 2;
+        QTest::newRow("Sair") << "Sair" << 2;
+        QTest::newRow("Grava") << "Grava" << 2;
+        QTest::newRow("Novo") << "Novo" << 0;
+        QTest::newRow("Adiciona again") << "Adiciona" << 3;
+        QTest::newRow("Exclui, no question") << "Exclui" << 2;
+        QTest::newRow("login search cancelled") << "Pesquisa" << 2;
+    }
+    void aReleaseRowWithoutItsLoginIsNeverWritten()
+    {
+        QFETCH(QString, passo);
+        QFETCH(int, linhasNaGrade);
+        ui::PromptScript respostas({ui::PromptButton::No});
+        int linhas = -1;
+        int pesquisas = 0;
+        m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+            AbaPermissoes& a = aba(detalhe);
+            detalhe.PageControl1->setCurrentWidget(&a);
+            a.B_AdicionaPermissao->click();
+            QCOMPARE(a.Q_Permissoes->state(), db::DatasetState::Insert);
+            if (passo == QLatin1String("Esc")) {
+                QWidget* foco = QApplication::focusWidget();
+                QTest::keyClick(foco ? foco : &detalhe, Qt::Key_Escape);
+            } else if (passo == QLatin1String("Sair")) {
+                detalhe.B_Sair->click();
+            } else if (passo == QLatin1String("Grava")) {
+                detalhe.B_Grava->click();
+            } else if (passo == QLatin1String("Novo")) {
+                detalhe.B_Novo->click();
+            } else if (passo == QLatin1String("Adiciona")) {
+                a.B_AdicionaPermissao->click();
+            } else if (passo == QLatin1String("Exclui")) {
+                a.B_ExcluiPermissao->click();
+            } else {
+                const int nova = a.Q_Permissoes->currentRow();
+                pesquisas = pesquisa([&] { clicaUsuario(a.DBGrid_Permissoes, nova); }, {}).vezes;
+                QCOMPARE(a.Q_Permissoes->state(), db::DatasetState::Browse);
+            }
+            linhas = a.Q_Permissoes->isActive() ? a.Q_Permissoes->recordCount() : -1;
+        });
+        if (passo == QLatin1String("Pesquisa"))
+            QCOMPARE(pesquisas, 1);
+        if (passo == QLatin1String("Exclui"))
+            QVERIFY(respostas.texts().isEmpty());
+        QCOMPARE(linhas, linhasNaGrade);
+        QCOMPARE(m_fixture->db().rows(liberacoes.arg(1)),
+                 (QStringList{"ARIBEIRO:L", "JPEREIRA:A"}));
+        QCOMPARE(m_fixture->db()
+                     .value(QStringLiteral("select count(*) from "
+                                           "KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO"))
+                     .toInt(),
+                 m_fixture->db()
+                     .value(QStringLiteral("select count(*) from "
+                                           "KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO where "
+                                           "USUARIO is not null"))
+                     .toInt());
+        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join('\n')));
+    }
+
     void aUserWithTheNoUpdateFlagChangesNeitherList()
     {
         m_fixture->setPermissoes(0, 1, 0);
@@ -493,16 +559,20 @@ private slots:
             ui::ErrorRouter::run([&] { a.adicionaLiberacao(); });
             ui::ErrorRouter::run([&] { a.excluiLiberacao(); });
             ui::ErrorRouter::run([&] { a.excluiEstorno(); });
+            QCOMPARE(a.Q_Permissoes->state(), db::DatasetState::Browse);
+            QCOMPARE(a.Q_PermissoesEstornoProducao->state(), db::DatasetState::Browse);
             QCOMPARE(a.Q_Permissoes->recordCount(), 2);
             QCOMPARE(a.Q_PermissoesEstornoProducao->recordCount(), 2);
         });
         QVERIFY(!botoesHabilitados);
         QCOMPARE(pesquisas, 0);
         const QString recusa = QStringLiteral("Usuário sem permissão para alterar registros!");
-        // Each attempt is refused with the one message; the deletes after their question.
+        // The read-only grids take no value; every other attempt is refused
+        // with the one message (the cell buttons before any search), the
+        // deletes after their question.
         const QString pergunta = QStringLiteral("Deseja excluir registro?");
-        QCOMPARE(respostas.texts(), (QStringList{recusa, recusa, recusa, recusa, recusa, recusa,
-                                                 pergunta, recusa, pergunta, recusa}));
+        QCOMPARE(respostas.texts(),
+                 (QStringList{recusa, recusa, recusa, recusa, pergunta, recusa, pergunta, recusa}));
         QCOMPARE(m_fixture->db().rows(liberacoes.arg(1)),
                  (QStringList{"ARIBEIRO:L", "JPEREIRA:A"}));
         QCOMPARE(m_fixture->db().rows(estornos.arg(1)),

@@ -298,7 +298,7 @@ private slots:
         ui::PromptScript prompts;
         for (int answer : answers)
             prompts.addAnswer(ui::PromptButton(answer));
-        editor.ExcluiRegistro(*m_table, pergunta, retorno);
+        QCOMPARE(editor.ExcluiRegistro(*m_table, pergunta, retorno), deleted);
         QCOMPARE(prompts.texts(), asked);
         QVERIFY(!editor.isVisible());
         QCOMPARE(m_fixture->rows(),

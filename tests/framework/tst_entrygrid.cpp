@@ -86,15 +86,20 @@ private slots:
         QCOMPARE(list.NO_Update, noUpdate == 1);
     }
 
-    void firstPostedRowEnablesTheRowButtons_data()
+    // The row buttons follow the rows: the first posted row enables them,
+    // deleting the last one disables them again.
+    void rowButtonsFollowPostAndDelete_data()
     {
         QTest::addColumn<int>("noDelete");
-        QTest::newRow("may delete") << 0;
-        QTest::newRow("no delete") << 1;
+        QTest::addColumn<bool>("deleteLast");
+        QTest::newRow("post, may delete") << 0 << false;
+        QTest::newRow("post, no delete") << 1 << false;
+        QTest::newRow("last row deleted") << 0 << true;
     }
-    void firstPostedRowEnablesTheRowButtons()
+    void rowButtonsFollowPostAndDelete()
     {
         QFETCH(int, noDelete);
+        QFETCH(bool, deleteLast);
         m_fixture->setPermissions(0, 0, noDelete);
         TestList list;
         list.show();
@@ -103,11 +108,17 @@ private slots:
         list.MainTable->fieldByName(QStringLiteral("ID"))->setValue(7);
         list.MainTable->fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("EVA"));
         list.MainTable->post();
-        QVERIFY(list.B_Altera->isEnabled());
-        QVERIFY(list.Altera1->isEnabled());
-        QVERIFY(list.B_Print->isEnabled());
-        QCOMPARE(list.B_Exclui->isEnabled(), noDelete == 0);
-        QCOMPARE(list.Exclui1->isEnabled(), noDelete == 0);
+        if (deleteLast) {
+            QVERIFY(list.B_Exclui->isEnabled());
+            list.MainTable->remove();
+            QVERIFY(list.MainTable->isEmpty());
+        }
+        const bool rows = !deleteLast;
+        QCOMPARE(list.B_Altera->isEnabled(), rows);
+        QCOMPARE(list.Altera1->isEnabled(), rows);
+        QCOMPARE(list.B_Print->isEnabled(), rows);
+        QCOMPARE(list.B_Exclui->isEnabled(), rows && noDelete == 0);
+        QCOMPARE(list.Exclui1->isEnabled(), rows && noDelete == 0);
     }
 
     void hiddenButtonKeepsItsState()

@@ -84,6 +84,34 @@ private slots:
         QCOMPARE(list.focusWidget(), list.DBGrid1);
     }
 
+    // Only a list's standard data grid takes Enter as "next column": the
+    // grids of an editor are grid-toolkit grids, which Enter leaves for the
+    // next control, the row and column staying as they were.
+    void enterInAnEditorsGridMovesToTheNextControl()
+    {
+        m_fixture->addRow(1, QStringLiteral("ANA"));
+        m_fixture->addRow(2, QStringLiteral("BIA"));
+        db::Query rows(QStringLiteral("Data_Base"),
+                       {QStringLiteral("select ID, NOME from KAVRO.TST_FUNC order by ID")});
+        rows.open();
+        ui::DatasetModel model;
+        model.setDataset(&rows);
+        model.setColumns({{QStringLiteral("ID"), QStringLiteral("Id")},
+                          {QStringLiteral("NOME"), QStringLiteral("Nome")}});
+        Fields<TF_DetailGrid5> window;
+        auto* grid = new ui::DataGrid(window.clientArea());
+        grid->setDatasetModel(&model);
+        window.clientLayout()->addWidget(grid);
+        QWidget::setTabOrder(grid, window.memo);
+        showActive(&window);
+        grid->setFocus();
+        grid->setCurrentIndex(model.index(1, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), window.memo);
+        QCOMPARE(grid->currentIndex(), model.index(1, 0));
+        QCOMPARE(rows.recNo(), 2);
+    }
+
     void enterInAMemo_data()
     {
         QTest::addColumn<int>("base");

@@ -177,9 +177,10 @@ void captura(QToolButton* botao, const std::function<void(workstations::TF_Captu
     QCOMPARE(vistos, 1);
 }
 
-// Runs `acao` in the scale item editor that `botao` opens over the workstation
+// Runs `acao` in the scale item editor that `abre` opens over the workstation
 // editor, then closes it if it stayed open.
-void editaBalanca(QToolButton* botao, const std::function<void(TF_ParametroBalancaItem&)>& acao)
+void noItem(const std::function<void()>& abre,
+            const std::function<void(TF_ParametroBalancaItem&)>& acao)
 {
     int vistos = 0;
     QTimer relogio;
@@ -199,8 +200,13 @@ void editaBalanca(QToolButton* botao, const std::function<void(TF_ParametroBalan
         }
     });
     relogio.start();
-    botao->click();
+    abre();
     QCOMPARE(vistos, 1);
+}
+
+void editaBalanca(QToolButton* botao, const std::function<void(TF_ParametroBalancaItem&)>& acao)
+{
+    noItem([botao] { botao->click(); }, acao);
 }
 
 } // namespace
@@ -880,6 +886,73 @@ private slots:
                                            "where id_parametro_balanca_item = 1"))
                      .toInt(),
                  250);
+    }
+
+    // Answered No, "Exclui Balança" changes nothing: the workstation is not
+    // saved, the list is not read again and the same scale stays current;
+    // answered Yes next, that scale goes and no other.
+    void excluiBalancaRespondidoNaoNaoMudaNada()
+    {
+        Estacoes e;
+        e.define(1, QStringLiteral("QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'"));
+        const QString itens = QStringLiteral("select id_parametro_balanca_item from "
+                                             "kavro_pcp.parametro_balanca_item where "
+                                             "id_parametro_balanca = 1 order by 1");
+        QCOMPARE(e.banco.rows(itens), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        const QVariant nome = e.valor(1, QStringLiteral("NOME_ALIAS"));
+        ui::PromptScript respostas({ui::PromptButton::No, ui::PromptButton::Yes});
+        QVariant nomeDepoisDoNao;
+        int atualDepoisDoNao = 0;
+        e.altera(1, [&](TF_Parametro_Balanca& j) {
+            digita(j.controleDoCampo(QStringLiteral("NOME_ALIAS")), QStringLiteral("BALANÇA B"));
+            j.grdBalanca->setCurrentIndex(j.DS_BalancaItem->index(1, 0));
+            j.btnExcluiBalancaItem->click();
+            nomeDepoisDoNao = e.valor(1, QStringLiteral("NOME_ALIAS"));
+            atualDepoisDoNao =
+                int(j.qryBalancaItem->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"))
+                        ->asInteger());
+            j.btnExcluiBalancaItem->click();
+        });
+        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+        QCOMPARE(respostas.texts(), QStringList(2, QStringLiteral("Deseja excluir registro?")));
+        QCOMPARE(nomeDepoisDoNao, nome);
+        QCOMPARE(atualDepoisDoNao, 2);
+        QCOMPARE(e.banco.rows(itens), QStringList{QStringLiteral("1")});
+        // Yes saved what was typed before deleting.
+        QCOMPARE(e.valor(1, QStringLiteral("NOME_ALIAS")).toString(), QStringLiteral("BALANÇA B"));
+    }
+
+    // Ins belongs to the scale grid's "&Adiciona" while the grid has the
+    // focus, and to the window's "&Novo" elsewhere.
+    void insertNaGradeAdicionaBalancaForaDelaNovaEstacao()
+    {
+        Estacoes e;
+        e.define(1, QStringLiteral("QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'"));
+        ui::PromptScript respostas({ui::PromptButton::No, ui::PromptButton::No});
+        bool itemNovo = false;
+        bool estacaoNova = false;
+        bool estacaoNovaNaGrade = true;
+        e.altera(1, [&](TF_Parametro_Balanca& j) {
+            QApplication::setActiveWindow(&j);
+            j.PageControl1->setCurrentWidget(j.TS_Balanca);
+            j.grdBalanca->setFocus();
+            QCOMPARE(QApplication::focusWidget(), j.grdBalanca);
+            noItem([&] { QTest::keyClick(j.grdBalanca, Qt::Key_Insert); },
+                   [&](TF_ParametroBalancaItem& item) {
+                       itemNovo =
+                           item.MainTable && item.MainTable->state() == db::DatasetState::Insert;
+                   });
+            estacaoNovaNaGrade = j.MainTable->state() == db::DatasetState::Insert;
+            QApplication::setActiveWindow(&j);
+            QWidget* nome = j.controleDoCampo(QStringLiteral("NOME_ALIAS"));
+            nome->setFocus();
+            QTest::keyClick(nome, Qt::Key_Insert);
+            estacaoNova = j.MainTable->state() == db::DatasetState::Insert;
+        });
+        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+        QVERIFY(itemNovo);
+        QVERIFY(!estacaoNovaNaGrade);
+        QVERIFY(estacaoNova);
     }
 
     // The "Padrão" check of a scale is written at once, outside the

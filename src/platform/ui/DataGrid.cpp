@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -140,6 +141,16 @@ void DataGrid::clickButton(const QModelIndex& index)
 
 bool DataGrid::event(QEvent* event)
 {
+    // Ctrl+Tab and Ctrl+Shift+Tab belong to the pages around the grid, not
+    // to its cell cursor: the key goes on to them.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            event->ignore();
+            return false;
+        }
+    }
     return ErrorRouter::handleEvent([&] { return QTableView::event(event); });
 }
 
