@@ -1,7 +1,6 @@
 #include "HostOptions.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace {
 
@@ -23,13 +22,30 @@ Options:
   --non-modal        open the parameter list without waiting for it
   --screenshot FILE  write a PNG of the module's window on top once it is
                      shown (the list, or the clock warning), then close it
-  --verbose          print what the module's windows show
-  --help             show this text
+  --verbose          print what the module's window on top shows once it is
+                     shown, then close it (as --screenshot does)
+  --help             show this text (needs no display)
 
 Settings of the module's own connection, used only without a host handle,
 come from the environment (PCP_DB_FILE, PCP_DB_USER, PCP_DB_PASSWORD,
 PCP_ROLE_PASSWORD) or from the INI file named by PCP_SETTINGS.
 )";
+
+// The options erp-host knows; values are read by name.
+void declareOptions(QCommandLineParser& parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({
+        QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),
+        QCommandLineOption(QStringLiteral("db"), QString(), QStringLiteral("FILE")),
+        QCommandLineOption(QStringLiteral("language"), QString(), QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("company"), QString(), QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("user"), QString(), QStringLiteral("LOGIN")),
+        QCommandLineOption(QStringLiteral("non-modal")),
+        QCommandLineOption(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE")),
+        QCommandLineOption(QStringLiteral("verbose")),
+    });
+}
 
 } // namespace
 
@@ -38,24 +54,20 @@ QString HostOptions::helpText()
     return QString::fromUtf8(help);
 }
 
-bool HostOptions::parse(const QCoreApplication& app, QString& error)
+bool HostOptions::asksForHelp(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    const QCommandLineOption dbOption(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption languageOption(QStringLiteral("language"), QString(),
-                                            QStringLiteral("N"));
-    const QCommandLineOption companyOption(QStringLiteral("company"), QString(),
-                                           QStringLiteral("N"));
-    const QCommandLineOption userOption(QStringLiteral("user"), QString(), QStringLiteral("LOGIN"));
-    const QCommandLineOption nonModalOption(QStringLiteral("non-modal"));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QString(),
-                                              QStringLiteral("FILE"));
-    const QCommandLineOption verboseOption(QStringLiteral("verbose"));
-    parser.addOptions({helpOption, dbOption, languageOption, companyOption, userOption,
-                       nonModalOption, screenshotOption, verboseOption});
-    if (!parser.parse(app.arguments())) {
+    declareOptions(parser);
+    // The window system's own options are unknown here; they do not hide --help.
+    parser.parse(arguments);
+    return parser.isSet(QStringLiteral("help"));
+}
+
+bool HostOptions::parse(const QStringList& arguments, QString& error)
+{
+    QCommandLineParser parser;
+    declareOptions(parser);
+    if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
     }
@@ -63,33 +75,32 @@ bool HostOptions::parse(const QCoreApplication& app, QString& error)
         error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
         return false;
     }
-    helpRequested = parser.isSet(helpOption);
-    if (parser.isSet(dbOption)) {
+    if (parser.isSet(QStringLiteral("db"))) {
         defaultDatabase = false;
-        database = parser.value(dbOption);
+        database = parser.value(QStringLiteral("db"));
     } else {
         database = QStringLiteral("demo/erp-demo.db");
     }
-    if (parser.isSet(languageOption)) {
+    if (parser.isSet(QStringLiteral("language"))) {
         bool ok = false;
-        language = parser.value(languageOption).toInt(&ok);
+        language = parser.value(QStringLiteral("language")).toInt(&ok);
         if (!ok || language < 1 || language > 3) {
             error = QStringLiteral("--language must be 1, 2 or 3");
             return false;
         }
     }
-    if (parser.isSet(companyOption)) {
+    if (parser.isSet(QStringLiteral("company"))) {
         bool ok = false;
-        company = parser.value(companyOption).toDouble(&ok);
+        company = parser.value(QStringLiteral("company")).toDouble(&ok);
         if (!ok || company <= 0) {
             error = QStringLiteral("--company must be a positive company code");
             return false;
         }
     }
-    if (parser.isSet(userOption))
-        user = parser.value(userOption);
-    modal = !parser.isSet(nonModalOption);
-    verbose = parser.isSet(verboseOption);
-    screenshot = parser.value(screenshotOption);
+    if (parser.isSet(QStringLiteral("user")))
+        user = parser.value(QStringLiteral("user"));
+    modal = !parser.isSet(QStringLiteral("non-modal"));
+    verbose = parser.isSet(QStringLiteral("verbose"));
+    screenshot = parser.value(QStringLiteral("screenshot"));
     return true;
 }

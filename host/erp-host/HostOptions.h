@@ -3,17 +3,18 @@
 #include <QString>
 #include <QStringList>
 
-class QCoreApplication;
-
 // Command line of erp-host.
 class HostOptions {
 public:
-    // Parses the application's arguments. Returns false and fills `error`
-    // when they are wrong; `helpRequested` is set for --help.
-    bool parse(const QCoreApplication& app, QString& error);
+    // Whether the arguments ask for the help text. Needs no application
+    // object, so the help is printed without a display.
+    static bool asksForHelp(const QStringList& arguments);
+
+    // Parses the arguments (the program name first, the window system's own
+    // already taken out). Returns false and fills `error` when they are wrong.
+    bool parse(const QStringList& arguments, QString& error);
     static QString helpText();
 
-    bool helpRequested = false;
     bool defaultDatabase = true;
     QString database;
     int language = 1;

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QToolButton>
 
 SearchDialog::SearchDialog(QWidget* parent)
@@ -38,8 +39,10 @@ SearchDialog::SearchDialog(QWidget* parent)
     ui::ErrorRouter::connect(ok, &QToolButton::clicked, this, [this] { confirm(); });
     ui::ErrorRouter::connect(cancel, &QToolButton::clicked, this, [this] { reject(); });
 
-    // Enter confirms only in the grid: in the search text it runs the search.
-    // The window's menu lists "OK" without a key.
+    // Enter confirms in the grid, and in every other control that does not
+    // take it (keyPressEvent); in the search text it runs the search. A key on
+    // the window's own entry would be ambiguous with those of the grid and the
+    // text, so the window's menu lists "OK" without one.
     auto* gridOk = new QAction(QStringLiteral("OK"), m_grid);
     gridOk->setObjectName(QStringLiteral("OK1"));
     gridOk->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -71,6 +74,16 @@ SearchDialog::~SearchDialog() = default;
 SearchDialog::CloseOnExit::~CloseOnExit()
 {
     m_query.close();
+}
+
+void SearchDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        confirm();
+        return;
+    }
+    ui::ModuleDialog::keyPressEvent(event);
 }
 
 void SearchDialog::confirm()

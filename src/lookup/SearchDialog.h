@@ -71,6 +71,10 @@ protected:
     ui::DataGrid* grid() const { return m_grid; }
     ui::DatasetModel* model() const { return m_model; }
 
+    // Enter that no control took (the column or operator list, a case mode)
+    // is the window's "OK".
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     db::Query* m_query;
     ui::DatasetModel* m_model;

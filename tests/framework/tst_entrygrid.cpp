@@ -139,7 +139,10 @@ private slots:
         TestList list;
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        const QStringList original = list.MainTable->sql();
+        // The test list's own statement, as the fixture writes it.
+        const QStringList original{QStringLiteral("SELECT ID, NOME, ADMISSAO"),
+                                   QStringLiteral("  FROM KAVRO.TST_FUNC")};
+        QCOMPARE(list.MainTable->sql(), original);
 
         clickTitle(list.DBGrid1, 1);
         QCOMPARE(list.MainTable->sql(),

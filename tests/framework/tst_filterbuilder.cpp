@@ -79,7 +79,10 @@ private slots:
         m_fixture->addRow(13, QStringLiteral("ABEL"));
         TestList list;
         list.show();
-        const QStringList original = list.MainTable->sql();
+        // The test list's own statement, as the fixture writes it.
+        const QStringList original{QStringLiteral("SELECT ID, NOME, ADMISSAO"),
+                                   QStringLiteral("  FROM KAVRO.TST_FUNC")};
+        QCOMPARE(list.MainTable->sql(), original);
         list.CliqueTitulo(QStringLiteral("NOME"));
         QCOMPARE(runFilter(list, {cond(QStringLiteral("NOME"), QStringLiteral("INICIADO"),
                                        QStringLiteral("A"))}),

@@ -1,5 +1,6 @@
 #include "FrameworkFixture.h"
 #include "framework/TF_DetailGrid5.h"
+#include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_Single_Form5.h"
 #include "framework/TFilter5.h"
 #include "module/ModalWatcher.h"
@@ -8,7 +9,11 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,7 +25,7 @@ namespace {
 // The same three fields in a window of any base: an edit, a memo, an edit.
 template <class Base> class Fields : public Base {
 public:
-    Fields()
+    explicit Fields(QWidget* parent = nullptr) : Base(parent)
     {
         first = new TestEdit(nullptr, QStringLiteral("PRIMEIRO"), this->clientArea());
         memo = new QPlainTextEdit(this->clientArea());
@@ -271,6 +276,66 @@ private slots:
         });
     }
 
+    void escClosesAnOpenListOnly_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QString>("popup");
+        for (const auto& [name, base] : {std::pair{"TF_Single_Form5", 0}, {"TF_DetailGrid5", 2}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, drop-down list").arg(name)))
+                << base << "list";
+            QTest::newRow(qPrintable(QStringLiteral("%1, completer").arg(name)))
+                << base << "completer";
+        }
+    }
+    void escClosesAnOpenListOnly()
+    {
+        QFETCH(int, base);
+        QFETCH(QString, popup);
+        runOnBase(base, [&](auto& window) {
+            auto* combo = new QComboBox(window.clientArea());
+            combo->addItems(
+                {QStringLiteral("Par"), QStringLiteral("Ímpar"), QStringLiteral("Nenhuma")});
+            window.clientLayout()->addWidget(combo);
+            showActive(&window);
+            combo->setFocus();
+            if (popup == QLatin1String("list")) {
+                combo->showPopup();
+            } else {
+                combo->setEditable(true);
+                combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+                combo->lineEdit()->clear();
+                QTest::keyClicks(combo->lineEdit(), "N");
+            }
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QWidget* open = QApplication::activePopupWidget();
+            // The key goes where the application sends keys while a list is open.
+            // The key goes where the application sends keys while a list is open.
+            qDebug() << "DBG" << open << open->focusWidget() << QApplication::focusWidget();
+            QObject::connect(
+                window.template findChild<QAction*>("Sair1"), &QAction::triggered, [&] {
+                    qDebug() << "DBG Sair1 triggered, popup" << QApplication::activePopupWidget();
+                });
+            QObject::connect(&window, &QDialog::finished, [&] { qDebug() << "DBG finished"; });
+            struct Spy : QObject {
+                bool eventFilter(QObject* o, QEvent* e) override
+                {
+                    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress ||
+                         e->type() == QEvent::Shortcut))
+                        qDebug() << "DBG ev" << e->type() << o << e->isAccepted()
+                                 << QApplication::activePopupWidget();
+                    return false;
+                }
+            } spy;
+            qApp->installEventFilter(&spy);
+            QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, Qt::Key_Escape);
+            QTRY_VERIFY(!open->isVisible());
+            QVERIFY(window.isVisible());
+            // With the list closed, Esc is the window's again.
+            QTest::keyClick(combo, Qt::Key_Escape);
+            QVERIFY(!window.isVisible());
+        });
+    }
+
     void listShortcutsPressTheirButtons()
     {
         m_fixture->addRow(1, QStringLiteral("ANA"));
@@ -287,6 +352,50 @@ private slots:
         QCOMPARE(list.novoClicks, 1); // a disabled button is not pressed
     }
 
+    void windowsOpenCentredOnTheScreen_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::newRow("TF_Single_Form5") << 0;
+        QTest::newRow("TF_EntryGrid5") << 1;
+        QTest::newRow("TF_DetailGrid5") << 2;
+        QTest::newRow("TFilter5") << 3;
+    }
+    void windowsOpenCentredOnTheScreen()
+    {
+        QFETCH(int, base);
+        // The module's windows hang from a hidden owner in a corner of the screen.
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 150);
+        runOnBase(
+            base,
+            [&](auto& window) {
+                window.resize(320, 240);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(centredOnTheScreen(window));
+            },
+            &owner);
+    }
+
+    void filterBuilderOpensCentredOnTheScreen()
+    {
+        m_fixture->addRow(1, QStringLiteral("ANA"));
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 150);
+        TestList list(&owner);
+        list.resize(700, 500);
+        showActive(&list);
+        bool centred = false;
+        ModalWatcher watcher([&](QWidget* builder) {
+            QVERIFY(qobject_cast<TF_FiltroGlobal2*>(builder));
+            centred = centredOnTheScreen(*builder);
+        });
+        QTest::mouseClick(list.B_Filtro, Qt::LeftButton);
+        QCOMPARE(watcher.seen, 1);
+        QVERIFY(centredOnTheScreen(list));
+        QVERIFY(centred);
+    }
+
     void toolbarButtonsNeverTakeTheFocus()
     {
         TestList list;
@@ -300,31 +409,44 @@ private slots:
     }
 
 private:
-    template <class F> void runOnBase(int base, F f)
+    template <class F> void runOnBase(int base, F f, QWidget* owner = nullptr)
     {
         switch (base) {
         case 0: {
-            Fields<TF_Single_Form5> w;
+            Fields<TF_Single_Form5> w(owner);
             f(w);
             break;
         }
         case 1: {
             m_fixture->addRow(1, QStringLiteral("ANA"));
-            Fields<TestList> w;
+            Fields<TestList> w(owner);
             f(w);
             break;
         }
         case 2: {
-            Fields<TF_DetailGrid5> w;
+            Fields<TF_DetailGrid5> w(owner);
             f(w);
             break;
         }
         default: {
-            Fields<TFilter5> w;
+            Fields<TFilter5> w(owner);
             f(w);
             break;
         }
         }
+    }
+
+    // The frame of `window` sits in the middle of its screen's free area.
+    static bool centredOnTheScreen(const QWidget& window)
+    {
+        const QRect area = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        const int dx = (frame.left() - area.left()) - (area.right() - frame.right());
+        const int dy = (frame.top() - area.top()) - (area.bottom() - frame.bottom());
+        if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
+            return true;
+        qWarning() << "frame" << frame << "area" << area;
+        return false;
     }
 
     std::unique_ptr<FrameworkFixture> m_fixture;

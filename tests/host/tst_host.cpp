@@ -59,13 +59,29 @@ private slots:
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QStringLiteral(", "))));
     }
 
+    void helpListsTheOptions_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("offscreen") << "offscreen";
+        // No display at all: the help is printed before any window system starts.
+        QTest::newRow("no display") << "xcb";
+    }
     void helpListsTheOptions()
     {
-        const Run run = host({QStringLiteral("--help")});
-        QCOMPARE(run.exitCode, 0);
+        QFETCH(QString, platform);
+        const Run run =
+            host({QStringLiteral("--help")}, {{QStringLiteral("QT_QPA_PLATFORM"), platform},
+                                              {QStringLiteral("DISPLAY"), QString()},
+                                              {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.out.startsWith(QStringLiteral("Usage: erp-host [options]\n")));
         for (const char* option : {"--db FILE", "--language N", "--company N", "--user LOGIN",
-                                   "--non-modal", "--screenshot FILE", "--help"})
+                                   "--non-modal", "--screenshot FILE", "--verbose", "--help"})
             QVERIFY2(run.out.contains(QLatin1String(option)), option);
+        QVERIFY(run.out.contains(
+            QStringLiteral("  --verbose          print what the module's window on top shows "
+                           "once it is\n"
+                           "                     shown, then close it (as --screenshot does)\n")));
     }
 
     void freshDemoDatabaseShowsTheParameterList()
@@ -277,8 +293,9 @@ private slots:
 
 private:
     // Runs erp-host in the test folder with secrets in its environment and
-    // checks that none of them shows in what it prints.
-    Run host(const QStringList& arguments)
+    // checks that none of them shows in what it prints. `environment` sets
+    // variables over the test's own; an empty value removes one.
+    Run host(const QStringList& arguments, const QList<QPair<QString, QString>>& environment = {})
     {
         const QStringList secrets{
             QStringLiteral("Pw7q2db9"), QStringLiteral("R0LESECRET0123456789ABCDEFGHI"),
@@ -294,6 +311,12 @@ private:
         env.insert(QStringLiteral("PCP_ROLE_PASSWORD"), secrets[1]);
         env.insert(QStringLiteral("ERPDB_ROLE_PASSWORD"), secrets[1]);
         env.insert(QStringLiteral("PCP_SETTINGS"), settings.fileName());
+        for (const auto& [name, value] : environment) {
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());

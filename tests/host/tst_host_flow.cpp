@@ -7,10 +7,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -44,23 +44,29 @@ QStringList coluna(TF_Parametro& lista, int indice)
     return valores;
 }
 
-// Answers the module's next message box with OK, keeping its text.
-class Caixa {
+// Answers every message box of the module at once while it lives and keeps
+// its text, so that a failing check never leaves the run waiting on a
+// question: the least committal button is taken (No, Cancel, else OK).
+class Perguntas {
 public:
-    explicit Caixa(QWidget* atual, QStringList& textos)
-        : m_modal(atual, [&textos](QWidget* janela) {
-              if (auto* caixa = qobject_cast<QMessageBox*>(janela)) {
-                  textos.append(caixa->text());
-                  const QList<QAbstractButton*> botoes = caixa->buttons();
-                  QCOMPARE(botoes.size(), 1);
-                  botoes.first()->click();
-              }
-          })
+    Perguntas()
+        : m_anterior(ui::Prompt::setHandler([this](const ui::PromptRequest& pergunta) {
+              textos.append(pergunta.text);
+              for (ui::PromptButton botao : {ui::PromptButton::No, ui::PromptButton::Cancel})
+                  if (pergunta.buttons.testFlag(botao))
+                      return botao;
+              return ui::PromptButton::Ok;
+          }))
     {
     }
+    ~Perguntas() { ui::Prompt::setHandler(std::move(m_anterior)); }
+    Perguntas(const Perguntas&) = delete;
+    Perguntas& operator=(const Perguntas&) = delete;
+
+    QStringList textos;
 
 private:
-    ProximoModal m_modal;
+    ui::Prompt::Handler m_anterior;
 };
 
 } // namespace
@@ -80,19 +86,15 @@ private slots:
         {
             ModuleTestDatabase erp(arquivo, true);
             preparaSessao(erp, 3);
-            roda(erp, pasta.path(), [&](TF_Parametro& lista) {
+            roda(erp, pasta.path(), [&](TF_Parametro& lista, Perguntas& perguntas) {
                 QCOMPARE(coluna(lista, 0), (QStringList{"1", "2"}));
-                QStringList mensagens;
                 bool gravou = false;
                 ProximoModal editor(&lista, [&](QWidget* janela) {
                     auto* detalhe = qobject_cast<TF_ParametroDetalhe*>(janela);
                     QVERIFY(detalhe);
                     QCOMPARE(detalhe->DBEdit_Empresa->text(), nomeEmpresa(erp, 3));
                     QCOMPARE(detalhe->parametros().value("PECAS_MAXIMA_GANCHEIRA").toInt(), 12);
-                    {
-                        Caixa caixa(detalhe, mensagens);
-                        QTest::mouseClick(detalhe->B_Grava, Qt::LeftButton);
-                    }
+                    QTest::mouseClick(detalhe->B_Grava, Qt::LeftButton);
                     QVERIFY(detalhe->isVisible());
                     informaMotivoEstorno(*detalhe, 2);
                     QTest::mouseClick(detalhe->B_Grava, Qt::LeftButton);
@@ -100,8 +102,8 @@ private slots:
                 });
                 QTest::mouseClick(lista.B_Novo, Qt::LeftButton);
                 QCOMPARE(editor.vistos, 1);
-                QCOMPARE(mensagens.size(), 1);
-                QVERIFY(mensagens.first().startsWith(
+                QCOMPARE(perguntas.textos.size(), 1);
+                QVERIFY(perguntas.textos.first().startsWith(
                     QStringLiteral("O Campo \"Motivo Estorno Última Pesagem\" deve ser")));
                 QVERIFY(gravou);
                 QCOMPARE(coluna(lista, 0), (QStringList{"1", "2", "3"}));
@@ -115,7 +117,7 @@ private slots:
                      .toInt(),
                  2);
         preparaSessao(erp, 3);
-        roda(erp, pasta.path(), [&](TF_Parametro& lista) {
+        roda(erp, pasta.path(), [&](TF_Parametro& lista, Perguntas& perguntas) {
             QCOMPARE(coluna(lista, 0), (QStringList{"1", "2", "3"}));
             QVERIFY(lista.MainTable->locate(QStringLiteral("CODIGO_EMPRESA"), {3}));
             QVariantMap lido;
@@ -131,6 +133,7 @@ private slots:
             });
             QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
             QCOMPARE(editor.vistos, 1);
+            QCOMPARE(perguntas.textos, QStringList());
             QCOMPARE(lido.value("empresa").toString(), nomeEmpresa(erp, 3));
             QCOMPARE(lido.value("ID_MOTIVO_ESTORNO").toInt(), 2);
             QCOMPARE(lido.value("PECAS_MAXIMA_GANCHEIRA").toInt(), 12);
@@ -144,22 +147,31 @@ private slots:
 private:
     // Starts the module, hands it the connection and opens the list modally;
     // `acao` runs on the list, which is then closed and the module ended.
+    // Message boxes are answered at once (`acao` reads what they asked), and
+    // errors are kept and fail the run instead of opening the error window:
+    // nothing waits for an answer.
     static void roda(const ModuleTestDatabase& erp, const QString& pasta,
-                     const std::function<void(TF_Parametro&)>& acao)
+                     const std::function<void(TF_Parametro&, Perguntas&)>& acao)
     {
+        Perguntas perguntas;
         ModuleApplication::start(pasta);
         ModuleApplication::instance()->dbSync(erp.handle());
+        QStringList erros;
+        ui::ErrorRouter::setHandler([&erros](const std::exception& erro) {
+            erros.append(ui::ErrorRouter::messageOf(erro));
+        });
         int vistas = 0;
         ProximoModal lista(nullptr, [&](QWidget* janela) {
             auto* parametros = qobject_cast<TF_Parametro*>(janela);
             QVERIFY(parametros);
             ++vistas;
-            acao(*parametros);
+            acao(*parametros, perguntas);
             QTest::mouseClick(parametros->B_Sair, Qt::LeftButton);
         });
         ModuleApplication::instance()->openParameters(true);
         ModuleApplication::exit();
         QCOMPARE(vistas, 1);
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
     }
 
     static QString nomeEmpresa(const ModuleTestDatabase& erp, int empresa)

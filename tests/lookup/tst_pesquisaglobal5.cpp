@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -101,6 +102,11 @@ private slots:
             << "Iniciado" << QVariant() << QStringList{"5", "6"};
         QTest::newRow("no hit stays open empty") << "zzz"
                                                  << "Contendo" << QVariant() << QStringList();
+        QTest::newRow("Finalizado, one hit") << "vila"
+                                             << "Finalizado" << QVariant(4.0) << QStringList();
+        QTest::newRow("Finalizado, two hits")
+            << " OFF "
+            << "Finalizado" << QVariant() << QStringList{"5", "6"};
     }
 
     void searchWithOneHitClosesAndReturnsIt()
@@ -192,6 +198,9 @@ private slots:
         QTest::newRow("underscore compared") << " a_c "
                                              << "="
                                              << "a_c" << QStringList{"a_c"};
+        QTest::newRow("Finalizado puts % before") << " off"
+                                                  << "Finalizado"
+                                                  << "%off" << QStringList{"50% off", "50 off"};
     }
 
     void valuesAreBoundNeverPasted()
@@ -209,7 +218,7 @@ private slots:
             // A single hit has closed the dialog and its query; the row it
             // returned is checked below.
             statement = queryOf(*m_dialog)->sql();
-            if (db::Param* param = queryOf(*m_dialog)->findParam(TF_PesquisaGlobal5::parametro))
+            if (db::Param* param = queryOf(*m_dialog)->findParam(QStringLiteral("VALOR_PESQUISA")))
                 boundValue = param->value();
             if (m_dialog->isVisible())
                 shown = column(*m_dialog, 1);
@@ -365,6 +374,80 @@ private slots:
         QVERIFY(!queryOf(*m_dialog)->isActive());
     }
 
+    void escClosesTheOpenListEnterConfirms_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("column list") << "ComboBox1";
+        QTest::newRow("operator list") << "ComboBox2";
+    }
+    void escClosesTheOpenListEnterConfirms()
+    {
+        QFETCH(QString, list);
+        bool openAfterEsc = false;
+        bool openAfterEnter = true;
+        ModalWatcher watcher([&](QWidget* modal) {
+            QVERIFY(activated(*modal));
+            auto* combo = child<QComboBox>(*m_dialog, list);
+            combo->setFocus();
+            // Esc with the list dropped down closes the list only.
+            combo->showPopup();
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY(popup);
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+            QTRY_VERIFY(!popup->isVisible());
+            openAfterEsc = m_dialog->isVisible();
+            QTest::keyClick(combo, Qt::Key_Return);
+            openAfterEnter = m_dialog->isVisible();
+        });
+        const QVariant value =
+            m_dialog->Open(kNames, 2, 2, 3, pgWordSearch, QStringLiteral("Nome"));
+        QCOMPARE(watcher.seen, 1);
+        QVERIFY(openAfterEsc);
+        QVERIFY(!openAfterEnter);
+        QCOMPARE(value.toString(), QStringLiteral("50 off"));
+    }
+
+    void opensCentredWithColumnsThatHoldTheirText()
+    {
+        const QStringList names{QStringLiteral("Costela Janela com Osso Resfr."),
+                                QStringLiteral("Costela Janela com Osso Congel."),
+                                QStringLiteral("Costela Janela com Osso Temp.")};
+        for (int i = 0; i < names.size(); ++i)
+            m_fx->db.exec(
+                QStringLiteral("insert into KAVRO.TST_PESQUISA values (:c, :n)"),
+                {{QStringLiteral("c"), double(100 + i)}, {QStringLiteral("n"), names.at(i)}});
+        // As the module owns it: a hidden owner in a corner of the screen.
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 150);
+        TF_PesquisaGlobal5 dialog(&owner);
+        QRect frame;
+        QRect area;
+        int nameWidth = 0;
+        int shared = 0;
+        int viewport = 0;
+        int widest = 0;
+        ModalWatcher watcher([&](QWidget* modal) {
+            QVERIFY(activated(*modal));
+            ui::DataGrid* grid = gridOf(dialog);
+            QTRY_COMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+            frame = dialog.frameGeometry();
+            area = dialog.screen()->availableGeometry();
+            nameWidth = grid->columnWidth(1);
+            shared = grid->columnWidth(0) + grid->columnWidth(1);
+            viewport = grid->viewport()->width();
+            for (const QString& name : names)
+                widest = std::max(widest, grid->fontMetrics().horizontalAdvance(name));
+        });
+        dialog.Open(kNames, 1, 2, 3, pgWordSearch, QStringLiteral("Código"));
+        QCOMPARE(watcher.seen, 1);
+        QVERIFY2(std::abs((frame.left() - area.left()) - (area.right() - frame.right())) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(frame.left()).arg(frame.width())));
+        QVERIFY(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 1);
+        QVERIFY2(nameWidth > widest + 12,
+                 qPrintable(QStringLiteral("%1 %2").arg(nameWidth).arg(widest)));
+        QCOMPARE(shared, viewport);
+    }
+
     void listModeHidesTheSearch()
     {
         bool panelVisible = true;
@@ -386,6 +469,7 @@ private slots:
     {
         bool enabledEmpty = true;
         bool enabledTyped = false;
+        QStringList operators;
         QStringList afterF3;
         bool gridFocused = false;
         ModalWatcher watcher([&](QWidget* modal) {
@@ -394,6 +478,9 @@ private slots:
             auto* button = child<QToolButton>(*m_dialog, "B_Localizar");
             QCOMPARE(button->text(), QStringLiteral("&Localizar"));
             QCOMPARE(button->toolTip(), QStringLiteral("Localiza um registro"));
+            auto* list = child<QComboBox>(*m_dialog, "ComboBox2");
+            for (int i = 0; i < list->count(); ++i)
+                operators.append(list->itemText(i));
             QVERIFY(edit->hasFocus());
             enabledEmpty = button->isEnabled();
             QTest::keyClicks(edit, "xc");
@@ -410,6 +497,8 @@ private slots:
             QTest::keyClick(gridOf(*m_dialog), Qt::Key_Return);
         });
         QCOMPARE(m_dialog->Open(kNames, 2, 2, 3, pgWordSearch).toString(), QStringLiteral("ABC"));
+        QCOMPARE(operators, (QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">",
+                                         ">=", "<>"}));
         QVERIFY(!enabledEmpty);
         QVERIFY(enabledTyped);
         QVERIFY(afterF3.contains("WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA"));
@@ -450,7 +539,8 @@ private slots:
         QCOMPARE(columnChosen, QStringLiteral("Código"));
         QCOMPARE(operatorChosen, QStringLiteral("="));
         QCOMPARE(rows, 8);
-        QCOMPARE(statement, SearchStatement::wrap(kNames));
+        QCOMPARE(statement, (QStringList{"SELECT * FROM (", kNames, ")", "/* Clausula WHERE */",
+                                         "/* Clausula ORDER BY */"}));
         VERIFY_TRACED(m_fx->trace, "WHERE \"Nome\" LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
         VERIFY_NOT_TRACED(m_fx->trace, "ab");
     }

@@ -3,6 +3,7 @@
 #include "DataGridDelegate.h"
 #include "DatasetModel.h"
 #include "ErrorRouter.h"
+#include "GridColumnFit.h"
 #include "ToolkitLocalizer.h"
 #include "platform/db/Dataset.h"
 
@@ -23,6 +24,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    // A cell shows its text on one line; the columns are sized to hold it.
+    setWordWrap(false);
+    m_columnFit = new GridColumnFit(this);
 }
 
 void DataGrid::setDatasetModel(DatasetModel* model)
@@ -31,6 +35,7 @@ void DataGrid::setDatasetModel(DatasetModel* model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     setModel(model);
+    m_columnFit->follow(model);
     if (!model)
         return;
     connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);

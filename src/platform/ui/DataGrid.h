@@ -9,6 +9,7 @@
 namespace ui {
 
 class DatasetModel;
+class GridColumnFit;
 
 // A grid over a DatasetModel: its current row follows the dataset's and the
 // other way round; an empty grid shows the toolkit's "no data" text. Errors
@@ -16,7 +17,8 @@ class DatasetModel;
 //
 // Columns of the model may be hidden, sized, read-only, check boxes, look-ups
 // or buttons (DatasetModel::Column); a click on a title is signalled (the
-// window sorts in SQL); whole rows are selected, one or several.
+// window sorts in SQL); whole rows are selected, one or several. Columns fit
+// their titles and the fetched rows and share the grid's width (GridColumnFit).
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
 
     void setDatasetModel(DatasetModel* model);
     DatasetModel* datasetModel() const { return m_model; }
+    GridColumnFit* columnFit() const { return m_columnFit; }
 
     // Cells that are not read-only can be edited: typing, F2 or a double click
     // opens the editor.
@@ -66,6 +69,7 @@ private:
     void applyColumns();
 
     DatasetModel* m_model = nullptr;
+    GridColumnFit* m_columnFit = nullptr;
     bool m_syncing = false;
     CellPainter m_cellPainter;
 };

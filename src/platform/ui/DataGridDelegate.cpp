@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,6 +63,14 @@ void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         hook(*painter, option, index);
         painter->restore();
     }
+}
+
+QSize DataGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (kindOf(m_grid, index) == CellKind::Button)
+        size.rwidth() += std::max(size.height(), m_grid->verticalHeader()->defaultSectionSize());
+    return size;
 }
 
 QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

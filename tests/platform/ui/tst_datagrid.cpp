@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 using Column = ui::DatasetModel::Column;
@@ -36,6 +38,9 @@ private slots:
     void titleClickIsSignalled();
     void multiSelectionGivesBookmarks();
     void cellPainterDrawsOverCells();
+    void columnsFitTitlesAndCellsAndShareTheWidth();
+    void columnsWithoutRoomKeepWhatTheyNeed();
+    void columnsAreSizedFromTheFetchedRowsOnly();
 
 private:
     void showGrid(const QList<Column>& columns);
@@ -100,7 +105,9 @@ void TstDataGrid::columnsCaptionsWidthsAndHiddenColumns()
     showGrid({id, name, {QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
     QVERIFY(m_grid->isColumnHidden(0));
     QVERIFY(!m_grid->isColumnHidden(1));
-    QCOMPARE(m_grid->columnWidth(1), 157);
+    // A column's own width is its least: with no room to share it is exact.
+    m_grid->resize(120, 300);
+    QTRY_COMPARE(m_grid->columnWidth(1), 157);
     QCOMPARE(m_model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
     // Hidden columns stay hidden when the columns are set again.
     m_model->setColumns({id, name});
@@ -310,6 +317,128 @@ void TstDataGrid::cellPainterDrawsOverCells()
     const QPoint inside = cellCenter(1, 1);
     QCOMPARE(image.pixelColor(inside), QColor(Qt::red));
     QVERIFY(image.pixelColor(cellCenter(1, 0)) != QColor(Qt::red));
+}
+
+namespace {
+
+// The width a cell needs to show the text whole: the style's margins at both
+// sides of the text, as the grid draws it.
+int textWidth(const QWidget* widget, const QString& text)
+{
+    const int margin = widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget);
+    return widget->fontMetrics().horizontalAdvance(text) + 2 * (margin + 1);
+}
+
+// Likewise for a title.
+int titleWidth(const QHeaderView* header, const QString& text)
+{
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+}
+
+int widthOfVisibleColumns(const ui::DataGrid& grid)
+{
+    int sum = 0;
+    for (int column = 0; column < grid.model()->columnCount(); ++column)
+        if (!grid.isColumnHidden(column))
+            sum += grid.columnWidth(column);
+    return sum;
+}
+
+} // namespace
+
+void TstDataGrid::columnsFitTitlesAndCellsAndShareTheWidth()
+{
+    const QString longName = QStringLiteral("Costela Janela c/ Osso");
+    const QString longTitle = QStringLiteral("Formato Número Caixa Etiqueta");
+    m_table->query().close();
+    m_table->database().exec(QStringLiteral("UPDATE ITEM SET NOME = :n WHERE ID = 2"),
+                             {{QStringLiteral("n"), longName}});
+    m_table->query().open();
+    showGrid({{QStringLiteral("ID"), longTitle},
+              {QStringLiteral("NOME"), QStringLiteral("Nome")},
+              {QStringLiteral("TIPO"), QStringLiteral("T")}});
+    QHeaderView* header = m_grid->horizontalHeader();
+    // Neither the long title over short codes nor the long name is cut.
+    QTRY_VERIFY(m_grid->columnWidth(0) >= titleWidth(header, longTitle));
+    QVERIFY(m_grid->columnWidth(1) >= textWidth(m_grid.get(), longName));
+    QVERIFY(m_grid->columnWidth(2) >= titleWidth(header, QStringLiteral("T")));
+    // The room left over is shared: the columns fill the grid's width.
+    QCOMPARE(widthOfVisibleColumns(*m_grid), m_grid->viewport()->width());
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+
+    // A wider grid shares the new room; a column the user resized keeps its width.
+    const int nameWidth = m_grid->columnWidth(1);
+    m_grid->resize(900, 300);
+    QTRY_COMPARE(widthOfVisibleColumns(*m_grid), m_grid->viewport()->width());
+    QVERIFY(m_grid->columnWidth(1) > nameWidth);
+    const int edge = header->sectionViewportPosition(2) - 1;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, header->height() / 2));
+    QTest::mouseMove(header->viewport(), QPoint(edge - 40, header->height() / 2));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {},
+                        QPoint(edge - 40, header->height() / 2));
+    const int chosen = m_grid->columnWidth(1);
+    QVERIFY2(chosen < nameWidth + 200, qPrintable(QString::number(chosen)));
+    m_grid->resize(700, 300);
+    QTRY_COMPARE(widthOfVisibleColumns(*m_grid), m_grid->viewport()->width());
+    QCOMPARE(m_grid->columnWidth(1), chosen);
+}
+
+void TstDataGrid::columnsWithoutRoomKeepWhatTheyNeed()
+{
+    const QString longName = QStringLiteral("Paleta Bovina Desossada Resfriada Embalada");
+    m_table->query().close();
+    m_table->database().exec(QStringLiteral("UPDATE ITEM SET OBS = :o WHERE ID = 3"),
+                             {{QStringLiteral("o"), longName}});
+    m_table->query().open();
+    // Stretched by the window: the fit takes over, so nothing is cut.
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("Estação Trabalho")},
+              {QStringLiteral("OBS"), QStringLiteral("Observação")}});
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->resize(200, 300);
+    QTRY_VERIFY(m_grid->columnWidth(1) >= textWidth(m_grid.get(), longName));
+    QVERIFY(m_grid->columnWidth(0) >=
+            titleWidth(m_grid->horizontalHeader(), QStringLiteral("Estação Trabalho")));
+    // The grid scrolls sideways instead.
+    QVERIFY(widthOfVisibleColumns(*m_grid) > m_grid->viewport()->width());
+    QTRY_VERIFY(m_grid->horizontalScrollBar()->maximum() > 0);
+}
+
+void TstDataGrid::columnsAreSizedFromTheFetchedRowsOnly()
+{
+    const QString longest = QStringLiteral("Costela Janela com Osso Resfriada Embalada");
+    m_table->query().close();
+    for (int id = 10; id < 400; ++id)
+        m_table->database().exec(
+            QStringLiteral("INSERT INTO ITEM (ID, NOME, OBS) VALUES (:id, 'linha', :obs)"),
+            {{QStringLiteral("id"), double(id)},
+             {QStringLiteral("obs"),
+              id == 399 ? QVariant(longest) : QVariant(QStringLiteral("x"))}});
+    m_table->query().open();
+    const int readByOpening = m_table->query().fetchedCount();
+    QVERIFY(readByOpening < 390);
+    m_model = std::make_unique<ui::DatasetModel>();
+    m_model->setBatchSize(20);
+    m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("Código")},
+                         {QStringLiteral("OBS"), QStringLiteral("Obs")}});
+    m_model->setDataset(&m_table->query());
+    m_grid = std::make_unique<ui::DataGrid>();
+    m_grid->setDatasetModel(m_model.get());
+    m_grid->resize(260, 200);
+    m_grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    QTRY_COMPARE(widthOfVisibleColumns(*m_grid), m_grid->viewport()->width());
+    QTest::qWait(20);
+    // Fitting read no row the query had not read when it opened.
+    QCOMPARE(m_table->query().fetchedCount(), readByOpening);
+    QVERIFY(m_grid->columnWidth(1) < textWidth(m_grid.get(), longest));
+
+    // Once the long row is fetched, its column widens to hold it.
+    m_grid->scrollToBottom();
+    while (m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex());
+    m_grid->scrollToBottom();
+    QTRY_VERIFY(m_grid->columnWidth(1) >= textWidth(m_grid.get(), longest));
 }
 
 QTEST_MAIN(TstDataGrid)
