@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <map>
 
@@ -18,7 +19,8 @@ class Query;
 } // namespace db
 namespace ui {
 class DBEdit;
-}
+class DataControl;
+} // namespace ui
 
 class AbaDetalhe;
 class AbaEstoque;
@@ -112,11 +114,21 @@ protected:
     void B_GravaClick() override;
     void B_SairClick() override;
     bool ControlExit(QWidget* control) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void criaAbas();
     void vincula(QWidget* area);
     void abaMudou(int indice);
+    // The page just made current of an inner page control takes the cursor.
+    void paginaMudou(QTabWidget* paginas);
+    // Cursor into the first field of `pagina`; without one, into the tabs.
+    void focaPrimeiroCampo(QTabWidget* paginas, QWidget* pagina);
+    // A refused exit of a control, remembered with what the control showed:
+    // leaving the window after it was reported gives that value up.
+    void lembraRecusa(QWidget* controle);
+    bool jaRecusado(QWidget* controle) const;
+    void descarta(ui::DataControl& controle);
     void focoMudou(QWidget* agora);
     // Show step 3: "Estoque" becomes the current tab and its focus rule runs.
     void mostraEstoque();
@@ -131,4 +143,6 @@ private:
     QList<db::Dataset*> m_listas;
     QList<AbaDetalhe*> m_abas;
     int m_abaAtual = -1;
+    QPointer<QWidget> m_recusado;
+    QString m_textoRecusado;
 };
