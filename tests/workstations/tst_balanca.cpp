@@ -24,6 +24,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -824,6 +826,31 @@ private slots:
         QCOMPARE(mostrado, gravado);
         QCOMPARE(e.valor(1, campo).toString(), gravado);
         QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+    }
+
+    // A workstation name of 30 capitals reads whole in its edit.
+    void nomeDaEstacaoCabeInteiro()
+    {
+        Estacoes e;
+        const QString nome = QStringLiteral("BALANÇA QUARTEIO LINHA 2 NORTE");
+        QCOMPARE(nome.size(), 30);
+        e.define(1, QStringLiteral("NOME_ALIAS = '%1', QTDE_IMPRESSORAS_ESTACAO = 1, "
+                                   "PORTA_IMPRESSORA_1 = 'LPT1'")
+                        .arg(nome));
+        int sobra = -1;
+        QString mostrado;
+        e.altera(1, [&](TF_Parametro_Balanca& j) {
+            auto* edit = qobject_cast<QLineEdit*>(j.controleDoCampo(QStringLiteral("NOME_ALIAS")));
+            QVERIFY(edit);
+            mostrado = edit->text();
+            QStyleOptionFrame opcao;
+            opcao.initFrom(edit);
+            const QRect texto =
+                edit->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, edit);
+            sobra = texto.width() - edit->fontMetrics().horizontalAdvance(nome);
+        });
+        QCOMPARE(mostrado, nome);
+        QVERIFY2(sobra >= 0, qPrintable(QString::number(sobra)));
     }
 
     void novoNaEstacaoComRfidGuardaAsAntenas()
