@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -377,6 +378,11 @@ void AbaEtiquetas::criaListaNumeros(QWidget* pai)
                                  if (B_Modifica->isEnabled())
                                      modifica();
                              });
+    // Several rows in sight, however full the tab.
+    DBGrid_NumeroEtiqueta->setMinimumHeight(
+        DBGrid_NumeroEtiqueta->horizontalHeader()->sizeHint().height() +
+        5 * DBGrid_NumeroEtiqueta->verticalHeader()->defaultSectionSize() +
+        2 * DBGrid_NumeroEtiqueta->frameWidth());
     layout->addWidget(DBGrid_NumeroEtiqueta, 1);
 
     auto* botoes = new QVBoxLayout;

@@ -64,6 +64,9 @@ void linha(QGridLayout* grade, const QString& legenda, CampoCodigo* campo)
     auto* rotulo = new QLabel(legenda, grade->parentWidget());
     rotulo->setBuddy(campo->codigo());
     campo->codigo()->setMaximumWidth(90);
+    // A reason's code and description read whole, however narrow the group.
+    campo->codigo()->setMinimumWidth(campo->codigo()->fontMetrics().averageCharWidth() * 8);
+    campo->descricao()->setMinimumWidth(campo->descricao()->fontMetrics().averageCharWidth() * 40);
     auto* codigo = new QHBoxLayout;
     codigo->addWidget(campo->codigo());
     codigo->addWidget(campo->botao());

@@ -116,8 +116,16 @@ bool CampoCodigo::verifica()
             m_codigo->setFocus();
     };
     const auto inativo = [&] {
-        if (codigo->isNull() || LayoutAtivo(codigo->asFloat()) != 0)
+        if (codigo->isNull() || LayoutAtivo(codigo->asFloat()) != 0) {
+            m_inativoAvisado.clear();
             return false;
+        }
+        // Reported once: the layout stays in the field and the row's save
+        // refuses it; reporting it at every exit would lock the user in.
+        const QString layout = db::variantToText(codigo->value());
+        if (layout == m_inativoAvisado)
+            return false;
+        m_inativoAvisado = layout;
         ui::Prompt::error(QStringLiteral("O Layout (") + db::variantToText(codigo->value()) +
                           QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
         if (m_codigo->isEnabled())

@@ -86,4 +86,5 @@ private:
     ui::DBEdit* m_codigo = nullptr;
     QToolButton* m_botao = nullptr;
     ui::DBEdit* m_descricao = nullptr;
+    QString m_inativoAvisado; // the inactive layout already reported
 };

@@ -19,11 +19,19 @@
 #include "platform/ui/BoundControl.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataControl.h"
 #include "platform/ui/ErrorRouter.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <utility>
@@ -51,6 +59,9 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
 
     PageControl1 = new QTabWidget(clientArea());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Every tab in sight: the window is as wide as its tabs need.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     clientLayout()->addWidget(PageControl1, 1);
 
     Q_Parametros = new db::Query(this);
@@ -71,6 +82,8 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
 
     criaAbas();
     vincula(Panel_Empresa);
+    const QSize minimo = minimumSizeHint();
+    resize(std::max(width(), minimo.width()), std::max(height(), minimo.height()));
 }
 
 TF_ParametroDetalhe::~TF_ParametroDetalhe() = default;
@@ -101,6 +114,9 @@ void TF_ParametroDetalhe::incluiAba(AbaDetalhe* aba)
     m_abas.append(aba);
     PageControl1->addTab(aba, aba->titulo());
     vincula(aba);
+    for (QTabWidget* paginas : aba->findChildren<QTabWidget*>())
+        connect(paginas, &QTabWidget::currentChanged, this,
+                [this, paginas] { ui::ErrorRouter::run([&] { paginaMudou(paginas); }); });
 }
 
 // Controls that name a field but no dataset show the parameter row.
@@ -310,15 +326,159 @@ void TF_ParametroDetalhe::B_SairClick()
 bool TF_ParametroDetalhe::ControlExit(QWidget* control)
 {
     const auto verificacao = m_saidas.constFind(control);
-    if (verificacao != m_saidas.constEnd())
-        return (*verificacao)();
-    return framework::TF_DetailGrid5::ControlExit(control);
+    if (verificacao == m_saidas.constEnd())
+        return framework::TF_DetailGrid5::ControlExit(control);
+    bool aceito = false;
+    try {
+        aceito = (*verificacao)();
+    } catch (...) {
+        lembraRecusa(control);
+        throw;
+    }
+    if (!aceito)
+        lembraRecusa(control);
+    else if (control == m_recusado)
+        m_recusado = nullptr;
+    return aceito;
+}
+
+// Closing finishes the focused control once. A value whose refusal was
+// already reported and that the user left as it was is given up (the field
+// takes back the value it had when the row was read), so that "&Sair" and
+// Esc always reach the save question and can discard the changes: no check
+// may keep the window from closing.
+void TF_ParametroDetalhe::closeEvent(QCloseEvent* event)
+{
+    ui::DataControl* controle = nullptr;
+    if (isVisible() && !readOnlyPresentation() && m_parametros->isEditing())
+        controle = focusedDataControl();
+    if (controle) {
+        QWidget* widget = controle->controlWidget();
+        if (jaRecusado(widget)) {
+            bool descartado = false;
+            ui::ErrorRouter::run([&] {
+                descarta(*controle);
+                descartado = true;
+            });
+            if (!descartado) {
+                event->ignore();
+                return;
+            }
+        } else {
+            bool aceito = false;
+            try {
+                aceito = FinishFocusedControl();
+            } catch (...) {
+                lembraRecusa(widget);
+                ui::ErrorRouter::reportCurrent();
+            }
+            if (!aceito) {
+                if (widget && widget->isVisible() && widget->isEnabled())
+                    widget->setFocus();
+                event->ignore();
+                return;
+            }
+        }
+        m_recusado = nullptr;
+    }
+    // The focused control is finished: the close does not check it again.
+    const bool suspenso = std::exchange(m_exitSuspended, true);
+    framework::TF_DetailGrid5::closeEvent(event);
+    m_exitSuspended = suspenso;
+}
+
+namespace {
+
+// What a data-aware control shows, to tell whether the user changed it.
+QString textoMostrado(QWidget* controle)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(controle))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(controle))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(controle))
+        return spin->text();
+    if (auto* botao = qobject_cast<QAbstractButton*>(controle))
+        return botao->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(controle))
+        return memo->toPlainText();
+    return controle->property("text").toString();
+}
+
+// A control that can take the cursor when its page is made current.
+bool recebeCursor(QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() &&
+           widget->isVisible() && widget->isEnabled() && !qobject_cast<QTabBar*>(widget);
+}
+
+} // namespace
+
+void TF_ParametroDetalhe::lembraRecusa(QWidget* controle)
+{
+    m_recusado = controle;
+    m_textoRecusado = controle ? textoMostrado(controle) : QString();
+}
+
+bool TF_ParametroDetalhe::jaRecusado(QWidget* controle) const
+{
+    return controle && controle == m_recusado && textoMostrado(controle) == m_textoRecusado;
+}
+
+void TF_ParametroDetalhe::descarta(ui::DataControl& controle)
+{
+    db::Field* campo = controle.boundField();
+    if (!campo || !campo->dataset()->isEditing())
+        return;
+    // Setting the field shows it again in the control, which forgets what
+    // was typed there.
+    campo->setValue(campo->oldValue());
 }
 
 void TF_ParametroDetalhe::abaMudou(int indice)
 {
-    if (indice >= 0 && indice < m_abas.size())
-        m_abas.at(indice)->focaAoMostrar();
+    if (indice < 0 || indice >= m_abas.size())
+        return;
+    AbaDetalhe* aba = m_abas.at(indice);
+    aba->focaAoMostrar();
+    // The window's own focus: while it opens it is not active yet.
+    const QWidget* foco = focusWidget();
+    if (!foco || !aba->isAncestorOf(foco))
+        focaPrimeiroCampo(PageControl1, aba);
+}
+
+// Typing after making a page current must land on that page, never in a
+// field of another group that kept the cursor.
+void TF_ParametroDetalhe::paginaMudou(QTabWidget* paginas)
+{
+    if (paginas->isVisible())
+        focaPrimeiroCampo(paginas, paginas->currentWidget());
+}
+
+// The first field is the one the user sees first: top-most, then left-most.
+void TF_ParametroDetalhe::focaPrimeiroCampo(QTabWidget* paginas, QWidget* pagina)
+{
+    if (!pagina || !pagina->isVisible())
+        return;
+    QWidget* primeiro = nullptr;
+    QPoint lugarPrimeiro;
+    for (QWidget* w : pagina->findChildren<QWidget*>()) {
+        if (!recebeCursor(w))
+            continue;
+        const QPoint lugar = w->mapTo(pagina, QPoint(0, 0));
+        if (!primeiro || lugar.y() < lugarPrimeiro.y() ||
+            (lugar.y() == lugarPrimeiro.y() && lugar.x() < lugarPrimeiro.x())) {
+            primeiro = w;
+            lugarPrimeiro = lugar;
+        }
+    }
+    if (primeiro) {
+        primeiro->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    const QWidget* foco = focusWidget();
+    if (!foco || !pagina->isAncestorOf(foco))
+        paginas->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 // The tab holding the cursor gets to know it entered or left, so that its

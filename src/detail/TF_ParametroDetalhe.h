@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <map>
 
@@ -19,6 +20,7 @@ class Query;
 namespace ui {
 class DBEdit;
 class DataGrid;
+class DataControl;
 } // namespace ui
 
 class AbaDetalhe;
@@ -127,11 +129,21 @@ protected:
     void B_GravaClick() override;
     void B_SairClick() override;
     bool ControlExit(QWidget* control) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void criaAbas();
     void vincula(QWidget* area);
     void abaMudou(int indice);
+    // The page just made current of an inner page control takes the cursor.
+    void paginaMudou(QTabWidget* paginas);
+    // Cursor into the first field of `pagina`; without one, into the tabs.
+    void focaPrimeiroCampo(QTabWidget* paginas, QWidget* pagina);
+    // A refused exit of a control, remembered with what the control showed:
+    // leaving the window after it was reported gives that value up.
+    void lembraRecusa(QWidget* controle);
+    bool jaRecusado(QWidget* controle) const;
+    void descarta(ui::DataControl& controle);
     void focoMudou(QWidget* agora);
     // Show step 3: "Estoque" becomes the current tab and its focus rule runs.
     void mostraEstoque();
@@ -155,4 +167,6 @@ private:
     QList<Lista> m_listas;
     QList<AbaDetalhe*> m_abas;
     int m_abaAtual = -1;
+    QPointer<QWidget> m_recusado;
+    QString m_textoRecusado;
 };

@@ -32,9 +32,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -166,6 +168,11 @@ TF_Parametro_Balanca::TF_Parametro_Balanca(db::Query& lista, std::function<doubl
         edit->setUpperCase(maiusculas);
         linhaId->addWidget(new QLabel(rotulo, identificacao));
         linhaId->addWidget(edit, campo == QLatin1String("ID_PARAMETRO_BALANCA") ? 0 : 1);
+        // The names are read whole: room for 30 capitals each.
+        if (maiusculas)
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(30, u'N')) +
+                                  2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                  edit->textMargins().left() + edit->textMargins().right() + 8);
         return edit;
     };
     edtCodigo = campoId(QStringLiteral("ID_PARAMETRO_BALANCA"), QStringLiteral("Código"), false);
@@ -184,6 +191,7 @@ TF_Parametro_Balanca::TF_Parametro_Balanca(db::Query& lista, std::function<doubl
     criaLeitorPH();
     criaClassificador();
     criaLeitorRFID();
+    resize(std::max(width(), minimumSizeHint().width()), height());
 
     F_ParametroBalancaItem = new TF_ParametroBalancaItem(*qryBalancaItem, this);
     F_ParametroBalancaRFIDDetalhe = new TF_ParametroBalancaRFIDDetalhe(*Q_AntenaRFIDItem, this);

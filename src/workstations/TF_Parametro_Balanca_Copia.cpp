@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/Prompt.h"
+#include "session/SharedDb.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,6 +24,18 @@ const QStringList selectEstacoes = {
                    "desc_estacao"),
     QStringLiteral("  FROM kavro_pcp.parametro_balanca pb"),
     QStringLiteral(" ORDER BY pb.codigo_empresa, pb.estacao"),
+};
+
+// The workstation the copy would overwrite: the destination computer of the
+// session's company (the origin's when the session names none), as the
+// database's copy finds it.
+const QStringList selectDestino = {
+    QStringLiteral("SELECT /*PRG #7619*/ pb.id_parametro_balanca, pb.estacao, pb.nome_alias"),
+    QStringLiteral("  FROM kavro_pcp.parametro_balanca pb"),
+    QStringLiteral(" WHERE pb.codigo_empresa = NVL(:CODIGO_EMPRESA,"),
+    QStringLiteral("         (SELECT o.codigo_empresa FROM kavro_pcp.parametro_balanca o"),
+    QStringLiteral("           WHERE o.id_parametro_balanca = :ID_PARAMETRO_BALANCA_ORIGEM))"),
+    QStringLiteral("   AND UPPER(pb.estacao) = UPPER(:ESTACAO_DESTINO)"),
 };
 
 const QStringList blocoCopia = {
@@ -52,8 +65,12 @@ TF_Parametro_Balanca_Copia::TF_Parametro_Balanca_Copia(QWidget* parent)
     Q_Estacao->setSql(selectEstacoes);
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     cmbOrigem = new QComboBox;
     cmbOrigem->setObjectName(QStringLiteral("cmbOrigem"));
+    // Every origin reads in full, in the box and in its list.
+    cmbOrigem->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbOrigem->setMinimumContentsLength(30);
     form->addRow(QStringLiteral("Empresa/Estação Origem"), cmbOrigem);
     edtDestino = new QLineEdit;
     edtDestino->setObjectName(QStringLiteral("edtDestino"));
@@ -104,6 +121,8 @@ void TF_Parametro_Balanca_Copia::showEvent(QShowEvent* event)
         return;
     ui::ErrorRouter::run([this] { reabreOrigens(); });
     GerarCopia = false;
+    // The origin comes preselected: what the user types first is the destination.
+    edtDestino->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Parametro_Balanca_Copia::SpeedButton2Click()
@@ -134,25 +153,78 @@ void TF_Parametro_Balanca_Copia::copia(const QVariant& origem, const QString& de
     query->execSql();
 }
 
+std::optional<QString> TF_Parametro_Balanca_Copia::estacaoExistente(const QVariant& origem,
+                                                                    const QString& destino)
+{
+    db::TempQuery query;
+    query->setSql(selectDestino);
+    query->paramByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setValue(EmpresaAtual(), db::FieldType::Float);
+    query->paramByName(QStringLiteral("ID_PARAMETRO_BALANCA_ORIGEM"))
+        .setValue(origem, db::FieldType::Float);
+    query->paramByName(QStringLiteral("ESTACAO_DESTINO")).setText(destino.trimmed());
+    query->open();
+    // Onto itself is no overwrite: the database refuses that copy.
+    if (query->isEmpty() ||
+        (!origem.isNull() &&
+         query->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA"))->asFloat() ==
+             origem.toDouble()))
+        return std::nullopt;
+    QString nome = query->fieldByName(QStringLiteral("ESTACAO"))->asString();
+    const QString apelido = query->fieldByName(QStringLiteral("NOME_ALIAS"))->asString();
+    if (!apelido.isEmpty())
+        nome += QStringLiteral(" (") + apelido + QLatin1Char(')');
+    return nome;
+}
+
+namespace {
+
+bool recusa(const QString& mensagem)
+{
+    ui::Prompt::warning(mensagem);
+    return false;
+}
+
+const QString semInclusao = QStringLiteral("Usuário sem permissão para incluir registros!");
+const QString semAlteracao = QStringLiteral("Usuário sem permissão para alterar registros!");
+const QString semExclusao = QStringLiteral("Usuário sem permissão para excluir registros!");
+
+} // namespace
+
 bool TF_Parametro_Balanca_Copia::Copiar(const QVariant& origem, QWidget* parent)
 {
-    // The copy creates the destination workstation or overwrites its settings.
+    // The copy creates the destination workstation, or replaces the settings,
+    // scales and antennas of an existing one: a user who may do neither is
+    // refused before the dialog opens.
     const framework::UserPermissions permissoes = framework::UserPermissions::read();
-    if (permissoes.noInsert) {
-        ui::Prompt::warning(QStringLiteral("Usuário sem permissão para incluir registros!"));
-        return false;
-    }
-    if (permissoes.noUpdate) {
-        ui::Prompt::warning(QStringLiteral("Usuário sem permissão para alterar registros!"));
-        return false;
-    }
+    const bool substitui = !permissoes.noUpdate && !permissoes.noDelete;
+    if (permissoes.noInsert && !substitui)
+        return recusa(semInclusao);
     auto dialogo = std::make_unique<TF_Parametro_Balanca_Copia>(parent);
     dialogo->selecionaOrigem(origem);
     dialogo->showModal();
     if (!dialogo->GerarCopia)
         return false;
+    const QVariant escolhida = dialogo->origem();
+    const QString destino = dialogo->edtDestino->text();
     try {
-        copia(dialogo->origem(), dialogo->edtDestino->text());
+        if (const std::optional<QString> existente = estacaoExistente(escolhida, destino)) {
+            if (permissoes.noUpdate)
+                return recusa(semAlteracao);
+            if (permissoes.noDelete)
+                return recusa(semExclusao);
+            const QString pergunta =
+                QStringLiteral("A Estação Destino ") + *existente +
+                QStringLiteral(" já está cadastrada.\rSeus parâmetros, balanças e antenas serão "
+                               "substituídos pelos da estação de origem.\rDeseja continuar?");
+            if (ui::Prompt::ask(pergunta, ui::PromptIcon::Question,
+                                ui::PromptButton::Yes | ui::PromptButton::No,
+                                ui::PromptButton::No) != ui::PromptButton::Yes)
+                return false;
+        } else if (permissoes.noInsert) {
+            return recusa(semInclusao);
+        }
+        copia(escolhida, destino);
     } catch (const std::exception& e) {
         erro(QStringLiteral("Erro ao copiar os Parâmetros Balança.\r\r") +
              ui::ErrorRouter::messageOf(e));

@@ -3,6 +3,7 @@
 #include "framework/TFilter5.h"
 
 #include <QVariant>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -26,6 +27,10 @@ public:
     // Runs the database's copy of `origem` onto the computer `destino`
     // (trimmed). Throws the database's error.
     static void copia(const QVariant& origem, const QString& destino);
+    // The existing workstation the copy of `origem` onto `destino` would
+    // overwrite, named by its computer and workstation names; none when the
+    // copy creates it.
+    static std::optional<QString> estacaoExistente(const QVariant& origem, const QString& destino);
 
     // Selects the origin with that key; none when it is not listed.
     void selecionaOrigem(const QVariant& idParametroBalanca);

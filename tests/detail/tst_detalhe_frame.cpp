@@ -4,17 +4,22 @@
 #include "detail/AbaEstoque.h"
 #include "detail/AbaEtiquetas.h"
 #include "detail/AbaPesagemGeral.h"
+#include "detail/AbaPesagemQuarteio.h"
+#include "detail/AbaProducao.h"
 #include "detail/CampoCodigo.h"
 #include "detail/TF_ParametroDetalhe.h"
 #include "parameterlist/TF_Parametro.h"
+#include "parameters/HorarioExecucao.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMaskEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/PromptScript.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -665,7 +670,203 @@ private slots:
         QCOMPARE(dialogos, 0);
     }
 
+    // An inactive layout is reported once and stays; "&Sair" then asks the
+    // save question, whose Yes reaches the save rule that refuses it, and a
+    // second "&Sair" (Esc) discards it.
+    void inactiveLayoutReportedOnceThenTheSaveRefusesIt()
+    {
+        const QString inativo =
+            QStringLiteral("O Layout (12) encontra-se inativo! Por favor, verifique! ");
+        const QString alterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+        const QVariant antes = m_fixture->gravado(1, "LAYOUT_QUARTEIO");
+        ui::PromptScript script({ui::PromptButton::Ok, ui::PromptButton::Yes, ui::PromptButton::Ok,
+                                 ui::PromptButton::No});
+        bool ficou = false;
+        bool saiu = false;
+        bool abertoAposGravar = false;
+        bool fechado = false;
+        QString aposGravar;
+        m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+            QVERIFY(ativa(detalhe));
+            detalhe.PageControl1->setCurrentWidget(detalhe.TS_PesagemQuarteio);
+            ui::DBEdit* layout = detalhe.TS_PesagemQuarteio->layoutQuarteio->codigo();
+            QCOMPARE(QApplication::focusWidget(), layout);
+            layout->selectAll();
+            QTest::keyClicks(layout, QStringLiteral("12"));
+            QTest::keyClick(layout, Qt::Key_Tab);
+            ficou = QApplication::focusWidget() == layout;
+            QTest::keyClick(layout, Qt::Key_Tab);
+            saiu = QApplication::focusWidget() != layout;
+            QTest::mouseClick(detalhe.B_Sair, Qt::LeftButton);
+            abertoAposGravar = detalhe.isVisible();
+            aposGravar = campo(detalhe, "LAYOUT_QUARTEIO");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            fechado = !detalhe.isVisible();
+        });
+        QVERIFY(ficou);
+        QVERIFY(saiu);
+        QVERIFY(abertoAposGravar);
+        QCOMPARE(aposGravar, QStringLiteral("12"));
+        QVERIFY(fechado);
+        QCOMPARE(script.texts(), (QStringList{inativo, alterados, inativo, alterados}));
+        QCOMPARE(m_fixture->gravado(1, "LAYOUT_QUARTEIO"), antes);
+        QVERIFY(m_fixture->erros.isEmpty());
+    }
+
+    // A refused "Horário Execução" is reported once; Esc again gives the typed
+    // hour up and closes, through the save question when the row holds
+    // other changes.
+    void refusedHourDoesNotKeepTheEditorOpen_data()
+    {
+        QTest::addColumn<bool>("outraAlteracao");
+        QTest::newRow("only the hour") << false;
+        QTest::newRow("another change too") << true;
+    }
+    void refusedHourDoesNotKeepTheEditorOpen()
+    {
+        QFETCH(bool, outraAlteracao);
+        const QString alterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+        const QVariant hora = m_fixture->gravado(2, "HORA_BLOQUEIO_PRODUTO");
+        const QVariant meses = m_fixture->gravado(2, "QTDE_MESES_BLOQUEIO_PRODUTO");
+        QVERIFY(!hora.isNull());
+        ui::PromptScript script({ui::PromptButton::Ok, ui::PromptButton::No});
+        bool abertoAposAviso = false;
+        bool fechado = false;
+        m_fixture->altera(2, [&](TF_ParametroDetalhe& detalhe) {
+            QVERIFY(ativa(detalhe));
+            detalhe.PageControl1->setCurrentWidget(detalhe.TS_Producao);
+            AbaProducao& producao = *detalhe.TS_Producao;
+            if (outraAlteracao) {
+                QLineEdit* mesesEdit = producao.DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO;
+                mesesEdit->setFocus(Qt::TabFocusReason);
+                mesesEdit->selectAll();
+                QTest::keyClicks(mesesEdit, QStringLiteral("7"));
+            }
+            QLineEdit* horario = producao.DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO;
+            horario->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), horario);
+            horario->selectAll();
+            QTest::keyClick(horario, Qt::Key_Delete);
+            horario->setCursorPosition(0);
+            QTest::keyClicks(horario, QStringLiteral("2570"));
+            QTest::keyClick(horario, Qt::Key_Escape);
+            abertoAposAviso = detalhe.isVisible();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            fechado = !detalhe.isVisible();
+        });
+        QVERIFY(abertoAposAviso);
+        QVERIFY(fechado);
+        QStringList esperadas{HorarioExecucao::mensagemInvalido()};
+        if (outraAlteracao)
+            esperadas << alterados;
+        QCOMPARE(script.texts(), esperadas);
+        QCOMPARE(m_fixture->gravado(2, "HORA_BLOQUEIO_PRODUTO"), hora);
+        QCOMPARE(m_fixture->gravado(2, "QTDE_MESES_BLOQUEIO_PRODUTO"), meses);
+        QVERIFY(m_fixture->erros.isEmpty());
+    }
+
+    // Making a page current puts the cursor into its first field (the
+    // top-most, then left-most), so that what is typed next lands there:
+    // inner pages by click or keys, outer tabs by click.
+    void pageMadeCurrentTakesTheCursor()
+    {
+        ui::PromptScript script({ui::PromptButton::No});
+        QVariant requisicao;
+        QVariant balanco;
+        QString focoTeclas;
+        QString focoPallet;
+        m_fixture->novo([&](TF_ParametroDetalhe& detalhe) {
+            QVERIFY(ativa(detalhe));
+            AbaEstoque& estoque = *detalhe.TS_Estoque;
+            // Opening keeps the stock tab's own rule: "Entrada Produção".
+            QCOMPARE(QApplication::focusWidget(), estoque.campo("PRODUCAO")->codigo());
+            QTabWidget* tipos = estoque.PageControl_TiposMovimento;
+            clicaAba(tipos, QStringLiteral("Expedição"));
+            QCOMPARE(QApplication::focusWidget(), estoque.campo("EXPEDICAO")->codigo());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("204"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("112"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            clicaAba(tipos, QStringLiteral("Requisição Produtos"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("120"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            requisicao = detalhe.parametros().fieldByName("REQUISICAO_ESTORNO")->value();
+            balanco = detalhe.parametros().fieldByName("ENTRADA_BALANCO_PRODUTO")->value();
+
+            // Keys: the arrow on the tabs picks the page before.
+            tipos->tabBar()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(tipos->tabBar(), Qt::Key_Left);
+            focoTeclas = QApplication::focusWidget()->objectName();
+
+            clicaAba(detalhe.PageControl1, QStringLiteral("Pallet"));
+            focoPallet = QApplication::focusWidget()->objectName();
+        });
+        QCOMPARE(requisicao.toInt(), 120);
+        QVERIFY(balanco.isNull());
+        QCOMPARE(focoTeclas, QStringLiteral("DBEdit_DECOMPOSICAO_ENTRADA"));
+        QCOMPARE(focoPallet, QStringLiteral("DBCheckBox_UTILIZA_BLOQ_DESTINO_PALLET_OV"));
+    }
+
+    // Nothing is cut off: every tab in sight, a reason's description box as
+    // wide as the longest reason, several rows of the label-number list.
+    void nothingIsCutOff()
+    {
+        const auto maisLonga = [&](const QString& tabela) {
+            QString longa;
+            for (const QString& descricao :
+                 m_fixture->db().rows(QStringLiteral("SELECT DESCRICAO FROM ") + tabela))
+                if (descricao.size() > longa.size())
+                    longa = descricao;
+            return longa;
+        };
+        const QString estorno = maisLonga(QStringLiteral("KAVRO_PCP.MOTIVO_ESTORNO_PRODUCAO"));
+        const QString bloqueio = maisLonga(QStringLiteral("KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL"));
+        QVERIFY(estorno.size() > 20 && bloqueio.size() > 20);
+        QStringList cortadas;
+        QList<int> folga;
+        int linhasVisiveis = 0;
+        m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+            QVERIFY(ativa(detalhe));
+            QTabBar* barra = detalhe.PageControl1->tabBar();
+            for (int i = 0; i < barra->count(); ++i) {
+                const QRect aba = barra->tabRect(i);
+                if (aba.left() < 0 || aba.right() >= barra->width() ||
+                    aba.width() < barra->fontMetrics().horizontalAdvance(barra->tabText(i)))
+                    cortadas << barra->tabText(i);
+            }
+            detalhe.PageControl1->setCurrentWidget(detalhe.TS_Producao);
+            const auto sobra = [](const ui::DBEdit* caixa, const QString& texto) {
+                return caixa->width() - caixa->fontMetrics().horizontalAdvance(texto);
+            };
+            folga << sobra(detalhe.TS_Producao->MotivoEstorno->descricao(), estorno)
+                  << sobra(detalhe.TS_Producao->MotivoBloqueio->descricao(), bloqueio);
+            detalhe.PageControl1->setCurrentWidget(detalhe.TS_Etiquetas);
+            ui::DataGrid* grade = detalhe.TS_Etiquetas->DBGrid_NumeroEtiqueta;
+            linhasVisiveis =
+                grade->viewport()->height() / grade->verticalHeader()->defaultSectionSize();
+        });
+        QCOMPARE(cortadas, QStringList());
+        QVERIFY2(folga.value(0) > 0 && folga.value(1) > 0,
+                 qPrintable(QStringLiteral("%1 %2").arg(folga.value(0)).arg(folga.value(1))));
+        QVERIFY2(linhasVisiveis >= 5, qPrintable(QString::number(linhasVisiveis)));
+        QVERIFY(m_fixture->erros.isEmpty());
+    }
+
 private:
+    // A click on the tab of that caption, as the user picks a page.
+    static void clicaAba(QTabWidget* paginas, const QString& titulo)
+    {
+        QTabBar* barra = paginas->tabBar();
+        for (int i = 0; i < barra->count(); ++i) {
+            if (barra->tabText(i).remove(QLatin1Char('&')) != titulo)
+                continue;
+            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+            QCOMPARE(paginas->currentIndex(), i);
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("no tab ") + titulo));
+    }
+
     std::unique_ptr<DetalheFixture> m_fixture;
 };
 

@@ -17,12 +17,15 @@
 #include "workstations/TF_Parametro_Balanca.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -128,6 +131,21 @@ template <class T> T* filho(QWidget& janela, const QString& nome)
 void escolhe(QComboBox* lista, const QString& texto)
 {
     lista->setCurrentIndex(lista->findText(texto));
+}
+
+// Types text as the keyboard does, accented letters included.
+void teclas(QWidget* campo, const QString& texto)
+{
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, campo, Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+}
+
+bool ativa(QWidget& janela)
+{
+    janela.activateWindow();
+    QApplication::setActiveWindow(&janela);
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &janela; });
 }
 
 void digita(QWidget* campo, const QString& texto)
@@ -773,6 +791,81 @@ private slots:
         QCOMPARE(e.valor(1, QStringLiteral("STRING_FIM_LEITOR")).toString(), QStringLiteral("Z"));
     }
 
+    // A listed item typed in another case is stored as the list spells it,
+    // as the box shows it; a text that is no item is stored as typed.
+    void comboGuardaOQueMostra_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("par") << "PARIDADE_LEITOR"
+                             << "par"
+                             << "Par";
+        QTest::newRow("ímpar") << "PARIDADE_LEITOR"
+                               << "ímpar"
+                               << "Ímpar";
+        QTest::newRow("fluxo") << "CONTROLE_FLUXO_LEITOR"
+                               << "SOFTWARE"
+                               << "Software";
+        QTest::newRow("porta fora da lista") << "PORTA_LEITOR"
+                                             << "com9"
+                                             << "com9";
+    }
+    void comboGuardaOQueMostra()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        Estacoes e;
+        e.define(1, QStringLiteral("TIPO_LEITOR = 'S', QTDE_IMPRESSORAS_ESTACAO = 1, "
+                                   "PORTA_IMPRESSORA_1 = 'LPT1'"));
+        QString mostrado;
+        e.altera(1, [&](TF_Parametro_Balanca& j) {
+            QVERIFY(ativa(j));
+            j.PageControl1->setCurrentWidget(j.TS_Leitor);
+            auto* combo = qobject_cast<QComboBox*>(j.controleDoCampo(campo));
+            QVERIFY(combo && combo->isEditable());
+            combo->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(combo->hasFocus());
+            combo->lineEdit()->selectAll();
+            teclas(combo, digitado);
+            // Tab goes where the keyboard sends it: to the completion list when it is open.
+            QWidget* lista = QApplication::activePopupWidget();
+            QTest::keyClick(lista ? lista : combo, Qt::Key_Tab);
+            QTRY_VERIFY(!combo->hasFocus());
+            mostrado = combo->currentText();
+            j.B_Grava->click();
+        });
+        QCOMPARE(mostrado, gravado);
+        QCOMPARE(e.valor(1, campo).toString(), gravado);
+        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+    }
+
+    // A workstation name of 30 capitals reads whole in its edit.
+    void nomeDaEstacaoCabeInteiro()
+    {
+        Estacoes e;
+        const QString nome = QStringLiteral("BALANÇA QUARTEIO LINHA 2 NORTE");
+        QCOMPARE(nome.size(), 30);
+        e.define(1, QStringLiteral("NOME_ALIAS = '%1', QTDE_IMPRESSORAS_ESTACAO = 1, "
+                                   "PORTA_IMPRESSORA_1 = 'LPT1'")
+                        .arg(nome));
+        int sobra = -1;
+        QString mostrado;
+        e.altera(1, [&](TF_Parametro_Balanca& j) {
+            auto* edit = qobject_cast<QLineEdit*>(j.controleDoCampo(QStringLiteral("NOME_ALIAS")));
+            QVERIFY(edit);
+            mostrado = edit->text();
+            QStyleOptionFrame opcao;
+            opcao.initFrom(edit);
+            const QRect texto =
+                edit->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, edit);
+            sobra = texto.width() - edit->fontMetrics().horizontalAdvance(nome);
+        });
+        QCOMPARE(mostrado, nome);
+        QVERIFY2(sobra >= 0, qPrintable(QString::number(sobra)));
+    }
+
     void novoNaEstacaoComRfidGuardaAsAntenas()
     {
         Estacoes e;
@@ -848,13 +941,25 @@ private slots:
         Estacoes e;
         e.define(1, QStringLiteral("UTILIZA_RFID = 1, ID_ANTENA_RFID = 1, "
                                    "QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'"));
+        QStringList antenaNaLinha;
         e.altera(1, [&](TF_Parametro_Balanca& j) {
+            const auto antena = [&] {
+                QStringList valores;
+                for (const char* campo : {"ID_ANTENA_RFID", "DESC_COMUNICACAO", "IP", "PORTA_RFID"})
+                    valores << j.Q_Parametro_Balanca.fieldByName(QString::fromLatin1(campo))
+                                   ->asString();
+                return valores;
+            };
+            QCOMPARE(antena(), (QStringList{"1", "TCP/IP", "192.168.10.51", "5084"}));
             j.ckbUtilizaLeitorRFID->click();
+            antenaNaLinha = antena();
             j.B_Grava->click();
         });
         QCOMPARE(e.banco.rows(QStringLiteral("select id_parametro_balanca from "
                                              "kavro_pcp.parametro_balanca_rfid order by 1")),
                  QStringList{QStringLiteral("3")});
+        // The row being edited shows no antenna any more.
+        QCOMPARE(antenaNaLinha, (QStringList{QString(), QString(), QString(), QString()}));
         // The row's antenna reference is emptied in the editor, but the update
         // leaves that column as the insert wrote it.
         QCOMPARE(e.banco.rows(QStringLiteral("select utiliza_rfid, id_antena_rfid from "

@@ -7,6 +7,7 @@
 #include "platform/ui/PromptScript.h"
 #include "workstations/TF_Parametro_Balanca_Copia.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -81,6 +82,9 @@ private slots:
         QStringList origens;
         QString escolhida;
         bool gerar = true;
+        bool foco = false;
+        QString destino;
+        bool larguraOrigem = false;
         copiar(3, [&](TF_Parametro_Balanca_Copia& dialogo) {
             QCOMPARE(dialogo.windowTitle(), QStringLiteral("Copiar Estação"));
             QCOMPARE(dialogo.Panel_ToolBar->buttons(),
@@ -90,6 +94,13 @@ private slots:
             escolhida = dialogo.cmbOrigem->currentText();
             QCOMPARE(dialogo.origem().toInt(), 3);
             gerar = dialogo.GerarCopia;
+            // The dialog opens ready for the destination: typing goes there.
+            foco = QApplication::focusWidget() == dialogo.edtDestino;
+            digita(QApplication::focusWidget(), QStringLiteral("nova"));
+            destino = dialogo.edtDestino->text();
+            larguraOrigem =
+                dialogo.cmbOrigem->width() >= dialogo.cmbOrigem->fontMetrics().horizontalAdvance(
+                                                  QStringLiteral("(01) DESOSSA-ENT-01"));
             QTest::mouseClick(dialogo.SpeedButton1, Qt::LeftButton);
         });
         QCOMPARE(
@@ -99,6 +110,9 @@ private slots:
                          QStringLiteral("(02) QUARTEIO-01"), QStringLiteral("(12) ABATE-01")}));
         QCOMPARE(escolhida, QStringLiteral("(01) EXPEDICAO-01"));
         QVERIFY(!gerar);
+        QVERIFY(foco);
+        QCOMPARE(destino, QStringLiteral("NOVA"));
+        QVERIFY(larguraOrigem);
         QVERIFY(m_trace->hasStatement(
             QStringLiteral("SELECT /*PRG #7619*/ pb.id_parametro_balanca"), {}));
     }
@@ -179,12 +193,28 @@ private slots:
         QVERIFY(blocoFalhou);
     }
 
+    // The origin sent is the one the list shows when OK is pressed.
+    void destinoEnviadoEmMaiusculasSemBrancos_data()
+    {
+        QTest::addColumn<bool>("escolheOutra");
+        QTest::addColumn<double>("origem");
+        QTest::newRow("origem pré-selecionada") << false << 1.0;
+        QTest::newRow("origem escolhida na lista") << true << 4.0; // (02) QUARTEIO-01
+    }
     void destinoEnviadoEmMaiusculasSemBrancos()
     {
+        QFETCH(bool, escolheOutra);
+        QFETCH(double, origem);
         Chamada chamada;
         substituiRotina(chamada);
         QString digitado;
         const bool copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+            if (escolheOutra) {
+                dialogo.cmbOrigem->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(dialogo.cmbOrigem, Qt::Key_End); // the last one listed
+                QCOMPARE(dialogo.cmbOrigem->currentText(), QStringLiteral("(02) QUARTEIO-01"));
+                dialogo.edtDestino->setFocus(Qt::TabFocusReason);
+            }
             digita(dialogo.edtDestino, QStringLiteral("  nova-estação 02 "));
             digitado = dialogo.edtDestino->text();
             QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
@@ -192,7 +222,7 @@ private slots:
         QVERIFY(copiou);
         QCOMPARE(digitado, QStringLiteral("  NOVA-ESTAÇÃO 02 "));
         QCOMPARE(chamada.vezes, 1);
-        QCOMPARE(chamada.origem, QVariant(1.0));
+        QCOMPARE(chamada.origem, QVariant(origem));
         QCOMPARE(chamada.destino, QVariant(QStringLiteral("NOVA-ESTAÇÃO 02")));
         VERIFY_TRACED(*m_trace,
                       QStringLiteral("KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
@@ -228,33 +258,94 @@ private slots:
                  (QStringList{QStringLiteral("1\t1"), QStringLiteral("2\t0")}));
     }
 
-    // The copy inserts or overwrites a workstation: a user who may do neither
-    // is refused before the dialog opens.
-    void usuarioSemPermissaoNaoCopia_data()
+    // A copy onto a new computer inserts a workstation; onto an existing one
+    // it replaces its settings, scales and antennas: it asks first, naming
+    // it, and needs the change and delete permissions. A user who may do
+    // neither is refused before the dialog opens.
+    void permissoesEPerguntaDaCopia_data()
     {
         QTest::addColumn<int>("semInclusao");
         QTest::addColumn<int>("semAlteracao");
-        QTest::addColumn<QString>("mensagem");
-        QTest::newRow("sem inclusão")
-            << 1 << 0 << QStringLiteral("Usuário sem permissão para incluir registros!");
-        QTest::newRow("sem alteração")
-            << 0 << 1 << QStringLiteral("Usuário sem permissão para alterar registros!");
+        QTest::addColumn<int>("semExclusao");
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<bool>("responde"); // the answer to the question, when it comes
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<bool>("copia");
+
+        const QString pergunta = QStringLiteral(
+            "A Estação Destino EXPEDICAO-01 (EXPEDIÇÃO DOCA 1) já está cadastrada.\rSeus "
+            "parâmetros, balanças e antenas serão substituídos pelos da estação de origem.\r"
+            "Deseja continuar?");
+        const QString incluir = QStringLiteral("Usuário sem permissão para incluir registros!");
+        const QString alterar = QStringLiteral("Usuário sem permissão para alterar registros!");
+        const QString excluir = QStringLiteral("Usuário sem permissão para excluir registros!");
+        QTest::newRow("nova: pode incluir")
+            << 0 << 1 << 1 << "nova-01" << false << QStringList() << true;
+        QTest::newRow("nova: sem inclusão")
+            << 1 << 0 << 0 << "nova-01" << false << QStringList{incluir} << false;
+        QTest::newRow("existente: Sim")
+            << 1 << 0 << 0 << "expedicao-01" << true << QStringList{pergunta} << true;
+        QTest::newRow("existente: Não")
+            << 0 << 0 << 0 << " Expedicao-01 " << false << QStringList{pergunta} << false;
+        QTest::newRow("existente: sem alteração")
+            << 0 << 1 << 0 << "expedicao-01" << false << QStringList{alterar} << false;
+        QTest::newRow("existente: sem exclusão")
+            << 0 << 0 << 1 << "expedicao-01" << false << QStringList{excluir} << false;
+        QTest::newRow("nada permitido")
+            << 1 << 0 << 1 << QString() << false << QStringList{incluir} << false;
     }
-    void usuarioSemPermissaoNaoCopia()
+    void permissoesEPerguntaDaCopia()
     {
         QFETCH(int, semInclusao);
         QFETCH(int, semAlteracao);
-        QFETCH(QString, mensagem);
-        m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_PERMISSOES(:i, :u, 0); END;"),
-                   {{QStringLiteral("i"), semInclusao}, {QStringLiteral("u"), semAlteracao}});
-        Chamada chamada;
-        substituiRotina(chamada);
+        QFETCH(int, semExclusao);
+        QFETCH(QString, destino);
+        QFETCH(bool, responde);
+        QFETCH(QStringList, mensagens);
+        QFETCH(bool, copia);
+        sessao(1);
+        m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_PERMISSOES(:i, :u, :d); END;"),
+                   {{QStringLiteral("i"), semInclusao},
+                    {QStringLiteral("u"), semAlteracao},
+                    {QStringLiteral("d"), semExclusao}});
+        const auto antenas = [&](int estacao) {
+            return m_db->rows(QStringLiteral("SELECT ID_ANTENA_RFID, PADRAO FROM "
+                                             "KAVRO_PCP.PARAMETRO_BALANCA_RFID WHERE "
+                                             "ID_PARAMETRO_BALANCA = %1 ORDER BY 1, 2")
+                                  .arg(estacao));
+        };
+        const QStringList antenasAntes = antenas(3);
+        QVERIFY(antenasAntes != antenas(1));
+        const int antes = estacoes();
         ui::PromptScript prompts;
-        ModalWatcher watcher;
-        QVERIFY(!TF_Parametro_Balanca_Copia::Copiar(1));
-        QCOMPARE(watcher.seen, 0);
-        QCOMPARE(prompts.texts(), QStringList{mensagem});
-        QCOMPARE(chamada.vezes, 0);
+        if (mensagens.value(0).startsWith(QStringLiteral("A Estação")))
+            prompts.addAnswer(responde ? ui::PromptButton::Yes : ui::PromptButton::No);
+        int dialogos = 0;
+        bool copiou = true;
+        if (destino.isEmpty()) {
+            ModalWatcher watcher;
+            copiou = TF_Parametro_Balanca_Copia::Copiar(1);
+            dialogos = watcher.seen;
+        } else {
+            copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+                digita(dialogo.edtDestino, destino);
+                QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
+            });
+            dialogos = 1;
+        }
+        QCOMPARE(dialogos, destino.isEmpty() ? 0 : 1);
+        QCOMPARE(prompts.texts(), mensagens);
+        QCOMPARE(copiou, copia);
+        QCOMPARE(erros, QStringList());
+        const bool nova = destino.contains(QStringLiteral("nova"));
+        QCOMPARE(estacoes(), antes + (copia && nova ? 1 : 0));
+        // Copied onto workstation 3, its antennas become those of workstation 1.
+        QCOMPARE(antenas(3), copia && !nova ? antenas(1) : antenasAntes);
+        if (!destino.isEmpty()) {
+            VERIFY_TRACED(*m_trace, QStringLiteral("UPPER(pb.estacao) = UPPER(:ESTACAO_DESTINO)"),
+                          QStringLiteral(":ESTACAO_DESTINO"));
+            VERIFY_NOT_TRACED(*m_trace, destino);
+        }
     }
 
 private:
@@ -282,7 +373,10 @@ private:
             if (!dialogo)
                 return;
             ++vistos;
-            dialogo->edtDestino->setFocus();
+            // Focus and keys reach the active window only.
+            dialogo->activateWindow();
+            QApplication::setActiveWindow(dialogo);
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialogo; }));
             acao(*dialogo);
         });
         const bool copiou = TF_Parametro_Balanca_Copia::Copiar(origem);

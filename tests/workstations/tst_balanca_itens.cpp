@@ -13,7 +13,10 @@
 #include "platform/ui/PromptScript.h"
 #include "workstations/TF_ParametroBalancaItem.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -405,6 +408,57 @@ private slots:
                      .toString(),
                  escolhida == QLatin1String("tsComunicacaoRede") ? QStringLiteral("I")
                                                                  : QStringLiteral("S"));
+    }
+
+    // Parity and flow control typed in another case are stored as the list
+    // spells them, as the boxes show them.
+    void serialGuardaOQueMostra_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("paridade") << "cmbParidade"
+                                  << "PARIDADE"
+                                  << "ímpar"
+                                  << "Ímpar";
+        QTest::newRow("controle de fluxo") << "cmbControleFluxo"
+                                           << "CONTROLE_FLUXO"
+                                           << "hardware"
+                                           << "Hardware";
+    }
+    void serialGuardaOQueMostra()
+    {
+        QFETCH(QString, combo);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        abreLista(1);
+        QVERIFY(m_lista->locate(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"), {1}));
+        QString mostrado;
+        abre(false, [&] {
+            m_editor->pgcConfiguracao->setCurrentWidget(m_editor->tsComunicacaoSerial);
+            auto* lista = m_editor->findChild<QComboBox*>(combo);
+            QVERIFY(lista && lista->isVisible());
+            lista->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(lista->hasFocus());
+            lista->lineEdit()->selectAll();
+            for (const QChar c : digitado)
+                QTest::sendKeyEvent(QTest::Click, lista, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+            QWidget* completa = QApplication::activePopupWidget();
+            QTest::keyClick(completa ? completa : lista, Qt::Key_Tab);
+            QTRY_VERIFY(!lista->hasFocus());
+            mostrado = lista->currentText();
+            QTest::mouseClick(m_editor->B_Grava, Qt::LeftButton);
+        });
+        QCOMPARE(erros, QStringList());
+        QCOMPARE(mostrado, gravado);
+        QCOMPARE(m_db->value(QStringLiteral("SELECT ") + coluna +
+                             QStringLiteral(" FROM KAVRO_PCP.PARAMETRO_BALANCA_ITEM WHERE "
+                                            "ID_PARAMETRO_BALANCA_ITEM = 1"))
+                     .toString(),
+                 gravado);
     }
 
     // "&Novo" saves the scale and starts another on the generic, serial pages.

@@ -49,7 +49,20 @@ void DBComboBox::writeToField()
 {
     if (m_style == Style::FixedList && currentIndex() < 0)
         return;
-    link().write(currentText());
+    QString text = currentText();
+    if (m_style == Style::Suggestions) {
+        // A listed item typed in another case is that item, spelt as listed:
+        // the field stores what the box shows.
+        const int index = findText(text, Qt::MatchFixedString);
+        if (index >= 0 && itemText(index) != text) {
+            m_reading = true;
+            text = itemText(index);
+            setCurrentIndex(index);
+            setEditText(text);
+            m_reading = false;
+        }
+    }
+    link().write(text);
 }
 
 void DBComboBox::readFromField()
