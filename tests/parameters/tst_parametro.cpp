@@ -37,7 +37,8 @@ QString declaredType(const ErpTestDatabase& erp, const QString& column)
         .toString();
 }
 
-// A value of the column's kind that no other column of the row holds.
+// A value of the column's kind that no other column of the row holds (narrow
+// numeric columns cycle through their range: neighbouring columns differ).
 QVariant distinctValue(const ErpTestDatabase& erp, const QString& column, int index, int base)
 {
     const QString type = declaredType(erp, column);
@@ -47,6 +48,19 @@ QVariant distinctValue(const ErpTestDatabase& erp, const QString& column, int in
         return QStringLiteral("texto %1 %2").arg(column).arg(base);
     if (type == QLatin1String("DATE"))
         return QDateTime(QDate(2020, 1, 1).addDays(index + base), QTime(0, 0));
+    // A number the column's precision holds. Columns of fewer than four whole
+    // digits take one from their range above the 0 and 1 of flags; the two
+    // bases of the tests never give a column the same value.
+    static const QRegularExpression number(QStringLiteral(R"(^NUMBER\((\d+)(?:,(\d+))?\)$)"));
+    const QRegularExpressionMatch m = number.match(type);
+    const int digits = m.hasMatch() ? m.captured(1).toInt() - m.captured(2).toInt() : 15;
+    if (digits < 4) {
+        int limit = 1;
+        for (int i = 0; i < digits; ++i)
+            limit *= 10;
+        const int low = digits == 1 ? 2 : limit / 10;
+        return double(low + (index + base / 1000) % (limit - low));
+    }
     return double(base + index);
 }
 
