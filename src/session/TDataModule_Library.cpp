@@ -42,6 +42,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner, const QString& translat
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setParams(defaultParams(m_settings));
     Database1->setAfterConnect([this](db::Connection& c) { Database1AfterConnect(c); });
+    // Portuguese until the host's session says otherwise.
+    ui::SessionLanguage::set(ui::SessionLanguage::Portuguese);
     cxLocalizer = std::make_unique<ui::ToolkitLocalizer>();
     Main_StyleRepository_Default =
         std::make_unique<ui::GridStyleSheet>(QStringLiteral("Windows Standard"));

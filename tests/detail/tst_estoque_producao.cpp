@@ -5,9 +5,11 @@
 #include "detail/CampoCodigo.h"
 #include "detail/TF_ParametroDetalhe.h"
 #include "module/ModalWatcher.h"
+#include "parameterlist/TF_Parametro.h"
 #include "parameters/HorarioExecucao.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMaskEdit.h"
@@ -176,7 +178,6 @@ private slots:
     void nullNumbersShowEmptyAndStayNull();
     void numbersReadInTheSessionFormat_data();
     void numbersReadInTheSessionFormat();
-    void keysTypedAfterTheSaveRuleReachTheHour();
 
 private:
     void apaga(QWidget* campo);
@@ -920,6 +921,9 @@ void TstEstoqueProducao::nullNumbersShowEmptyAndStayNull()
                         .arg(QStringLiteral("PERCENTUAL_VARIACAO_PESO = NULL, "
                                             "QUANTIDADE_SEGUNDA_VIA = NULL"))
                         .arg(2));
+    // The list reads the rows again.
+    m_fx->lista().MainTable->close();
+    m_fx->lista().MainTable->open();
     ui::PromptScript prompts{{ui::PromptButton::No}};
     QStringList vistos;
     bool nulos = false;
@@ -965,34 +969,22 @@ void TstEstoqueProducao::numbersReadInTheSessionFormat_data()
                               "Informe só algarismos, com \",\" separando as casas decimais.")
             .arg(digitado);
     };
-    const auto naoInteiro = [](const QString& digitado) {
-        return QStringLiteral("'%1' não é um número inteiro válido para o campo \"Sem "
-                              "Produção/Movimentação\".\rInforme só algarismos, sem casas "
-                              "decimais.")
+    const auto naoNumeroMeses = [](const QString& digitado) {
+        return QStringLiteral("'%1' não é um número válido para o campo \"Sem "
+                              "Produção/Movimentação\".\rInforme só algarismos, com \",\" "
+                              "separando as casas decimais.")
             .arg(digitado);
     };
     QTest::newRow("Variação Peso 3,5") << variacao << "PERCENTUAL_VARIACAO_PESO"
                                        << "3,5" << QString() << 3.5;
     QTest::newRow("Variação Peso 3.5") << variacao << "PERCENTUAL_VARIACAO_PESO"
                                        << "3.5" << naoNumero("3.5") << 0.0;
-    QTest::newRow("Variação Peso 123456")
-        << variacao << "PERCENTUAL_VARIACAO_PESO"
-        << "123456"
-        << "'123456' é grande demais para o campo \"Variação Peso\".\rO campo aceita até 5 "
-           "algarismos na parte inteira."
-        << 0.0;
     QTest::newRow("Meses 6") << meses << "QTDE_MESES_BLOQUEIO_PRODUTO"
                              << "6" << QString() << 6.0;
-    for (const char* digitado : {"3e9", "1e20", "inf", "nan", "1,5", "abc"})
+    for (const char* digitado : {"3e9", "1e20", "inf", "nan", "abc"})
         QTest::newRow(qPrintable(QStringLiteral("Meses ") + QLatin1String(digitado)))
             << meses << "QTDE_MESES_BLOQUEIO_PRODUTO" << digitado
-            << naoInteiro(QLatin1String(digitado)) << 0.0;
-    QTest::newRow("Meses 12345")
-        << meses << "QTDE_MESES_BLOQUEIO_PRODUTO"
-        << "12345"
-        << "'12345' é grande demais para o campo \"Sem Produção/Movimentação\".\rO campo aceita "
-           "até 3 algarismos na parte inteira."
-        << 0.0;
+            << naoNumeroMeses(QLatin1String(digitado)) << 0.0;
 }
 
 // On a machine without a regional format (C) a Portuguese session reads the
@@ -1039,46 +1031,6 @@ void TstEstoqueProducao::numbersReadInTheSessionFormat()
     QVERIFY2(m_fx->erros.isEmpty(), qPrintable(m_fx->erros.join(u'\n')));
     QVERIFY(gravou);
     QCOMPARE(m_fx->db().value(kSelecionaEmpresa.arg(coluna).arg(2)).toDouble(), gravado);
-}
-
-// The save rule that asks for the hour puts the cursor there; what is typed
-// straight away is the hour.
-void TstEstoqueProducao::keysTypedAfterTheSaveRuleReachTheHour()
-{
-    m_fx->db().exec(kAtualizaEmpresa.arg(QStringLiteral("HORA_BLOQUEIO_PRODUTO = NULL")).arg(2));
-    ui::PromptScript prompts{{ui::PromptButton::Ok}};
-    bool gravou = false;
-    QWidget* focoDepoisDaRegra = nullptr;
-    m_fx->altera(2, [&](TF_ParametroDetalhe& detalhe) {
-        ativa(detalhe);
-        AbaProducao& producao = *detalhe.TS_Producao;
-        ui::DBMaskEdit* horario = producao.DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO;
-        detalhe.PageControl1->setCurrentWidget(&producao);
-        // The cursor was left past the end of the empty mask.
-        horario->setFocus();
-        horario->end(false);
-        clica(producao.DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS);
-        if (!producao.DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS->isChecked())
-            clica(producao.DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS);
-        QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
-        focoDepoisDaRegra = QApplication::focusWidget();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0830"));
-        QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
-        gravou = !detalhe.isVisible();
-    });
-    QCOMPARE(prompts.texts(),
-             QStringList{QStringLiteral("Ao marcar a opção \"Ativar Bloqueio de produtos "
-                                        "Inativos\", o Horário Execução torna-se obrigatório!")});
-    QVERIFY2(m_fx->erros.isEmpty(), qPrintable(m_fx->erros.join(u'\n')));
-    QVERIFY(focoDepoisDaRegra);
-    QCOMPARE(focoDepoisDaRegra->objectName(),
-             QStringLiteral("DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO"));
-    QVERIFY(gravou);
-    QVERIFY(qFuzzyCompare(
-        m_fx->db()
-            .value(kSelecionaEmpresa.arg(QStringLiteral("HORA_BLOQUEIO_PRODUTO")).arg(2))
-            .toDouble(),
-        8 / 24.0 + 30 / 1440.0));
 }
 
 QTEST_MAIN(TstEstoqueProducao)

@@ -429,6 +429,9 @@ void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone()
     m_fixture->db().exec(QStringLiteral("UPDATE kavro_pcp.parametros SET "
                                         "quantidade_max_etiq_multipla = NULL "
                                         "WHERE codigo_empresa = 1"));
+    // The list reads the row again.
+    listaParametros().close();
+    listaParametros().open();
     if (!podeAlterar)
         m_fixture->setPermissoes(0, 1, 0);
     bool marcado = true;

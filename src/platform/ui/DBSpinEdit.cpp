@@ -3,6 +3,8 @@
 #include "FormatSettings.h"
 #include "platform/db/Field.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace ui {
@@ -103,6 +105,13 @@ void DBSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     if (!link().focusOut(event))
         return;
+    if (link().hasFocus()) {
+        // Another window (the message of a refusal) or a popup took the focus:
+        // no exit, and what is typed stays as typed rather than going back to
+        // the spin box's last value.
+        QCoreApplication::sendEvent(lineEdit(), event);
+        return;
+    }
     QDoubleSpinBox::focusOutEvent(event);
     readFromField();
 }

@@ -970,6 +970,17 @@ void TstDataControls::numbersReadInTheUserFormat()
     spin->setDecimals(2);
     spin->setRange(0, 99999);
     showWindow();
+    // The refusal shows in a window of its own, which takes the focus.
+    QWidget message;
+    ui::ErrorRouter::setHandler([&](const std::exception& e) {
+        m_errors << ui::ErrorRouter::messageOf(e);
+        message.show();
+        message.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&message));
+        message.hide();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    });
     m_table->query().next(); // VALOR is null
     spin->setFocus();
     QTest::keyClicks(spin, typed);

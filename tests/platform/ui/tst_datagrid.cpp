@@ -167,7 +167,10 @@ void TstDataGrid::typingIntoACellWritesTheField()
     QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), 7.25);
     // A value the field refuses is reported and changes nothing.
     typeIntoCell(QStringLiteral("abc"));
-    QCOMPARE(m_errors, QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+    QCOMPARE(m_errors,
+             QStringList{QStringLiteral("'abc' não é um número válido para o campo \"Valor\".\r"
+                                        "Informe só algarismos, com \".\" separando as casas "
+                                        "decimais.")});
     QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), -1.5);
 }
 
