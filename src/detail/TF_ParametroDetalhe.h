@@ -71,6 +71,10 @@ public:
     // The exit check of a control: false abandons the exit (the control keeps
     // the focus and the step that caused the exit goes no further).
     void registraSaida(QWidget* controle, std::function<bool()> verificacao);
+    // Called by an exit check that refuses a value it has reported and lets
+    // stay (it passes at the next exit): closing then checks it again and
+    // asks the save question instead of giving the value up.
+    void valorMantido() { m_valorMantido = true; }
     // A list edited in a grid of a tab: its pending row is posted before the
     // parameter row is saved, before the window closes and before "&Novo".
     void registraLista(db::Dataset& lista);
@@ -145,4 +149,5 @@ private:
     int m_abaAtual = -1;
     QPointer<QWidget> m_recusado;
     QString m_textoRecusado;
+    bool m_valorMantido = false;
 };
