@@ -126,6 +126,7 @@ bool CampoCodigo::verifica()
         if (layout == m_inativoAvisado)
             return false;
         m_inativoAvisado = layout;
+        m_editor.valorMantido();
         ui::Prompt::error(QStringLiteral("O Layout (") + db::variantToText(codigo->value()) +
                           QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
         if (m_codigo->isEnabled())

@@ -329,13 +329,14 @@ bool TF_ParametroDetalhe::ControlExit(QWidget* control)
     if (verificacao == m_saidas.constEnd())
         return framework::TF_DetailGrid5::ControlExit(control);
     bool aceito = false;
+    m_valorMantido = false;
     try {
         aceito = (*verificacao)();
     } catch (...) {
         lembraRecusa(control);
         throw;
     }
-    if (!aceito)
+    if (!aceito && !m_valorMantido)
         lembraRecusa(control);
     else if (control == m_recusado)
         m_recusado = nullptr;

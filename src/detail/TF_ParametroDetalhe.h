@@ -89,6 +89,10 @@ public:
     // grid included. False when that row was a new one discarded as not
     // complete.
     bool postaLista(db::Dataset& lista);
+    // Called by an exit check that refuses a value it has reported and lets
+    // stay (it passes at the next exit): closing then checks it again and
+    // asks the save question instead of giving the value up.
+    void valorMantido() { m_valorMantido = true; }
     // Posts the pending row of every registered list. A failing post throws:
     // the step that asked for it goes no further and the editor stays open.
     void postaListas();
@@ -169,4 +173,5 @@ private:
     int m_abaAtual = -1;
     QPointer<QWidget> m_recusado;
     QString m_textoRecusado;
+    bool m_valorMantido = false;
 };

@@ -673,8 +673,15 @@ private slots:
     // An inactive layout is reported once and stays; "&Sair" then asks the
     // save question, whose Yes reaches the save rule that refuses it, and a
     // second "&Sair" (Esc) discards it.
+    void inactiveLayoutReportedOnceThenTheSaveRefusesIt_data()
+    {
+        QTest::addColumn<bool>("tabDeNovo"); // Tab again before "&Sair"
+        QTest::newRow("Tab again, then Sair") << true;
+        QTest::newRow("Sair at once") << false;
+    }
     void inactiveLayoutReportedOnceThenTheSaveRefusesIt()
     {
+        QFETCH(bool, tabDeNovo);
         const QString inativo =
             QStringLiteral("O Layout (12) encontra-se inativo! Por favor, verifique! ");
         const QString alterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
@@ -695,8 +702,10 @@ private slots:
             QTest::keyClicks(layout, QStringLiteral("12"));
             QTest::keyClick(layout, Qt::Key_Tab);
             ficou = QApplication::focusWidget() == layout;
-            QTest::keyClick(layout, Qt::Key_Tab);
-            saiu = QApplication::focusWidget() != layout;
+            if (tabDeNovo) {
+                QTest::keyClick(layout, Qt::Key_Tab);
+                saiu = QApplication::focusWidget() != layout;
+            }
             QTest::mouseClick(detalhe.B_Sair, Qt::LeftButton);
             abertoAposGravar = detalhe.isVisible();
             aposGravar = campo(detalhe, "LAYOUT_QUARTEIO");
@@ -704,7 +713,7 @@ private slots:
             fechado = !detalhe.isVisible();
         });
         QVERIFY(ficou);
-        QVERIFY(saiu);
+        QCOMPARE(saiu, tabDeNovo);
         QVERIFY(abertoAposGravar);
         QCOMPARE(aposGravar, QStringLiteral("12"));
         QVERIFY(fechado);
