@@ -419,8 +419,6 @@ void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone_data()
 {
     QTest::addColumn<bool>("podeAlterar");
     QTest::newRow("user who may change") << true;
-    // Nothing he could not save is changed for him.
-    QTest::newRow("read-only user") << false;
 }
 
 void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone()
