@@ -324,36 +324,31 @@ void TestSchema::everyNumberHasItsPrecisionCheck()
     ErpTestDatabase erp;
     sqlite3* db = erp.sqlite();
     int checked = 0;
-    for (const char* schema : kSchemas) {
-        const QStringList tables =
-            rows(db, QStringLiteral("SELECT name || '|' || sql FROM %1.sqlite_master "
-                                    "WHERE type = 'table'")
-                         .arg(QLatin1String(schema)));
-        for (const QString& entry : tables) {
-            const QString table = entry.section(QLatin1Char('|'), 0, 0);
-            const QString sql = entry.section(QLatin1Char('|'), 1);
-            const QStringList columns =
-                rows(db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1', "
-                                        "'%2')")
-                             .arg(table, QLatin1String(schema)));
-            for (const QString& column : columns) {
-                static const QRegularExpression number(
-                    QStringLiteral(R"(^NUMBER\((\d+)(?:,(\d+))?\)$)"));
-                const QString name = column.section(QLatin1Char('|'), 0, 0);
-                const auto m = number.match(column.section(QLatin1Char('|'), 1));
-                if (!m.hasMatch())
-                    continue;
-                const int precision = m.captured(1).toInt();
-                const int scale = m.captured(2).toInt();
-                const QString check =
-                    QStringLiteral("CONSTRAINT \"NUM:%1:%2:%3\" CHECK (abs(round(%1, %3)) < %4)")
-                        .arg(name)
-                        .arg(precision)
-                        .arg(scale)
-                        .arg(QStringLiteral("1") + QString(precision - scale, QLatin1Char('0')));
-                QVERIFY2(sql.contains(check), qPrintable(table + QLatin1Char('.') + name));
-                ++checked;
-            }
+    // One file holds every schema: each table under its stored name.
+    const QStringList tables = rows(
+        db, QStringLiteral("SELECT name || '|' || sql FROM main.sqlite_master WHERE type = 'table'"));
+    for (const QString& entry : tables) {
+        const QString table = entry.section(QLatin1Char('|'), 0, 0);
+        const QString sql = entry.section(QLatin1Char('|'), 1);
+        const QStringList columns = rows(
+            db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1')").arg(table));
+        for (const QString& column : columns) {
+            static const QRegularExpression number(
+                QStringLiteral(R"(^NUMBER\((\d+)(?:,(\d+))?\)$)"));
+            const QString name = column.section(QLatin1Char('|'), 0, 0);
+            const auto m = number.match(column.section(QLatin1Char('|'), 1));
+            if (!m.hasMatch())
+                continue;
+            const int precision = m.captured(1).toInt();
+            const int scale = m.captured(2).toInt();
+            const QString check =
+                QStringLiteral("CONSTRAINT \"NUM:%1:%2:%3\" CHECK (abs(round(%1, %3)) < %4)")
+                    .arg(name)
+                    .arg(precision)
+                    .arg(scale)
+                    .arg(QStringLiteral("1") + QString(precision - scale, QLatin1Char('0')));
+            QVERIFY2(sql.contains(check), qPrintable(table + QLatin1Char('.') + name));
+            ++checked;
         }
     }
     QVERIFY2(checked > 250, qPrintable(QString::number(checked)));
