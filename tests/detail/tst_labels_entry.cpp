@@ -476,6 +476,8 @@ void TstDetalheLabelsEntry::acceleratorsFollowTheCursorInTheTab()
         mostraAba(editor, editor.TS_EntradaProducao);
         editor.TS_EntradaProducao->DBEdit_LimitePesoMinimo->setFocus();
         fora << aba->B_Adiciona->text() << aba->B_Modifica->text() << aba->B_Exclui->text();
+        // Entering the tab stored the missing limit as none: the row is changed.
+        descarta(editor);
     });
     QCOMPARE(dentro, (QStringList{"&Adiciona", "&Modifica", "&Exclui"}));
     QCOMPARE(fora, (QStringList{"Adiciona", "Modifica", "Exclui"}));

@@ -31,7 +31,7 @@ void grava(db::Query& table)
 QString declaredType(const ErpTestDatabase& erp, const QString& column)
 {
     return erp
-        .value(QStringLiteral("SELECT TYPE FROM pragma_table_info('PARAMETROS', 'KAVRO_PCP') "
+        .value(QStringLiteral("SELECT TYPE FROM pragma_table_info('KAVRO_PCP__PARAMETROS') "
                               "WHERE UPPER(NAME) = UPPER(:c)"),
                {{QStringLiteral("c"), column}})
         .toString();

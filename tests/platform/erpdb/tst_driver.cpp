@@ -208,7 +208,7 @@ void TstDriver::errorTexts_data()
         << "ORA-01438: value larger than specified precision allowed for this column "
            "\"KAVRO_PCP\".\"PAI\".\"QTDE\" (NUMBER(3))";
     QTest::newRow("value beyond the precision, with a scale")
-        << "insert into pai (id, peso) values (2, 100)"
+        << "insert into kavro_pcp.pai (id, peso) values (2, 100)"
         << "ORA-01438: value larger than specified precision allowed for this column "
            "\"KAVRO_PCP\".\"PAI\".\"PESO\" (NUMBER(4,2))";
     QTest::newRow("unique key over expressions")

@@ -326,12 +326,14 @@ void TestSchema::everyNumberHasItsPrecisionCheck()
     int checked = 0;
     // One file holds every schema: each table under its stored name.
     const QStringList tables = rows(
-        db, QStringLiteral("SELECT name || '|' || sql FROM main.sqlite_master WHERE type = 'table'"));
+        db,
+        QStringLiteral("SELECT name || '|' || sql FROM main.sqlite_master WHERE type = 'table'"));
     for (const QString& entry : tables) {
         const QString table = entry.section(QLatin1Char('|'), 0, 0);
         const QString sql = entry.section(QLatin1Char('|'), 1);
         const QStringList columns = rows(
-            db, QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1')").arg(table));
+            db,
+            QStringLiteral("SELECT name || '|' || type FROM pragma_table_info('%1')").arg(table));
         for (const QString& column : columns) {
             static const QRegularExpression number(
                 QStringLiteral(R"(^NUMBER\((\d+)(?:,(\d+))?\)$)"));
