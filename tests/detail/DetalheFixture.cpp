@@ -5,11 +5,14 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/PromptScript.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 DetalheFixture::DetalheFixture(int empresaSessao, Rastreio rastreio)
 {
@@ -93,13 +96,28 @@ void DetalheFixture::abre(QObject* botao, const std::function<void(TF_ParametroD
             acao(*detalhe);
         if (!detalhe->isVisible())
             return;
-        detalhe->close();
-        // A field whose check refuses to be left keeps the editor open; the
-        // test must not hang on it.
-        if (detalhe->isVisible()) {
-            preso = true;
-            detalhe->done(QDialog::Rejected);
+        // A question that the test does not answer would wait for a click:
+        // it takes its default answer and the test fails, naming it.
+        const ui::Prompt::Handler respostas = ui::Prompt::setHandler(nullptr);
+        ui::Prompt::setHandler(respostas);
+        QStringList semResposta;
+        {
+            std::optional<ui::PromptScript> guarda;
+            if (!respostas)
+                guarda.emplace();
+            detalhe->close();
+            // A field whose check refuses to be left keeps the editor open; the
+            // test must not hang on it.
+            if (detalhe->isVisible()) {
+                preso = true;
+                detalhe->done(QDialog::Rejected);
+            }
+            if (guarda)
+                semResposta = guarda->texts();
         }
+        QVERIFY2(semResposta.isEmpty(),
+                 qPrintable(QStringLiteral("unanswered question on closing: ") +
+                            semResposta.join(QStringLiteral(" | "))));
     });
     static_cast<QToolButton*>(botao)->click();
     QCOMPARE(vistos, 1);
