@@ -8,6 +8,7 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/OracleDialect.h"
+#include "platform/erpdb/SchemaNames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,12 +54,12 @@ double timeMs(const std::function<void()>& work)
 void fill(sqlite3* db)
 {
     check(sqlite3_exec(db,
-                       "CREATE TABLE KAVRO_PCP.BENCH (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40), "
+                       "CREATE TABLE KAVRO_PCP__BENCH (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40), "
                        "VALOR NUMBER(15,4), DATA DATE); BEGIN",
                        nullptr, nullptr, nullptr),
           db);
     sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO KAVRO_PCP.BENCH VALUES (?, ?, ?, ?)", -1, &stmt,
+    check(sqlite3_prepare_v2(db, "INSERT INTO KAVRO_PCP__BENCH VALUES (?, ?, ?, ?)", -1, &stmt,
                              nullptr),
           db);
     for (int i = 1; i <= totalRows; ++i) {
@@ -189,8 +190,10 @@ int main(int argc, char** argv)
     connection.attach(handle);
 
     const erpdb::OracleDialect dialect;
-    const QByteArray rawSelect = dialect.translate(selectAll).sql.toUtf8();
-    const QByteArray rawUpdateSql = dialect.translate(updateSql).sql.toUtf8();
+    const QByteArray rawSelect =
+        erpdb::SchemaNames::toStored(dialect.translate(selectAll).sql).toUtf8();
+    const QByteArray rawUpdateSql =
+        erpdb::SchemaNames::toStored(dialect.translate(updateSql).sql).toUtf8();
 
     // Warm the page cache and the statement caches once on each side.
     rawRead(raw, rawSelect, 1000);
