@@ -969,10 +969,11 @@ void TstEstoqueProducao::numbersReadInTheSessionFormat_data()
                               "Informe só algarismos, com \",\" separando as casas decimais.")
             .arg(digitado);
     };
+    // The months column is NUMBER(3): whole numbers of up to three digits.
     const auto naoNumeroMeses = [](const QString& digitado) {
-        return QStringLiteral("'%1' não é um número válido para o campo \"Sem "
-                              "Produção/Movimentação\".\rInforme só algarismos, com \",\" "
-                              "separando as casas decimais.")
+        return QStringLiteral("'%1' não é um número inteiro válido para o campo \"Sem "
+                              "Produção/Movimentação\".\rInforme só algarismos, sem casas "
+                              "decimais.")
             .arg(digitado);
     };
     QTest::newRow("Variação Peso 3,5") << variacao << "PERCENTUAL_VARIACAO_PESO"
@@ -985,6 +986,16 @@ void TstEstoqueProducao::numbersReadInTheSessionFormat_data()
         QTest::newRow(qPrintable(QStringLiteral("Meses ") + QLatin1String(digitado)))
             << meses << "QTDE_MESES_BLOQUEIO_PRODUTO" << digitado
             << naoNumeroMeses(QLatin1String(digitado)) << 0.0;
+    QTest::newRow("Meses 1,5") << meses << "QTDE_MESES_BLOQUEIO_PRODUTO"
+                               << "1,5" << naoNumeroMeses(QStringLiteral("1,5")) << 0.0;
+    QTest::newRow("Meses 12345")
+        << meses << "QTDE_MESES_BLOQUEIO_PRODUTO"
+        << "12345"
+        << QStringLiteral("'12345' é grande demais para o campo \"Sem Produção/Movimentação\".\r"
+                          "O campo aceita até 3 algarismos na parte inteira.")
+        << 0.0;
+    QTest::newRow("Meses 999") << meses << "QTDE_MESES_BLOQUEIO_PRODUTO"
+                               << "999" << QString() << 999.0;
 }
 
 // On a machine without a regional format (C) a Portuguese session reads the

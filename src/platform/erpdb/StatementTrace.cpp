@@ -77,6 +77,8 @@ public:
     int columnCount() const override { return m_inner->columnCount(); }
     QString columnName(int index) const override { return m_inner->columnName(index); }
     db::FieldType columnType(int index) const override { return m_inner->columnType(index); }
+    int columnSize(int index) const override { return m_inner->columnSize(index); }
+    int columnScale(int index) const override { return m_inner->columnScale(index); }
     QVariant value(int index) const override
     {
         const qint64 before = m_started.nsecsElapsed();

@@ -48,6 +48,8 @@ private slots:
     void storedNames();
     void tableNamesQualifyColumns();
     void traceCountsAllTheWork();
+    void declaredSizesReachTheCaller_data();
+    void declaredSizesReachTheCaller();
 };
 
 void TstDriver::typedRoundTrip_data()
@@ -742,6 +744,37 @@ void TstDriver::tableNamesQualifyColumns()
     db.exec("UPDATE KAVRO_PEC.PAI SET NOME = 'novo' WHERE EXISTS (SELECT 1 FROM KAVRO_PCP.PAI "
             "WHERE PAI.ID = 1)");
     QCOMPARE(db.rows("select nome from kavro_pec.pai"), QStringList{"novo"});
+}
+
+void TstDriver::declaredSizesReachTheCaller_data()
+{
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("untraced") << false;
+    QTest::newRow("traced") << true;
+}
+
+// Numeric fields check what is typed against the column's precision, so the
+// declaration must reach them whether or not the statements are traced.
+void TstDriver::declaredSizesReachTheCaller()
+{
+    QFETCH(bool, traced);
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("ERPDB_TRACE");
+    qputenv("ERPDB_TRACE", traced ? dir.filePath(QStringLiteral("trace.log")).toUtf8() : "");
+    Db db;
+    qputenv("ERPDB_TRACE", previous);
+    db.exec("CREATE TABLE KAVRO_PCP.T (MESES NUMBER(3), PESO NUMBER(7,2), NOME VARCHAR2(19))");
+    auto stmt =
+        db.driver().prepare(QStringLiteral("select * from (select t.*, 1 um from kavro_pcp.t t)"));
+    stmt->execute();
+    QCOMPARE(stmt->columnCount(), 4);
+    QCOMPARE(stmt->columnSize(0), 3);
+    QCOMPARE(stmt->columnScale(0), 0);
+    QCOMPARE(stmt->columnSize(1), 7);
+    QCOMPARE(stmt->columnScale(1), 2);
+    QCOMPARE(stmt->columnSize(2), 19);
+    QCOMPARE(stmt->columnScale(3), -1);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("trace.log"))), traced);
 }
 
 void TstDriver::traceCountsAllTheWork()
