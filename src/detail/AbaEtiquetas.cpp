@@ -474,6 +474,7 @@ void AbaEtiquetas::editaSql(bool tendal)
         dialogo = std::make_unique<TF_ParametroSQL>(&editor());
     db::Field* campo = parametros().fieldByName(coluna);
     dialogo->setTexto(campo->asString());
+    dialogo->setTamanhoMaximo(campo->size());
     if (dialogo->showModal() != QDialog::Accepted)
         return;
     if (!parametros().isEditing())

@@ -1,5 +1,8 @@
 #include "TF_ParametroSQL.h"
 
+#include "platform/ui/NumberInput.h"
+#include "platform/ui/Prompt.h"
+
 #include <QPlainTextEdit>
 
 TF_ParametroSQL::TF_ParametroSQL(QWidget* parent) : framework::TFilter5(parent)
@@ -20,4 +23,16 @@ QString TF_ParametroSQL::texto() const
 void TF_ParametroSQL::setTexto(const QString& texto)
 {
     Memo1->setPlainText(texto);
+}
+
+void TF_ParametroSQL::SpeedButton2Click()
+{
+    // Refused here, by the window's title, rather than by the database
+    // naming its column on saving.
+    if (m_tamanhoMaximo > 0 && texto().size() > m_tamanhoMaximo) {
+        ui::Prompt::warning(ui::NumberInput::tooLong(windowTitle(), m_tamanhoMaximo));
+        Memo1->setFocus();
+        return;
+    }
+    framework::TFilter5::SpeedButton2Click();
 }

@@ -12,6 +12,14 @@ public:
 
     QString texto() const;
     void setTexto(const QString& texto);
+    // The most characters the column holds; OK refuses a longer text.
+    void setTamanhoMaximo(int caracteres) { m_tamanhoMaximo = caracteres; }
 
     QPlainTextEdit* Memo1 = nullptr;
+
+protected:
+    void SpeedButton2Click() override;
+
+private:
+    int m_tamanhoMaximo = 0;
 };

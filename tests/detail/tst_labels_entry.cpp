@@ -169,6 +169,7 @@ private slots:
     void labelNumberRowsAreWrittenByTheirButtonsAndAHalfTypedRowSurvivesGrava();
     void adicionaStopsWhenTheRowCannotBeSaved();
     void sqlDialogStoresTheWholeTextEvenWhenEmptied();
+    void sqlDialogRefusesATextLongerThanItsColumn();
     void maskHelpWindowShowsTheExplanation();
     void phRuleEmptiesThePhLimitsOnlyWhenUnchecked();
     void coldLossRuleClearsTheAdjustmentTypes();
@@ -715,6 +716,38 @@ void TstDetalheLabelsEntry::sqlDialogStoresTheWholeTextEvenWhenEmptied()
     QCOMPARE(titulo, QStringLiteral("SQL Código de Barras"));
     QVERIFY(mostrado.startsWith(QStringLiteral("SELECT C.SEQUENCIA, C.PESO")));
     QVERIFY(guardado.toString().isEmpty());
+}
+
+// SQL_CODIGO_BARRAS is VARCHAR2(4000): a longer text is refused by the
+// window's title and the dialog stays open with the text as typed.
+void TstDetalheLabelsEntry::sqlDialogRefusesATextLongerThanItsColumn()
+{
+    QStringList avisos;
+    bool ficouAberto = false;
+    QVariant guardado;
+    m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
+        mostraAba(editor, editor.TS_Etiquetas);
+        const QVariant antes = editor.parametros().value(QStringLiteral("SQL_CODIGO_BARRAS"));
+        AoAparecer<TF_ParametroSQL> dialogo([&](TF_ParametroSQL* sql) {
+            sql->setTexto(QString(4001, u'x'));
+            ui::PromptScript respostas;
+            sql->SpeedButton2->click();
+            avisos = respostas.texts();
+            ficouAberto = sql->isVisible() && sql->texto().size() == 4001;
+            sql->setTexto(QString(4000, u'y'));
+            sql->SpeedButton2->click();
+        });
+        editor.TS_Etiquetas->B_SQLCodigoBarras->click();
+        QCOMPARE(dialogo.vistos, 1);
+        QVERIFY(antes != editor.parametros().value(QStringLiteral("SQL_CODIGO_BARRAS")));
+        guardado = editor.parametros().value(QStringLiteral("SQL_CODIGO_BARRAS"));
+        descarta(editor);
+    });
+    QCOMPARE(avisos, QStringList{QStringLiteral("O texto é longo demais para o campo \"SQL Código "
+                                                "de Barras\".\rO campo aceita no máximo 4000 "
+                                                "caracteres.")});
+    QVERIFY(ficouAberto);
+    QCOMPARE(guardado.toString(), QString(4000, u'y'));
 }
 
 void TstDetalheLabelsEntry::maskHelpWindowShowsTheExplanation()

@@ -2,11 +2,13 @@
 
 #include "DataGrid.h"
 #include "DatasetModel.h"
+#include "platform/db/Field.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -77,8 +79,15 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const
 {
     const DatasetModel::Column* column = columnOf(m_grid, index);
-    if (!column || column->kind != CellKind::LookUp)
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!column || column->kind != CellKind::LookUp) {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // A text cell takes no more characters than its column holds.
+        const db::Field* field = m_grid->datasetModel()->fieldOf(index.column());
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && field && field->type() == db::FieldType::Text && field->size() > 0)
+            line->setMaxLength(field->size());
+        return editor;
+    }
     auto* combo = new QComboBox(parent);
     const LookupSource& lookup = column->lookup;
     const int rows = lookup.rowCount();

@@ -5,6 +5,7 @@
 #include "FieldText.h"
 #include "NumberInput.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 
 #include <QTimer>
@@ -188,6 +189,12 @@ void DatasetModel::writeCell(const QModelIndex& index, const QVariant& value)
         if (field->type() == db::FieldType::Float || field->type() == db::FieldType::Integer)
             field->setValue(
                 NumberInput::read(value.toString(), *field, ControlCaption::plain(column.title)));
+        else if (field->type() == db::FieldType::Text && field->size() > 0 &&
+                 value.toString().size() > field->size())
+            // Refused here, by the column's title, rather than by the database
+            // naming its column.
+            throw db::DbError(
+                NumberInput::tooLong(ControlCaption::plain(column.title), field->size()));
         else
             field->setValue(FieldText::parse(value.toString(), field->type()));
         break;

@@ -31,6 +31,7 @@ private slots:
     void displayFormatsInCells();
     void readOnlyAndEditableCells();
     void typingIntoACellWritesTheField();
+    void textCellTakesWhatItsColumnHolds();
     void finishFocusedControlWritesAnOpenCellEditor();
     void checkBoxCellTogglesTheField();
     void buttonCellRunsItsActionOnItsRow();
@@ -172,6 +173,25 @@ void TstDataGrid::typingIntoACellWritesTheField()
                                         "Informe só algarismos, com \".\" separando as casas "
                                         "decimais.")});
     QCOMPARE(m_table->query().value(QStringLiteral("VALOR")).toDouble(), -1.5);
+}
+
+// NOME is VARCHAR2(20): the cell's editor takes 20 characters, and a longer
+// value reaching the model is refused by the column's title.
+void TstDataGrid::textCellTakesWhatItsColumnHolds()
+{
+    showGrid({{QStringLiteral("NOME"), QStringLiteral("&Nome")}});
+    m_grid->setReadOnly(false);
+    m_grid->setCurrentIndex(m_model->index(0, 0));
+    typeIntoCell(QString(25, u'x'));
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QString(20, u'x'));
+
+    QVERIFY(!m_model->setData(m_model->index(1, 0), QString(21, u'y')));
+    QCOMPARE(m_errors, QStringList{QStringLiteral("O texto é longo demais para o campo \"Nome\".\r"
+                                                  "O campo aceita no máximo 20 caracteres.")});
+    m_grid->setCurrentIndex(m_model->index(2, 0));
+    QCOMPARE(m_table->stored(1, QStringLiteral("NOME")).toString(), QString(20, u'x'));
+    QCOMPARE(m_table->stored(2, QStringLiteral("NOME")).toString(), QStringLiteral("dois"));
 }
 
 void TstDataGrid::finishFocusedControlWritesAnOpenCellEditor()
