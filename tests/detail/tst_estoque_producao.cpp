@@ -170,6 +170,7 @@ private slots:
     void everySearchStatementRuns();
     void horarioExecucao_data();
     void horarioExecucao();
+    void keysAfterTheSaveRuleLandInTheHour();
     void stoppageControlDrivesIdleTime();
     void secondCopyLimitFromOneToNine_data();
     void secondCopyLimitFromOneToNine();
@@ -804,6 +805,44 @@ void TstEstoqueProducao::horarioExecucao()
                 .toDouble(),
             hora.toDouble()));
     }
+}
+
+// The save rule puts the cursor in the emptied hour; what the planner types
+// straight away is the hour, from its first key.
+void TstEstoqueProducao::keysAfterTheSaveRuleLandInTheHour()
+{
+    ui::PromptScript prompts{{ui::PromptButton::Ok}};
+    bool gravou = false;
+    QWidget* focado = nullptr;
+    m_fx->altera(2, [&](TF_ParametroDetalhe& detalhe) {
+        ativa(detalhe);
+        ui::DBMaskEdit* horario = detalhe.TS_Producao->DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO;
+        detalhe.PageControl1->setCurrentWidget(detalhe.TS_Producao);
+        digita(horario, QString());
+        // Left with the cursor after its last position.
+        QTest::keyClick(horario, Qt::Key_End);
+        sai(horario);
+        QVERIFY(
+            detalhe.parametros().fieldByName(QStringLiteral("HORA_BLOQUEIO_PRODUTO"))->isNull());
+        QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("Ao marcar a opção \"Ativar Bloqueio de produtos "
+                                            "Inativos\", o Horário Execução torna-se "
+                                            "obrigatório!")});
+        focado = QApplication::focusWidget();
+        QCOMPARE(focado, horario);
+        QTest::keyClicks(focado, QStringLiteral(" 830"));
+        QCOMPARE(horario->displayText(), QStringLiteral("_8:30"));
+        QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
+        gravou = !detalhe.isVisible();
+    });
+    QVERIFY2(m_fx->erros.isEmpty(), qPrintable(m_fx->erros.join(u'\n')));
+    QVERIFY(gravou);
+    QVERIFY(qFuzzyCompare(
+        m_fx->db()
+            .value(kSelecionaEmpresa.arg(QStringLiteral("HORA_BLOQUEIO_PRODUTO")).arg(2))
+            .toDouble(),
+        8 / 24.0 + 30 / 1440.0));
 }
 
 void TstEstoqueProducao::stoppageControlDrivesIdleTime()
