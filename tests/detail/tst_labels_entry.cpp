@@ -420,6 +420,7 @@ void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone_data()
 {
     QTest::addColumn<bool>("podeAlterar");
     QTest::newRow("user who may change") << true;
+    QTest::newRow("read-only user") << false;
 }
 
 void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone()
