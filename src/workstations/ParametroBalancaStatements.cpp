@@ -169,3 +169,13 @@ const QStringList& ParametroBalancaStatements::exclui()
         QStringLiteral("  ID_PARAMETRO_BALANCA = :OLD_ID_PARAMETRO_BALANCA")};
     return linhas;
 }
+
+const QStringList& ParametroBalancaStatements::desossa()
+{
+    static const QStringList linhas{
+        QStringLiteral("select 0 codigo, 'Nenhum' descricao from dual"), QStringLiteral("union"),
+        QStringLiteral("select 1 codigo, 'Entrada Desossa' descricao from dual"),
+        QStringLiteral("union"),
+        QStringLiteral("select 2 codigo, 'Saída Desossa' descricao from dual")};
+    return linhas;
+}

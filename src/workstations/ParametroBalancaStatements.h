@@ -27,5 +27,8 @@ public:
     static const QStringList& altera();
     static const QStringList& exclui();
 
+    // The choices of "Utiliza Estação Desossa": code and caption.
+    static const QStringList& desossa();
+
     static QString sequencia() { return QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_BALANCA"); }
 };

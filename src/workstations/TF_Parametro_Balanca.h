@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/TF_DetailGrid5.h"
+#include "TF_Parametro_BalancaForm.h"
 
 #include <QList>
 #include <functional>
@@ -33,7 +33,7 @@ class TF_ParametroBalancaRFIDDetalhe;
 // workstation opened from that list. It owns the workstation's scale and
 // antenna lists and their editors, which it opens only after the workstation
 // row is stored, so that a child row always refers to a stored workstation.
-class TF_Parametro_Balanca : public framework::TF_DetailGrid5 {
+class TF_Parametro_Balanca : public TF_Parametro_BalancaForm {
     Q_OBJECT
 public:
     // The company's workstations (parameter CODIGO_EMPRESA) with their update
@@ -52,60 +52,8 @@ public:
     // The data-bound control of a workstation column, or nullptr.
     QWidget* controleDoCampo(const QString& campo) const;
 
-    db::Query& Q_Parametro_Balanca;
-    db::Query* qryBalancaItem = nullptr;
-    db::Query* Q_AntenaRFIDItem = nullptr;
-    db::Query* Q_Desossa = nullptr;
     TF_ParametroBalancaItem* F_ParametroBalancaItem = nullptr;
     TF_ParametroBalancaRFIDDetalhe* F_ParametroBalancaRFIDDetalhe = nullptr;
-
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TS_Geral = nullptr;
-    QWidget* TS_Balanca = nullptr;
-    QWidget* TS_Leitor = nullptr;
-    QWidget* TS_Impressora = nullptr;
-    QWidget* TS_LeitorPH = nullptr;
-    QWidget* TS_EquipamentoClassificador = nullptr;
-    QWidget* TS_LeitorRFID = nullptr;
-
-    ui::DBEdit* edtCodigo = nullptr;
-    QCheckBox* ckbTerminaSemPortaSeria = nullptr;
-    ui::DBCheckBox* dbgComunicacaoPLC = nullptr;
-    QList<ui::DBEdit*> edtTagsPlc;
-
-    ui::DataGrid* grdBalanca = nullptr;
-    ui::DatasetModel* DS_BalancaItem = nullptr;
-    QToolButton* btnAdicionaBalancaItem = nullptr;
-    QToolButton* btnAlteraBalancaItem = nullptr;
-    QToolButton* btnExcluiBalancaItem = nullptr;
-
-    ui::DBRadioGroup* cxDBRadioGroup1 = nullptr;
-    ui::DBCheckBox* cxDBCheckBox1 = nullptr;
-    ui::DBRadioGroup* cxDBRadioGroup2 = nullptr;
-    QToolButton* bPsqStringInicioLeitor = nullptr;
-    QToolButton* bPsqStringFimLeitor = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-
-    QRadioButton* rdbImpressora1 = nullptr;
-    QRadioButton* rdbImpressora2 = nullptr;
-    QComboBox* cbxPortaImpressora = nullptr;  // one printer
-    QComboBox* cbxPortaImpressora1 = nullptr; // first of two printers
-    QComboBox* cbxPortaImpressora2 = nullptr; // second of two printers
-
-    ui::DBCheckBox* ckbTerminalPossuiLeitorDePH = nullptr;
-    ui::DBRadioGroup* rgTipoLeitorPH = nullptr;
-    QToolButton* btnInicioDaStringLeitorPH = nullptr;
-    QToolButton* btnFimDaStringLeitorPH = nullptr;
-
-    ui::DBCheckBox* dbcTerminalUtilizaEquipClass = nullptr;
-
-    ui::DBCheckBox* ckbUtilizaLeitorRFID = nullptr;
-    ui::DataGrid* DbgAntenaRFIDItem = nullptr;
-    ui::DatasetModel* DS_AntenaRFIDItem = nullptr;
-    QToolButton* BtnAdicionaLeitorRFIDItem = nullptr;
-    QToolButton* BtnAlteraLeitorRFIDItem = nullptr;
-    QToolButton* BtnExcluiLeitorRFIDItem = nullptr;
 
 protected:
     void FormShow() override;
@@ -113,14 +61,7 @@ protected:
 private:
     enum class Operacao { Novo, Altera, Exclui };
 
-    void criaGeral();
-    void criaBalanca();
-    void criaLeitor();
-    void criaImpressora();
-    void criaLeitorPH();
-    void criaClassificador();
-    void criaLeitorRFID();
-    void criaBotaoCaptura(QToolButton*& botao, const QString& nome, const QString& campo);
+    void ligaRegras();
 
     bool inserindo() const;
     bool alterando() const;
@@ -141,10 +82,4 @@ private:
     void reabreLista(db::Query& lista);
 
     std::function<double()> m_empresa;
-    QButtonGroup* m_impressoras = nullptr;
-    QList<QWidget*> m_leitor1;
-    QList<QWidget*> m_leitor2;
-    QList<QWidget*> m_leitorPH;
-    QList<QWidget*> m_classificador;
-    QList<QWidget*> m_semPortaSerial;
 };
