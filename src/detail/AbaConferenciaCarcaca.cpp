@@ -4,6 +4,7 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,25 +16,16 @@ AbaConferenciaCarcaca::AbaConferenciaCarcaca(TF_ParametroDetalhe& editor)
     setObjectName(QStringLiteral("TS_ConferenciaCarcaca"));
     auto* principal = new QVBoxLayout(this);
 
-    DBCheckBox_EXIBIR_PESO_ABATE = new ui::DBCheckBox(this);
-    DBCheckBox_EXIBIR_PESO_ABATE->setObjectName(QStringLiteral("DBCheckBox_EXIBIR_PESO_ABATE"));
-    DBCheckBox_EXIBIR_PESO_ABATE->setText(
+    DBCheckBox_EXIBIR_PESO_ABATE = ui::FormBuilder(this).checkBox(
+        QStringLiteral("EXIBIR_PESO_ABATE"),
         QStringLiteral("Exibir Peso do Abate ao Ler a Etiqueta da Carcaça"));
-    DBCheckBox_EXIBIR_PESO_ABATE->setFieldName(QStringLiteral("EXIBIR_PESO_ABATE"));
     principal->addWidget(DBCheckBox_EXIBIR_PESO_ABATE);
 
     auto* ultimas = new QHBoxLayout;
-    DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS = new ui::DBCheckBox(this);
-    DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS->setObjectName(
-        QStringLiteral("DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS"));
-    DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS->setText(QStringLiteral("Exibir as Últimas"));
-    DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS->setFieldName(
-        QStringLiteral("ULTIMAS_CONFERENCIAS_CARCACAS"));
-    DBEdit_QUANTIDADE_PESAGENS_EXIBICAO = new ui::DBEdit(this);
-    DBEdit_QUANTIDADE_PESAGENS_EXIBICAO->setObjectName(
-        QStringLiteral("DBEdit_QUANTIDADE_PESAGENS_EXIBICAO"));
-    DBEdit_QUANTIDADE_PESAGENS_EXIBICAO->setFieldName(
-        QStringLiteral("QUANTIDADE_PESAGENS_EXIBICAO"));
+    DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS = ui::FormBuilder(this).checkBox(
+        QStringLiteral("ULTIMAS_CONFERENCIAS_CARCACAS"), QStringLiteral("Exibir as Últimas"));
+    DBEdit_QUANTIDADE_PESAGENS_EXIBICAO =
+        ui::FormBuilder(this).edit(QStringLiteral("QUANTIDADE_PESAGENS_EXIBICAO"));
     ultimas->addWidget(DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS);
     ultimas->addWidget(DBEdit_QUANTIDADE_PESAGENS_EXIBICAO);
     ultimas->addWidget(new QLabel(QStringLiteral("Pesagens"), this));

@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/GridStyleSheet.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
@@ -88,9 +89,8 @@ void AbaEntradaProducao::criaCampos(QWidget* pai)
     static_cast<QVBoxLayout*>(pai->layout())->addLayout(grade);
     int linha = 0;
     const auto edit = [&](const char* nome, const char* campo) {
-        auto* e = new ui::DBEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setFieldName(QString::fromLatin1(campo));
+        auto* e = ui::FormBuilder(pai).edit(QString::fromLatin1(campo), QString(),
+                                            QString::fromLatin1(nome));
         return e;
     };
     const auto rotulo = [&](const QString& texto) { return new QLabel(texto, pai); };
@@ -110,11 +110,10 @@ void AbaEntradaProducao::criaCampos(QWidget* pai)
     grade->addWidget(rotulo(QStringLiteral("Limite de Peças por Gancheira")), linha, 0);
     grade->addWidget(DBEdit_PecasMaximaGancheira, linha++, 1);
 
-    DBCheckBox_DesclassificaPH = new ui::DBCheckBox(pai);
-    DBCheckBox_DesclassificaPH->setObjectName(QStringLiteral("DBCheckBox_DesclassificaPH"));
-    DBCheckBox_DesclassificaPH->setText(QStringLiteral(
-        "Desclassifica automaticamente as carcaças se o PH estiver no intervalo de"));
-    DBCheckBox_DesclassificaPH->setFieldName(QStringLiteral("DESCLASSIFICA_CARCARCA_PH"));
+    DBCheckBox_DesclassificaPH = ui::FormBuilder(pai).checkBox(
+        QStringLiteral("DESCLASSIFICA_CARCARCA_PH"),
+        QStringLiteral("Desclassifica automaticamente as carcaças se o PH estiver no intervalo de"),
+        QStringLiteral("DBCheckBox_DesclassificaPH"));
     DBEdit_PHMinimo = edit("DBEdit_PHMinimo", "PH_MINIMO");
     DBEdit_PHMaximo = edit("DBEdit_PHMaximo", "PH_MAXIMO");
     auto* ph = new QHBoxLayout;
@@ -130,10 +129,10 @@ void AbaEntradaProducao::criaCampos(QWidget* pai)
     auto* desossa = new QGroupBox(QStringLiteral("Ajuste Quebra de Frio Desossa"), pai);
     desossa->setObjectName(QStringLiteral("GroupBox_QuebraFrioDesossa"));
     auto* ajuste = new QGridLayout(desossa);
-    DBCheckBox_QuebraFrioDesossa = new ui::DBCheckBox(desossa);
-    DBCheckBox_QuebraFrioDesossa->setObjectName(QStringLiteral("DBCheckBox_QuebraFrioDesossa"));
-    DBCheckBox_QuebraFrioDesossa->setText(QStringLiteral("Utiliza Controle de Quebra de Frio"));
-    DBCheckBox_QuebraFrioDesossa->setFieldName(QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA"));
+    DBCheckBox_QuebraFrioDesossa =
+        ui::FormBuilder(desossa).checkBox(QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA"),
+                                          QStringLiteral("Utiliza Controle de Quebra de Frio"),
+                                          QStringLiteral("DBCheckBox_QuebraFrioDesossa"));
     ajuste->addWidget(DBCheckBox_QuebraFrioDesossa, 0, 0, 1, 4);
     ajusteEntrada = campoAjuste(
         desossa, QStringLiteral("TP_MOV_DESOSSA_AJUSTE_ENTRADA"),
@@ -179,10 +178,9 @@ void AbaEntradaProducao::criaCampos(QWidget* pai)
          "APENAS_ETIQ_ALMOX_PROD_DESOSSA"},
     };
     for (const auto& marca : marcas) {
-        auto* caixa = new ui::DBCheckBox(pai);
-        caixa->setObjectName(QString::fromLatin1(marca.nome));
-        caixa->setText(QString::fromUtf8(marca.titulo));
-        caixa->setFieldName(QString::fromLatin1(marca.campo));
+        auto* caixa = ui::FormBuilder(pai).checkBox(QString::fromLatin1(marca.campo),
+                                                    QString::fromUtf8(marca.titulo),
+                                                    QString::fromLatin1(marca.nome));
         grade->addWidget(caixa, linha++, 0, 1, 4);
     }
     grade->setColumnStretch(3, 1);

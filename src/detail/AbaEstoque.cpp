@@ -7,6 +7,7 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "session/SharedDb.h"
 
 #include <QEvent>
@@ -270,22 +271,6 @@ CampoCodigo::Definicao definicao(const CampoTipo& tipo)
 const QString kAjusteEntrada = QStringLiteral("TP_MOV_EXPEDICAO_AJUSTE_ENTDA");
 const QString kAjusteSaida = QStringLiteral("TP_MOV_EXPEDICAO_AJUSTE_SAIDA");
 
-QGridLayout* novaGrade(QWidget* pai)
-{
-    auto* grade = new QGridLayout(pai);
-    grade->setColumnStretch(3, 1);
-    return grade;
-}
-
-ui::DBCheckBox* caixa(const QString& legenda, const QString& coluna, QWidget* pai)
-{
-    auto* box = new ui::DBCheckBox(pai);
-    box->setObjectName(QStringLiteral("DBCheckBox_") + coluna);
-    box->setText(legenda);
-    box->setFieldName(coluna);
-    return box;
-}
-
 } // namespace
 
 AbaEstoque::AbaEstoque(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLiteral("Estoque"))
@@ -340,7 +325,7 @@ void AbaEstoque::criaPaginas()
         pag->setObjectName(nome);
         auto* vertical = new QVBoxLayout(pag);
         auto* campos = new QWidget(pag);
-        m_grades.insert(lugar, novaGrade(campos));
+        m_grades.insert(lugar, ui::FormBuilder::grid(campos, 3));
         vertical->addWidget(campos);
         paginas->addTab(pag, titulo);
         return pag;
@@ -349,7 +334,7 @@ void AbaEstoque::criaPaginas()
                                  const QString& nome) {
         auto* box = new QGroupBox(titulo, pag);
         box->setObjectName(nome);
-        m_grades.insert(lugar, novaGrade(box));
+        m_grades.insert(lugar, ui::FormBuilder::grid(box, 3));
         static_cast<QVBoxLayout*>(pag->layout())->addWidget(box);
         return box;
     };
@@ -390,8 +375,8 @@ void AbaEstoque::criaPaginas()
                                  QStringLiteral("GB_QuebraFrioExpedicao"));
     fim(interno);
     DBCheckBox_UTILIZA_QUEBRA_FRIO_EXPEDICAO =
-        caixa(QStringLiteral("Utiliza Controle de Quebra de Frio"),
-              QStringLiteral("UTILIZA_QUEBRA_FRIO_EXPEDICAO"), quebra);
+        ui::FormBuilder(quebra).checkBox(QStringLiteral("UTILIZA_QUEBRA_FRIO_EXPEDICAO"),
+                                         QStringLiteral("Utiliza Controle de Quebra de Frio"));
     static_cast<QGridLayout*>(quebra->layout())
         ->addWidget(DBCheckBox_UTILIZA_QUEBRA_FRIO_EXPEDICAO, 0, 0, 1, 4);
     ui::ErrorRouter::connect(DBCheckBox_UTILIZA_QUEBRA_FRIO_EXPEDICAO, &QCheckBox::clicked, this,
@@ -447,18 +432,22 @@ void AbaEstoque::criaInventario()
 {
     auto* vertical = new QVBoxLayout(GB_Inventario);
     auto* campos = new QWidget(GB_Inventario);
-    m_grades.insert(QStringLiteral("Inventário "), novaGrade(campos));
+    m_grades.insert(QStringLiteral("Inventário "), ui::FormBuilder::grid(campos, 3));
     vertical->addWidget(campos);
 
     DBCheckBox_UTILIZA_PALLET_INVENTARIO =
-        caixa(QStringLiteral("Utilizar Palletização na Contagem das Caixas"),
-              QStringLiteral("UTILIZA_PALLET_INVENTARIO"), GB_Inventario);
+        ui::FormBuilder(GB_Inventario)
+            .checkBox(QStringLiteral("UTILIZA_PALLET_INVENTARIO"),
+                      QStringLiteral("Utilizar Palletização na Contagem das Caixas"));
     DBCheckBox_UTILIZA_DATA_BASE_INVENTARIO =
-        caixa(QStringLiteral("Utiliza Data Base Inventário"),
-              QStringLiteral("UTILIZA_DATA_BASE_INVENTARIO"), GB_Inventario);
+        ui::FormBuilder(GB_Inventario)
+            .checkBox(QStringLiteral("UTILIZA_DATA_BASE_INVENTARIO"),
+                      QStringLiteral("Utiliza Data Base Inventário"));
     DBCheckBox_PERMITE_LEITURA_PALLET_INVENT =
-        caixa(QStringLiteral("Utilizar Leitura de Etiquetas Pallet na Contagem das Caixas"),
-              QStringLiteral("PERMITE_LEITURA_PALLET_INVENT"), GB_Inventario);
+        ui::FormBuilder(GB_Inventario)
+            .checkBox(
+                QStringLiteral("PERMITE_LEITURA_PALLET_INVENT"),
+                QStringLiteral("Utilizar Leitura de Etiquetas Pallet na Contagem das Caixas"));
     vertical->addWidget(DBCheckBox_UTILIZA_PALLET_INVENTARIO);
     vertical->addWidget(DBCheckBox_UTILIZA_DATA_BASE_INVENTARIO);
     vertical->addWidget(DBCheckBox_PERMITE_LEITURA_PALLET_INVENT);
@@ -466,14 +455,13 @@ void AbaEstoque::criaInventario()
     auto* vencido = new QGroupBox(GB_Inventario);
     vencido->setObjectName(QStringLiteral("GB_ProdutoVencido"));
     auto* vencidoLayout = new QVBoxLayout(vencido);
-    DBCheckBox_PRODUTO_VENCIDO_INVENTARIO =
-        caixa(QStringLiteral("Emitir mensagem de alerta de Produto Vencido"),
-              QStringLiteral("PRODUTO_VENCIDO_INVENTARIO"), vencido);
+    DBCheckBox_PRODUTO_VENCIDO_INVENTARIO = ui::FormBuilder(vencido).checkBox(
+        QStringLiteral("PRODUTO_VENCIDO_INVENTARIO"),
+        QStringLiteral("Emitir mensagem de alerta de Produto Vencido"));
     vencidoLayout->addWidget(DBCheckBox_PRODUTO_VENCIDO_INVENTARIO);
     auto* dias = new QHBoxLayout;
-    DBEdit_DIAS_AVENCER_INVENTARIO = new ui::DBEdit(vencido);
-    DBEdit_DIAS_AVENCER_INVENTARIO->setObjectName(QStringLiteral("DBEdit_DIAS_AVENCER_INVENTARIO"));
-    DBEdit_DIAS_AVENCER_INVENTARIO->setFieldName(QStringLiteral("DIAS_AVENCER_INVENTARIO"));
+    DBEdit_DIAS_AVENCER_INVENTARIO =
+        ui::FormBuilder(vencido).edit(QStringLiteral("DIAS_AVENCER_INVENTARIO"));
     DBEdit_DIAS_AVENCER_INVENTARIO->setMaximumWidth(60);
     dias->addWidget(new QLabel(QStringLiteral("Emitir Mensagem de Produto a"), vencido));
     dias->addWidget(DBEdit_DIAS_AVENCER_INVENTARIO);
@@ -488,14 +476,17 @@ void AbaEstoque::criaInventario()
 void AbaEstoque::criaEnderecamento()
 {
     auto* vertical = new QVBoxLayout(GB_Enderecamento);
-    DBCheckBox_INFORMAR_ENDERECO = caixa(QStringLiteral("Obrigatório Informar Endereço"),
-                                         QStringLiteral("INFORMAR_ENDERECO"), GB_Enderecamento);
+    DBCheckBox_INFORMAR_ENDERECO = ui::FormBuilder(GB_Enderecamento)
+                                       .checkBox(QStringLiteral("INFORMAR_ENDERECO"),
+                                                 QStringLiteral("Obrigatório Informar Endereço"));
     DBCheckBox_INFORMA_CAMARA_ENDERECAMENTO =
-        caixa(QStringLiteral("Informar Câmara Endereçamento"),
-              QStringLiteral("INFORMA_CAMARA_ENDERECAMENTO"), GB_Enderecamento);
+        ui::FormBuilder(GB_Enderecamento)
+            .checkBox(QStringLiteral("INFORMA_CAMARA_ENDERECAMENTO"),
+                      QStringLiteral("Informar Câmara Endereçamento"));
     DBCheckBox_NAO_UTILIZA_SAIDA_ENDER =
-        caixa(QStringLiteral("Não utilizar opção de \"Saída\" no Endereçamento"),
-              QStringLiteral("NAO_UTILIZA_SAIDA_ENDER"), GB_Enderecamento);
+        ui::FormBuilder(GB_Enderecamento)
+            .checkBox(QStringLiteral("NAO_UTILIZA_SAIDA_ENDER"),
+                      QStringLiteral("Não utilizar opção de \"Saída\" no Endereçamento"));
     vertical->addWidget(DBCheckBox_INFORMAR_ENDERECO);
     vertical->addWidget(DBCheckBox_INFORMA_CAMARA_ENDERECAMENTO);
     vertical->addWidget(DBCheckBox_NAO_UTILIZA_SAIDA_ENDER);

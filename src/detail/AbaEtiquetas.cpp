@@ -14,6 +14,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
@@ -200,15 +201,13 @@ void AbaEtiquetas::criaOutrosCampos(QWidget* pai)
     static_cast<QVBoxLayout*>(pai->layout())->addLayout(grade);
     int linha = 0;
 
-    DBEdit_PesoMedioPallet = new ui::DBEdit(pai);
-    DBEdit_PesoMedioPallet->setObjectName(QStringLiteral("DBEdit_PesoMedioPallet"));
-    DBEdit_PesoMedioPallet->setFieldName(QStringLiteral("PESO_MEDIO_PALLET"));
+    DBEdit_PesoMedioPallet = ui::FormBuilder(pai).edit(
+        QStringLiteral("PESO_MEDIO_PALLET"), QString(), QStringLiteral("DBEdit_PesoMedioPallet"));
     grade->addWidget(new QLabel(QStringLiteral("Peso Médio dos Pallets"), pai), linha, 0);
     grade->addWidget(DBEdit_PesoMedioPallet, linha++, 1);
 
-    DBEdit_Mascara = new ui::DBEdit(pai);
-    DBEdit_Mascara->setObjectName(QStringLiteral("DBEdit_Mascara"));
-    DBEdit_Mascara->setFieldName(QStringLiteral("MASCARA_CODIGO_RASTREABILIDADE"));
+    DBEdit_Mascara = ui::FormBuilder(pai).edit(QStringLiteral("MASCARA_CODIGO_RASTREABILIDADE"),
+                                               QString(), QStringLiteral("DBEdit_Mascara"));
     DBEdit_Mascara->setToolTip((QStringList{QStringLiteral("Exemplo de Máscara."),
                                             QStringLiteral("ssss/dd/mm/aa-XX-Y-Z")} +
                                 TF_ParametroDetalheHintRastreabilidade::explicacao)
@@ -244,10 +243,9 @@ void AbaEtiquetas::criaOutrosCampos(QWidget* pai)
     for (const auto& marca : marcas) {
         const QString campo = QString::fromLatin1(marca.campo);
         const bool automaticaMarca = campo.startsWith(QLatin1String("IMPRESSAO_AUTOMATICA"));
-        auto* caixa = new ui::DBCheckBox(automaticaMarca ? automatica : pai);
-        caixa->setObjectName(QString::fromLatin1(marca.nome));
-        caixa->setText(QString::fromUtf8(marca.titulo));
-        caixa->setFieldName(campo);
+        auto* caixa =
+            ui::FormBuilder(automaticaMarca ? automatica : pai)
+                .checkBox(campo, QString::fromUtf8(marca.titulo), QString::fromLatin1(marca.nome));
         if (automaticaMarca)
             automaticaLayout->addWidget(caixa);
         else
@@ -258,10 +256,9 @@ void AbaEtiquetas::criaOutrosCampos(QWidget* pai)
     CB_LimitarEtiquetasMultiplas =
         new QCheckBox(QStringLiteral("Limitar Quantidade Etiquetas Múltiplas"), pai);
     CB_LimitarEtiquetasMultiplas->setObjectName(QStringLiteral("CB_LimitarEtiquetasMultiplas"));
-    DBEdit_QuantidadeMaxEtiqMultipla = new ui::DBEdit(pai);
-    DBEdit_QuantidadeMaxEtiqMultipla->setObjectName(
-        QStringLiteral("DBEdit_QuantidadeMaxEtiqMultipla"));
-    DBEdit_QuantidadeMaxEtiqMultipla->setFieldName(QStringLiteral("QUANTIDADE_MAX_ETIQ_MULTIPLA"));
+    DBEdit_QuantidadeMaxEtiqMultipla =
+        ui::FormBuilder(pai).edit(QStringLiteral("QUANTIDADE_MAX_ETIQ_MULTIPLA"), QString(),
+                                  QStringLiteral("DBEdit_QuantidadeMaxEtiqMultipla"));
     grade->addWidget(CB_LimitarEtiquetasMultiplas, linha, 0);
     grade->addWidget(DBEdit_QuantidadeMaxEtiqMultipla, linha++, 1);
     ui::ErrorRouter::connect(CB_LimitarEtiquetasMultiplas, &QCheckBox::clicked, this,

@@ -9,6 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
@@ -22,22 +23,6 @@
 
 namespace {
 
-ui::DBCheckBox* caixa(QWidget* pai, const QString& legenda, const QString& campo)
-{
-    auto* controle = new ui::DBCheckBox(pai);
-    controle->setObjectName(QStringLiteral("DBCheckBox_") + campo);
-    controle->setText(legenda);
-    controle->setFieldName(campo);
-    return controle;
-}
-
-QRadioButton* opcao(QWidget* pai, const QString& nome, const QString& legenda)
-{
-    auto* botao = new QRadioButton(legenda, pai);
-    botao->setObjectName(nome);
-    return botao;
-}
-
 } // namespace
 
 AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLiteral("Pallet"))
@@ -48,17 +33,16 @@ AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLi
     auto* montagem = new QGroupBox(QStringLiteral("Montagem Pallet"), this);
     montagem->setObjectName(QStringLiteral("GB_MontagemPallet"));
     auto* colunaMontagem = new QVBoxLayout(montagem);
-    DBCheckBox_UTILIZA_BLOQ_DESTINO_PALLET_OV = caixa(
-        montagem, QStringLiteral("Valida Destino Abate Pallet x Mercado Destino Ordem  Venda"),
-        QStringLiteral("UTILIZA_BLOQ_DESTINO_PALLET_OV"));
-    DBCheckBox_UTILIZA_PERMISSAO_PALLET_MISTO =
-        caixa(montagem, QStringLiteral("Utiliza Permissão Para Montagem de Pallet Misto"),
-              QStringLiteral("UTILIZA_PERMISSAO_PALLET_MISTO"));
-    DBCheckBox_DESMONTAR_PALLET_LER_ETQ_EXP =
-        caixa(montagem,
-              QStringLiteral("Desmontar Pallet Automaticamente ao ler uma das etiquetas "
-                             "montadas na expedição"),
-              QStringLiteral("DESMONTAR_PALLET_LER_ETQ_EXP"));
+    DBCheckBox_UTILIZA_BLOQ_DESTINO_PALLET_OV = ui::FormBuilder(montagem).checkBox(
+        QStringLiteral("UTILIZA_BLOQ_DESTINO_PALLET_OV"),
+        QStringLiteral("Valida Destino Abate Pallet x Mercado Destino Ordem  Venda"));
+    DBCheckBox_UTILIZA_PERMISSAO_PALLET_MISTO = ui::FormBuilder(montagem).checkBox(
+        QStringLiteral("UTILIZA_PERMISSAO_PALLET_MISTO"),
+        QStringLiteral("Utiliza Permissão Para Montagem de Pallet Misto"));
+    DBCheckBox_DESMONTAR_PALLET_LER_ETQ_EXP = ui::FormBuilder(montagem).checkBox(
+        QStringLiteral("DESMONTAR_PALLET_LER_ETQ_EXP"),
+        QStringLiteral("Desmontar Pallet Automaticamente ao ler uma das etiquetas "
+                       "montadas na expedição"));
     colunaMontagem->addWidget(DBCheckBox_UTILIZA_BLOQ_DESTINO_PALLET_OV);
     colunaMontagem->addWidget(DBCheckBox_UTILIZA_PERMISSAO_PALLET_MISTO);
     colunaMontagem->addWidget(DBCheckBox_DESMONTAR_PALLET_LER_ETQ_EXP);
@@ -68,12 +52,15 @@ AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLi
     comportamento->setObjectName(QStringLiteral("GB_Comportamento"));
     auto* colunaComportamento = new QVBoxLayout(comportamento);
     RB_ComportamentoSim =
-        opcao(comportamento, QStringLiteral("RB_ComportamentoSim"), QStringLiteral("Sim"));
+        ui::FormBuilder(comportamento)
+            .radioButton(QStringLiteral("RB_ComportamentoSim"), QStringLiteral("Sim"));
     RB_ComportamentoNao =
-        opcao(comportamento, QStringLiteral("RB_ComportamentoNao"), QStringLiteral("Não"));
+        ui::FormBuilder(comportamento)
+            .radioButton(QStringLiteral("RB_ComportamentoNao"), QStringLiteral("Não"));
     RB_ComportamentoAutorizados =
-        opcao(comportamento, QStringLiteral("RB_ComportamentoAutorizados"),
-              QStringLiteral("Sim, somente para funcionários autorizados"));
+        ui::FormBuilder(comportamento)
+            .radioButton(QStringLiteral("RB_ComportamentoAutorizados"),
+                         QStringLiteral("Sim, somente para funcionários autorizados"));
     m_opcoes = new QButtonGroup(this);
     m_opcoes->addButton(RB_ComportamentoSim);
     m_opcoes->addButton(RB_ComportamentoNao);
@@ -133,14 +120,13 @@ AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLi
     auto* gancheira = new QGroupBox(QStringLiteral("Pallet de Gancheira"), this);
     gancheira->setObjectName(QStringLiteral("GB_PalletGancheira"));
     auto* colunaGancheira = new QVBoxLayout(gancheira);
-    DBCheckBox_DESMONTAR_GANCHEIRA_AUTOMATIC =
-        caixa(gancheira,
-              QStringLiteral("Desmontar Gancheira Automaticamente ao ler a etiqueta de uma das "
-                             "peças montadas"),
-              QStringLiteral("DESMONTAR_GANCHEIRA_AUTOMATIC"));
-    DBCheckBox_IMPRIMIR_ETQ_GANCHEIRA_PALLET =
-        caixa(gancheira, QStringLiteral("Imprimir Etiqueta Pallet ao Iniciar nova Gancheira"),
-              QStringLiteral("IMPRIMIR_ETQ_GANCHEIRA_PALLET"));
+    DBCheckBox_DESMONTAR_GANCHEIRA_AUTOMATIC = ui::FormBuilder(gancheira).checkBox(
+        QStringLiteral("DESMONTAR_GANCHEIRA_AUTOMATIC"),
+        QStringLiteral("Desmontar Gancheira Automaticamente ao ler a etiqueta de uma das "
+                       "peças montadas"));
+    DBCheckBox_IMPRIMIR_ETQ_GANCHEIRA_PALLET = ui::FormBuilder(gancheira).checkBox(
+        QStringLiteral("IMPRIMIR_ETQ_GANCHEIRA_PALLET"),
+        QStringLiteral("Imprimir Etiqueta Pallet ao Iniciar nova Gancheira"));
     colunaGancheira->addWidget(DBCheckBox_DESMONTAR_GANCHEIRA_AUTOMATIC);
     colunaGancheira->addWidget(DBCheckBox_IMPRIMIR_ETQ_GANCHEIRA_PALLET);
     principal->addWidget(gancheira);

@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 #include "session/SharedDb.h"
@@ -26,16 +27,6 @@ namespace {
 
 const QString tabelaLiberacao = QStringLiteral("KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO");
 const QString tabelaEstorno = QStringLiteral("kavro_pcp.parametro_usuario_estorno");
-
-QToolButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setText(texto);
-    b->setToolTip(dica);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
 
 // A grid of the tab beside its add and remove buttons.
 QWidget* gradeComBotoes(QWidget* pagina, ui::DataGrid* grade, QToolButton* adiciona,
@@ -151,11 +142,13 @@ void AbaPermissoes::criaLiberacao()
     DBGrid_Permissoes->setReadOnly(false);
 
     B_AdicionaPermissao =
-        botao(TS_LiberacaoProgramacao, QStringLiteral("B_AdicionaPermissao"),
-              QStringLiteral("Adiciona"), QStringLiteral("Inclui Usuário Liberação Programação"));
+        ui::FormBuilder(TS_LiberacaoProgramacao)
+            .toolButton(QStringLiteral("B_AdicionaPermissao"), QStringLiteral("Adiciona"),
+                        QStringLiteral("Inclui Usuário Liberação Programação"));
     B_ExcluiPermissao =
-        botao(TS_LiberacaoProgramacao, QStringLiteral("B_ExcluiPermissao"),
-              QStringLiteral("Exclui"), QStringLiteral("Exclui Usuário Liberação Programação"));
+        ui::FormBuilder(TS_LiberacaoProgramacao)
+            .toolButton(QStringLiteral("B_ExcluiPermissao"), QStringLiteral("Exclui"),
+                        QStringLiteral("Exclui Usuário Liberação Programação"));
     ui::ErrorRouter::connect(B_AdicionaPermissao, &QToolButton::clicked, this,
                              [this] { adicionaLiberacao(); });
     ui::ErrorRouter::connect(B_ExcluiPermissao, &QToolButton::clicked, this,
@@ -253,11 +246,12 @@ void AbaPermissoes::criaEstorno()
     DBGrid_PermissoesEstorno->setReadOnly(false);
 
     B_AdicionaEstorno =
-        botao(TS_EstornoProducao, QStringLiteral("B_AdicionaEstorno"), QStringLiteral("Adiciona"),
-              QStringLiteral("Inclui Usuário Estorno Produção"));
-    B_ExcluiEstorno =
-        botao(TS_EstornoProducao, QStringLiteral("B_ExcluiEstorno"), QStringLiteral("Exclui"),
-              QStringLiteral("Exclui Usuário  Estorno Produção"));
+        ui::FormBuilder(TS_EstornoProducao)
+            .toolButton(QStringLiteral("B_AdicionaEstorno"), QStringLiteral("Adiciona"),
+                        QStringLiteral("Inclui Usuário Estorno Produção"));
+    B_ExcluiEstorno = ui::FormBuilder(TS_EstornoProducao)
+                          .toolButton(QStringLiteral("B_ExcluiEstorno"), QStringLiteral("Exclui"),
+                                      QStringLiteral("Exclui Usuário  Estorno Produção"));
     ui::ErrorRouter::connect(B_AdicionaEstorno, &QToolButton::clicked, this,
                              [this] { adicionaEstorno(); });
     ui::ErrorRouter::connect(B_ExcluiEstorno, &QToolButton::clicked, this,
@@ -265,9 +259,9 @@ void AbaPermissoes::criaEstorno()
 
     Label_LimiteTempoEstorno = new QLabel(
         QStringLiteral("Tempo limite para estornar última etiqueta gerada"), TS_EstornoProducao);
-    DBEdit_LimiteTempoEstorno = new ui::DBEdit(TS_EstornoProducao);
-    DBEdit_LimiteTempoEstorno->setObjectName(QStringLiteral("DBEdit_LimiteTempoEstorno"));
-    DBEdit_LimiteTempoEstorno->setFieldName(QStringLiteral("LIMITE_TEMPO_ESTORNO_ETIQUETA"));
+    DBEdit_LimiteTempoEstorno = ui::FormBuilder(TS_EstornoProducao)
+                                    .edit(QStringLiteral("LIMITE_TEMPO_ESTORNO_ETIQUETA"),
+                                          QString(), QStringLiteral("DBEdit_LimiteTempoEstorno"));
     DBEdit_LimiteTempoEstorno->setMaximumWidth(90);
     Label_LimiteTempoEstorno->setBuddy(DBEdit_LimiteTempoEstorno);
     Label_Segundos = new QLabel(QStringLiteral("segundos"), TS_EstornoProducao);

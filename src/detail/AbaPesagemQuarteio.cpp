@@ -12,6 +12,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
@@ -24,26 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-ui::DBCheckBox* caixa(QWidget* pai, const QString& legenda, const QString& campo)
-{
-    auto* controle = new ui::DBCheckBox(pai);
-    controle->setObjectName(QStringLiteral("DBCheckBox_") + campo);
-    controle->setText(legenda);
-    controle->setFieldName(campo);
-    return controle;
-}
-
-ui::DBRadioGroup* grupo(QWidget* pai, const QString& nome, const QString& legenda,
-                        const QString& campo, const QList<ui::DBRadioGroup::Item>& itens)
-{
-    auto* controle = new ui::DBRadioGroup(pai);
-    controle->setObjectName(nome);
-    controle->setTitle(legenda);
-    controle->setFieldName(campo);
-    controle->setItems(itens);
-    return controle;
-}
 
 } // namespace
 
@@ -72,54 +53,51 @@ AbaPesagemQuarteio::AbaPesagemQuarteio(TF_ParametroDetalhe& editor)
 
     auto* linhaPeso = new QHBoxLayout;
     linhaPeso->addWidget(new QLabel(QStringLiteral("Peso Mínimo (Nova pesagem)"), this));
-    DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO = new ui::DBSpinEdit(this);
-    DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO->setObjectName(
-        QStringLiteral("DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO"));
+    DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO =
+        ui::FormBuilder(this).spinEdit(QStringLiteral("LIMITE_PESO_MINIMO_QUARTEIO"));
     DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO->setDecimals(2);
     // The column's own limits (NUMBER(7,2)).
     DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO->setRange(-99999.99, 99999.99);
-    DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO->setFieldName(
-        QStringLiteral("LIMITE_PESO_MINIMO_QUARTEIO"));
     linhaPeso->addWidget(DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO);
     linhaPeso->addWidget(new QLabel(QStringLiteral("%"), this));
     linhaPeso->addStretch(1);
     principal->addLayout(linhaPeso);
 
-    DBCheckBox_ORDEM_PRODUCAO_QUARTEIO =
-        caixa(this, QStringLiteral("Utilizar Ordem de Produção na Pesagem do Quarteio"),
-              QStringLiteral("ORDEM_PRODUCAO_QUARTEIO"));
-    DBCheckBox_UTILIZA_BLOQ_MOT_DESCLAS_QUART =
-        caixa(this, QStringLiteral("Utilizar Bloqueio por Motivo de Desclassificação"),
-              QStringLiteral("UTILIZA_BLOQ_MOT_DESCLAS_QUART"));
+    DBCheckBox_ORDEM_PRODUCAO_QUARTEIO = ui::FormBuilder(this).checkBox(
+        QStringLiteral("ORDEM_PRODUCAO_QUARTEIO"),
+        QStringLiteral("Utilizar Ordem de Produção na Pesagem do Quarteio"));
+    DBCheckBox_UTILIZA_BLOQ_MOT_DESCLAS_QUART = ui::FormBuilder(this).checkBox(
+        QStringLiteral("UTILIZA_BLOQ_MOT_DESCLAS_QUART"),
+        QStringLiteral("Utilizar Bloqueio por Motivo de Desclassificação"));
     DBCheckBox_UTILIZA_QUARTEIO_EXPEDICAO =
-        caixa(this, QStringLiteral("Utiliza Quarteio na Expedição"),
-              QStringLiteral("UTILIZA_QUARTEIO_EXPEDICAO"));
+        ui::FormBuilder(this).checkBox(QStringLiteral("UTILIZA_QUARTEIO_EXPEDICAO"),
+                                       QStringLiteral("Utiliza Quarteio na Expedição"));
     // Shows the value only: it is never changed here.
     DBCheckBox_UTILIZA_QUARTEIO_EXPEDICAO->setEnabled(false);
     principal->addWidget(DBCheckBox_ORDEM_PRODUCAO_QUARTEIO);
     principal->addWidget(DBCheckBox_UTILIZA_BLOQ_MOT_DESCLAS_QUART);
     principal->addWidget(DBCheckBox_UTILIZA_QUARTEIO_EXPEDICAO);
 
-    RG_PadraoEtiquetaRastreabilidade =
-        grupo(this, QStringLiteral("RG_PadraoEtiquetaRastreabilidade"), QString(),
-              QStringLiteral("PADRAO_ETQ_RASTREABILIDADE"),
-              {{QStringLiteral("R000000000012511   (Banda da Carcaça de forma numérica)"),
-                QStringLiteral("N")},
-               {QStringLiteral("R0000000000125A1   (Banda da Carcaça de forma alfanumérica)"),
-                QStringLiteral("A")}});
+    RG_PadraoEtiquetaRastreabilidade = ui::FormBuilder(this).radioGroup(
+        QStringLiteral("PADRAO_ETQ_RASTREABILIDADE"), QString(),
+        {{QStringLiteral("R000000000012511   (Banda da Carcaça de forma numérica)"),
+          QStringLiteral("N")},
+         {QStringLiteral("R0000000000125A1   (Banda da Carcaça de forma alfanumérica)"),
+          QStringLiteral("A")}},
+        1, QStringLiteral("RG_PadraoEtiquetaRastreabilidade"));
     principal->addWidget(RG_PadraoEtiquetaRastreabilidade);
 
-    DBCheckBox_DATA_PRODUCAO_IGUAL_DATA_ABATE =
-        caixa(this, QStringLiteral("Gerar Data Produção dos Quartos igual Data Abate"),
-              QStringLiteral("DATA_PRODUCAO_IGUAL_DATA_ABATE"));
+    DBCheckBox_DATA_PRODUCAO_IGUAL_DATA_ABATE = ui::FormBuilder(this).checkBox(
+        QStringLiteral("DATA_PRODUCAO_IGUAL_DATA_ABATE"),
+        QStringLiteral("Gerar Data Produção dos Quartos igual Data Abate"));
     principal->addWidget(DBCheckBox_DATA_PRODUCAO_IGUAL_DATA_ABATE);
 
-    RG_ImpressaoEtiquetas = grupo(
-        this, QStringLiteral("RG_ImpressaoEtiquetas"), QStringLiteral("Impressão de Etiquetas"),
-        QStringLiteral("IMPRIME_ETIQ_ESTOQUE_QUARTOS"),
+    RG_ImpressaoEtiquetas = ui::FormBuilder(this).radioGroup(
+        QStringLiteral("IMPRIME_ETIQ_ESTOQUE_QUARTOS"), QStringLiteral("Impressão de Etiquetas"),
         {{QStringLiteral("Utiliza Etiqueta do Abate"), QStringLiteral("0")},
          {QStringLiteral("Imprime Etiqueta para Todos os Produtos"), QStringLiteral("1")},
-         {QStringLiteral("Imprime Etiqueta para os Produtos Selecionados"), QStringLiteral("2")}});
+         {QStringLiteral("Imprime Etiqueta para os Produtos Selecionados"), QStringLiteral("2")}},
+        1, QStringLiteral("RG_ImpressaoEtiquetas"));
     principal->addWidget(RG_ImpressaoEtiquetas);
 
     // The product panel sits inside the group, which grows while it shows.
@@ -158,19 +136,20 @@ AbaPesagemQuarteio::AbaPesagemQuarteio(TF_ParametroDetalhe& editor)
     grade->addWidget(Panel_ProdutoImpressao, RG_ImpressaoEtiquetas->count(), 0, 1, -1);
     Panel_ProdutoImpressao->hide();
 
-    RG_BloqueioQuarteio = grupo(
-        this, QStringLiteral("RG_BloqueioQuarteio"), QStringLiteral("Bloqueio Quarteio Carcaça"),
+    RG_BloqueioQuarteio = ui::FormBuilder(this).radioGroup(
         QStringLiteral("BLOQUEIA_QUARTEIO_PESAGEM_CONF"),
+        QStringLiteral("Bloqueio Quarteio Carcaça"),
         {{QStringLiteral("Não Bloquear"), QStringLiteral("0")},
          {QStringLiteral("Bloqueia Todas as Carcaças com Pesagem Conferência Divergente"),
           QStringLiteral("1")},
          {QStringLiteral("Bloqueia Somente as Carcaças Selecionadas na Câmara"),
-          QStringLiteral("2")}});
+          QStringLiteral("2")}},
+        1, QStringLiteral("RG_BloqueioQuarteio"));
     principal->addWidget(RG_BloqueioQuarteio);
 
-    DBCheckBox_VALIDAR_PADRAO_ETQ_RASTREAB =
-        caixa(this, QStringLiteral("Validar padrão da etiqueta de Rastreabilidade"),
-              QStringLiteral("VALIDAR_PADRAO_ETQ_RASTREAB"));
+    DBCheckBox_VALIDAR_PADRAO_ETQ_RASTREAB = ui::FormBuilder(this).checkBox(
+        QStringLiteral("VALIDAR_PADRAO_ETQ_RASTREAB"),
+        QStringLiteral("Validar padrão da etiqueta de Rastreabilidade"));
     principal->addWidget(DBCheckBox_VALIDAR_PADRAO_ETQ_RASTREAB);
     principal->addStretch(1);
 

@@ -13,6 +13,7 @@
 #include "platform/ui/DBSpinEdit.h"
 #include "platform/ui/DBTimeEdit.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,58 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-ui::DBCheckBox* caixa(const QString& legenda, const QString& coluna, QWidget* pai)
-{
-    auto* box = new ui::DBCheckBox(pai);
-    box->setObjectName(QStringLiteral("DBCheckBox_") + coluna);
-    box->setText(legenda);
-    box->setFieldName(coluna);
-    return box;
-}
-
-ui::DBEdit* edit(const QString& coluna, QWidget* pai, bool somenteLeitura = false)
-{
-    auto* e = new ui::DBEdit(pai);
-    e->setObjectName(QStringLiteral("DBEdit_") + coluna);
-    e->setFieldName(coluna);
-    if (somenteLeitura) {
-        e->setDataReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
-// A caption, the control and an optional unit after it, in one row of `grade`.
-void linha(QGridLayout* grade, const QString& legenda, QWidget* controle,
-           const QString& unidade = QString())
-{
-    const int row = grade->rowCount();
-    auto* rotulo = new QLabel(legenda, grade->parentWidget());
-    rotulo->setBuddy(controle);
-    grade->addWidget(rotulo, row, 0);
-    grade->addWidget(controle, row, 1);
-    if (!unidade.isEmpty())
-        grade->addWidget(new QLabel(unidade, grade->parentWidget()), row, 2);
-}
-
-// A code field in one row: caption, code, search button, description.
-void linha(QGridLayout* grade, const QString& legenda, CampoCodigo* campo)
-{
-    const int row = grade->rowCount();
-    auto* rotulo = new QLabel(legenda, grade->parentWidget());
-    rotulo->setBuddy(campo->codigo());
-    campo->codigo()->setMaximumWidth(90);
-    // A reason's code and description read whole, however narrow the group.
-    campo->codigo()->setMinimumWidth(campo->codigo()->fontMetrics().averageCharWidth() * 8);
-    campo->descricao()->setMinimumWidth(campo->descricao()->fontMetrics().averageCharWidth() * 40);
-    auto* codigo = new QHBoxLayout;
-    codigo->addWidget(campo->codigo());
-    codigo->addWidget(campo->botao());
-    codigo->addWidget(campo->descricao(), 1);
-    grade->addWidget(rotulo, row, 0);
-    grade->addLayout(codigo, row, 1, 1, 3);
-}
 
 } // namespace
 
@@ -137,29 +86,25 @@ QWidget* AbaProducao::criaOrdens()
     grade->setColumnStretch(3, 1);
     vertical->addWidget(campos);
 
-    DBSpinEdit_PERCENTUAL_VARIACAO_PESO = new ui::DBSpinEdit(campos);
-    DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setObjectName(
-        QStringLiteral("DBSpinEdit_PERCENTUAL_VARIACAO_PESO"));
-    DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setFieldName(QStringLiteral("PERCENTUAL_VARIACAO_PESO"));
+    DBSpinEdit_PERCENTUAL_VARIACAO_PESO =
+        ui::FormBuilder(campos).spinEdit(QStringLiteral("PERCENTUAL_VARIACAO_PESO"));
     // Two decimals as the row's display format "##,###,##0.00" shows them.
     DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setDecimals(2);
     DBSpinEdit_PERCENTUAL_VARIACAO_PESO->setRange(-99999999.99, 99999999.99);
-    linha(grade, QStringLiteral("Variação Peso"), DBSpinEdit_PERCENTUAL_VARIACAO_PESO,
-          QStringLiteral("%"));
+    ui::FormBuilder::gridRow(grade, QStringLiteral("Variação Peso"),
+                             DBSpinEdit_PERCENTUAL_VARIACAO_PESO, QStringLiteral("%"));
 
-    DBTimeEdit_HORA_INICIO_DIA = new ui::DBTimeEdit(campos);
-    DBTimeEdit_HORA_INICIO_DIA->setObjectName(QStringLiteral("DBTimeEdit_HORA_INICIO_DIA"));
-    DBTimeEdit_HORA_INICIO_DIA->setFieldName(QStringLiteral("HORA_INICIO_DIA"));
-    linha(grade, QStringLiteral("Hora Início Dia Trabalho"), DBTimeEdit_HORA_INICIO_DIA);
+    DBTimeEdit_HORA_INICIO_DIA =
+        ui::FormBuilder(campos).timeEdit(QStringLiteral("HORA_INICIO_DIA"));
+    ui::FormBuilder::gridRow(grade, QStringLiteral("Hora Início Dia Trabalho"),
+                             DBTimeEdit_HORA_INICIO_DIA);
 
-    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS = new ui::DBNumEdit(campos);
-    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setObjectName(
-        QStringLiteral("DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS"));
-    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setFieldName(QStringLiteral("TEMPO_OCIOSO_CTRL_PARADAS"));
+    DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS =
+        ui::FormBuilder(campos).numEdit(QStringLiteral("TEMPO_OCIOSO_CTRL_PARADAS"));
     DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setDecimals(0);
     DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS->setShowSeparator(true);
-    linha(grade, QStringLiteral("Tempo Ocioso"), DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS,
-          QStringLiteral("Minutos"));
+    ui::FormBuilder::gridRow(grade, QStringLiteral("Tempo Ocioso"),
+                             DBNumEdit_TEMPO_OCIOSO_CTRL_PARADAS, QStringLiteral("Minutos"));
 
     CampoCodigo::Definicao estorno;
     estorno.campo = QStringLiteral("ID_MOTIVO_ESTORNO");
@@ -175,33 +120,30 @@ QWidget* AbaProducao::criaOrdens()
     estorno.limpaDescricao = true;
     estorno.voltaFoco = false;
     MotivoEstorno = new CampoCodigo(editor(), campos, estorno);
-    linha(grade, QStringLiteral("Motivo Estorno Última Pesagem"), MotivoEstorno);
+    MotivoEstorno->adicionaNaGrade(grade, QStringLiteral("Motivo Estorno Última Pesagem"));
 
     DBEdit_DIAS_LIMITE_PROD_RETROATIVA =
-        edit(QStringLiteral("DIAS_LIMITE_PROD_RETROATIVA"), campos);
+        ui::FormBuilder(campos).edit(QStringLiteral("DIAS_LIMITE_PROD_RETROATIVA"));
     DBEdit_DIAS_LIMITE_PROD_RETROATIVA->setMaximumWidth(60);
-    linha(grade, QStringLiteral("Limite de dias para Data Produção Retroativa"),
-          DBEdit_DIAS_LIMITE_PROD_RETROATIVA, QStringLiteral("Dias"));
+    ui::FormBuilder::gridRow(grade, QStringLiteral("Limite de dias para Data Produção Retroativa"),
+                             DBEdit_DIAS_LIMITE_PROD_RETROATIVA, QStringLiteral("Dias"));
 
-    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA = new ui::DBSpinEdit(campos);
-    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setObjectName(
-        QStringLiteral("DBSpinEdit_QUANTIDADE_SEGUNDA_VIA"));
-    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setFieldName(QStringLiteral("quantidade_segunda_via"));
+    DBSpinEdit_QUANTIDADE_SEGUNDA_VIA =
+        ui::FormBuilder(campos).spinEdit(QStringLiteral("quantidade_segunda_via"), QString(),
+                                         QStringLiteral("DBSpinEdit_QUANTIDADE_SEGUNDA_VIA"));
     DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setDecimals(0);
     DBSpinEdit_QUANTIDADE_SEGUNDA_VIA->setRange(1, 9);
-    linha(grade, QStringLiteral("Limite Segunda Via Etiqueta Testeira"),
-          DBSpinEdit_QUANTIDADE_SEGUNDA_VIA);
+    ui::FormBuilder::gridRow(grade, QStringLiteral("Limite Segunda Via Etiqueta Testeira"),
+                             DBSpinEdit_QUANTIDADE_SEGUNDA_VIA);
 
     GB_LayoutFichaTecnica = new QGroupBox(QStringLiteral("Layout Ficha Técnica"), painel);
     GB_LayoutFichaTecnica->setObjectName(QStringLiteral("GB_LayoutFichaTecnica"));
     auto* fichas = new QGridLayout(GB_LayoutFichaTecnica);
     const auto modelo = [&](const QString& legenda, const QString& coluna) {
-        auto* combo = new ui::DBComboBox(GB_LayoutFichaTecnica);
-        combo->setObjectName(QStringLiteral("DBComboBox_") + coluna);
-        combo->setStyle(ui::DBComboBox::Style::FixedList);
-        combo->setItems({QStringLiteral("A")});
-        combo->setFieldName(coluna);
-        linha(fichas, legenda, combo);
+        auto* combo =
+            ui::FormBuilder(GB_LayoutFichaTecnica)
+                .comboBox(coluna, {QStringLiteral("A")}, ui::DBComboBox::Style::FixedList);
+        ui::FormBuilder::gridRow(fichas, legenda, combo);
         return combo;
     };
     DBComboBox_LAYOUT_FICHA_COMERCIAL =
@@ -243,7 +185,7 @@ QWidget* AbaProducao::criaOrdens()
          QStringLiteral("CONFIRMAR_PRODUTO_SAIDA_PROD")},
     };
     for (const auto& [legenda, coluna] : caixas) {
-        ui::DBCheckBox* box = caixa(legenda, coluna, painel);
+        ui::DBCheckBox* box = ui::FormBuilder(painel).checkBox(coluna, legenda);
         vertical->addWidget(box);
         if (coluna == QLatin1String("UTILIZA_CONTROLE_PARADAS"))
             DBCheckBox_UTILIZA_CONTROLE_PARADAS = box;
@@ -258,8 +200,9 @@ QWidget* AbaProducao::criaBloqueio()
     GB_BloqueioInativos->setObjectName(QStringLiteral("GB_BloqueioInativos"));
     auto* vertical = new QVBoxLayout(GB_BloqueioInativos);
     DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS =
-        caixa(QStringLiteral("Ativar Bloqueio de Produtos Inativos"),
-              QStringLiteral("BLOQUEIO_PRODUTOS_INATIVOS"), GB_BloqueioInativos);
+        ui::FormBuilder(GB_BloqueioInativos)
+            .checkBox(QStringLiteral("BLOQUEIO_PRODUTOS_INATIVOS"),
+                      QStringLiteral("Ativar Bloqueio de Produtos Inativos"));
     vertical->addWidget(DBCheckBox_BLOQUEIO_PRODUTOS_INATIVOS);
 
     auto* campos = new QWidget(GB_BloqueioInativos);
@@ -267,10 +210,10 @@ QWidget* AbaProducao::criaBloqueio()
     grade->setColumnStretch(3, 1);
     vertical->addWidget(campos);
     DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO =
-        edit(QStringLiteral("QTDE_MESES_BLOQUEIO_PRODUTO"), campos);
+        ui::FormBuilder(campos).edit(QStringLiteral("QTDE_MESES_BLOQUEIO_PRODUTO"));
     DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO->setMaximumWidth(60);
-    linha(grade, QStringLiteral("Sem Produção/Movimentação"), DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO,
-          QStringLiteral("Meses"));
+    ui::FormBuilder::gridRow(grade, QStringLiteral("Sem Produção/Movimentação"),
+                             DBEdit_QTDE_MESES_BLOQUEIO_PRODUTO, QStringLiteral("Meses"));
 
     CampoCodigo::Definicao bloqueio;
     bloqueio.campo = QStringLiteral("ID_MOTIVO_BLOQUEIO_PRODUTO");
@@ -287,27 +230,28 @@ QWidget* AbaProducao::criaBloqueio()
     bloqueio.limpaDescricao = true;
     bloqueio.voltaFoco = false;
     MotivoBloqueio = new CampoCodigo(editor(), campos, bloqueio);
-    linha(grade, QStringLiteral("Motivo"), MotivoBloqueio);
+    MotivoBloqueio->adicionaNaGrade(grade, QStringLiteral("Motivo"));
 
     GB_Servico = new QGroupBox(QStringLiteral(" Serviço "), GB_BloqueioInativos);
     GB_Servico->setObjectName(QStringLiteral("GB_Servico"));
     auto* servico = new QGridLayout(GB_Servico);
     DBEdit_NUMERO_JOB_BLOQUEIO_PRODUTO =
-        edit(QStringLiteral("NUMERO_JOB_BLOQUEIO_PRODUTO"), GB_Servico, true);
-    linha(servico, QStringLiteral("ID Job"), DBEdit_NUMERO_JOB_BLOQUEIO_PRODUTO);
+        ui::FormBuilder(GB_Servico).displayEdit(QStringLiteral("NUMERO_JOB_BLOQUEIO_PRODUTO"));
+    ui::FormBuilder::gridRow(servico, QStringLiteral("ID Job"), DBEdit_NUMERO_JOB_BLOQUEIO_PRODUTO);
     DBEdit_DESC_ULTIMA_EXEC_BLOQUEIO =
-        edit(QStringLiteral("DESC_ULTIMA_EXEC_BLOQUEIO"), GB_Servico, true);
-    linha(servico, QStringLiteral("Última Execução"), DBEdit_DESC_ULTIMA_EXEC_BLOQUEIO);
+        ui::FormBuilder(GB_Servico).displayEdit(QStringLiteral("DESC_ULTIMA_EXEC_BLOQUEIO"));
+    ui::FormBuilder::gridRow(servico, QStringLiteral("Última Execução"),
+                             DBEdit_DESC_ULTIMA_EXEC_BLOQUEIO);
     DBEdit_DESC_PROXIMA_EXEC_BLOQUEIO =
-        edit(QStringLiteral("DESC_PROXIMA_EXEC_BLOQUEIO"), GB_Servico, true);
-    linha(servico, QStringLiteral("Próxima Execução"), DBEdit_DESC_PROXIMA_EXEC_BLOQUEIO);
-    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO = new ui::DBMaskEdit(GB_Servico);
-    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setObjectName(
-        QStringLiteral("DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO"));
-    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setFieldName(QStringLiteral("DESC_HR_EXECUCAO_BLOQUEIO"));
+        ui::FormBuilder(GB_Servico).displayEdit(QStringLiteral("DESC_PROXIMA_EXEC_BLOQUEIO"));
+    ui::FormBuilder::gridRow(servico, QStringLiteral("Próxima Execução"),
+                             DBEdit_DESC_PROXIMA_EXEC_BLOQUEIO);
+    DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO =
+        ui::FormBuilder(GB_Servico).maskEdit(QStringLiteral("DESC_HR_EXECUCAO_BLOQUEIO"));
     DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setEditMask(QStringLiteral("!90:00;1;_"));
     DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO->setMaximumWidth(60);
-    linha(servico, QStringLiteral("Horário Execução"), DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO);
+    ui::FormBuilder::gridRow(servico, QStringLiteral("Horário Execução"),
+                             DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO);
     vertical->addWidget(GB_Servico);
     vertical->addStretch();
     return GB_BloqueioInativos;

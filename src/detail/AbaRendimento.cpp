@@ -2,6 +2,7 @@
 
 #include "TF_ParametroDetalhe.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QVBoxLayout>
 
@@ -10,15 +11,14 @@ AbaRendimento::AbaRendimento(TF_ParametroDetalhe& editor)
 {
     setObjectName(QStringLiteral("TS_Rendimento"));
     auto* principal = new QVBoxLayout(this);
-    RG_MetodoRendimentoPonderado = new ui::DBRadioGroup(this);
-    RG_MetodoRendimentoPonderado->setObjectName(QStringLiteral("RG_MetodoRendimentoPonderado"));
-    RG_MetodoRendimentoPonderado->setTitle(QStringLiteral("Método Apuração Rendimento Ponderado"));
-    RG_MetodoRendimentoPonderado->setFieldName(QStringLiteral("METODO_RENDIMENTO_PONDERADO"));
-    RG_MetodoRendimentoPonderado->setItems(
+    RG_MetodoRendimentoPonderado = ui::FormBuilder(this).radioGroup(
+        QStringLiteral("METODO_RENDIMENTO_PONDERADO"),
+        QStringLiteral("Método Apuração Rendimento Ponderado"),
         {{QStringLiteral("Peso produzido do produto x totalização de seu subgrupo"),
           QStringLiteral("0")},
          {QStringLiteral("Peso produzido do produto x totalização de seu grupo"),
-          QStringLiteral("1")}});
+          QStringLiteral("1")}},
+        1, QStringLiteral("RG_MetodoRendimentoPonderado"));
     principal->addWidget(RG_MetodoRendimentoPonderado);
     principal->addStretch(1);
 }

@@ -6,11 +6,15 @@
 #include "platform/db/FieldType.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QToolButton>
 #include <memory>
 
@@ -43,20 +47,14 @@ private:
 CampoCodigo::CampoCodigo(TF_ParametroDetalhe& editor, QWidget* pai, Definicao definicao)
     : QObject(pai), m_editor(editor), m_definicao(std::move(definicao))
 {
-    m_codigo = new ui::DBEdit(pai);
-    m_codigo->setObjectName(QStringLiteral("DBEdit_") + m_definicao.campo);
-    m_codigo->setFieldName(m_definicao.campo);
+    m_codigo = ui::FormBuilder(pai).edit(m_definicao.campo);
 
     m_botao = new QToolButton(pai);
     m_botao->setObjectName(QStringLiteral("SB_") + m_definicao.campo);
     m_botao->setText(QStringLiteral("..."));
     m_botao->setFocusPolicy(Qt::NoFocus);
 
-    m_descricao = new ui::DBEdit(pai);
-    m_descricao->setObjectName(QStringLiteral("DBEdit_") + m_definicao.campoDescricao);
-    m_descricao->setFieldName(m_definicao.campoDescricao);
-    m_descricao->setDataReadOnly(true);
-    m_descricao->setFocusPolicy(Qt::NoFocus);
+    m_descricao = ui::FormBuilder(pai).displayEdit(m_definicao.campoDescricao);
 
     m_codigo->installEventFilter(new TeclaPesquisa(m_botao, this));
     ui::ErrorRouter::connect(m_botao, &QToolButton::clicked, this, [this] { pesquisa(); });
@@ -196,4 +194,21 @@ bool CampoCodigo::verifica()
     }
     }
     return true;
+}
+
+void CampoCodigo::adicionaNaGrade(QGridLayout* grade, const QString& legenda)
+{
+    const int row = grade->rowCount();
+    auto* rotulo = new QLabel(legenda, grade->parentWidget());
+    rotulo->setBuddy(m_codigo);
+    m_codigo->setMaximumWidth(90);
+    // A reason's code and description read whole, however narrow the group.
+    m_codigo->setMinimumWidth(m_codigo->fontMetrics().averageCharWidth() * 8);
+    m_descricao->setMinimumWidth(m_descricao->fontMetrics().averageCharWidth() * 40);
+    auto* codigo = new QHBoxLayout;
+    codigo->addWidget(m_codigo);
+    codigo->addWidget(m_botao);
+    codigo->addWidget(m_descricao, 1);
+    grade->addWidget(rotulo, row, 0);
+    grade->addLayout(codigo, row, 1, 1, 3);
 }

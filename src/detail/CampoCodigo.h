@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QGridLayout;
 class QToolButton;
 class QWidget;
 class TF_ParametroDetalhe;
@@ -66,6 +67,9 @@ public:
     // description edits name their columns and are bound by the editor.
     CampoCodigo(TF_ParametroDetalhe& editor, QWidget* pai, Definicao definicao);
 
+    // The field as one row of `grade`: caption, code, search button and
+    // description, the description taking the room left.
+    void adicionaNaGrade(QGridLayout* grade, const QString& legenda);
     ui::DBEdit* codigo() const { return m_codigo; }
     QToolButton* botao() const { return m_botao; }
     ui::DBEdit* descricao() const { return m_descricao; }

@@ -18,9 +18,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/BoundControl.h"
 #include "platform/ui/DBEdit.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -48,9 +49,9 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
     auto* cabecalho = new QHBoxLayout(Panel_Empresa);
     cabecalho->setContentsMargins(6, 4, 6, 4);
     Label_Empresa = new QLabel(QStringLiteral("Empresa"), Panel_Empresa);
-    DBEdit_Empresa = new ui::DBEdit(Panel_Empresa);
-    DBEdit_Empresa->setObjectName(QStringLiteral("DBEdit_Empresa"));
-    DBEdit_Empresa->setFieldName(QStringLiteral("RAZAO_SOCIAL"));
+    DBEdit_Empresa =
+        ui::FormBuilder(Panel_Empresa)
+            .edit(QStringLiteral("RAZAO_SOCIAL"), QString(), QStringLiteral("DBEdit_Empresa"));
     DBEdit_Empresa->setDataReadOnly(true);
     DBEdit_Empresa->setFocusPolicy(Qt::NoFocus);
     cabecalho->addWidget(Label_Empresa);

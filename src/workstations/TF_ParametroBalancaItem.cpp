@@ -11,6 +11,7 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBSpinEdit.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
@@ -256,68 +257,37 @@ TF_ParametroBalancaItem::TF_ParametroBalancaItem(db::Query& qryBalancaItem, QWid
 
 void TF_ParametroBalancaItem::montaTela()
 {
-    auto dbEdit = [this](const char* nome, const char* campo) {
-        auto* edit = new ui::DBEdit;
-        edit->setObjectName(QString::fromLatin1(nome));
-        edit->setDataset(&m_lista);
-        edit->setFieldName(QString::fromLatin1(campo));
-        return edit;
-    };
-    auto dbCheck = [this](const char* nome, const QString& texto, const char* campo) {
-        auto* check = new ui::DBCheckBox;
-        check->setObjectName(QString::fromLatin1(nome));
-        check->setText(texto);
-        check->setDataset(&m_lista);
-        check->setFieldName(QString::fromLatin1(campo));
-        return check;
-    };
-    auto dbCombo = [this](const char* nome, const char* campo, const QStringList& itens) {
-        auto* combo = new ui::DBComboBox;
-        combo->setObjectName(QString::fromLatin1(nome));
-        combo->setStyle(ui::DBComboBox::Style::Suggestions);
-        combo->setItems(itens);
-        combo->setDataset(&m_lista);
-        combo->setFieldName(QString::fromLatin1(campo));
-        return combo;
-    };
-    auto dbRadio = [this](const char* nome, const QString& titulo, const char* campo,
-                          const QList<ui::DBRadioGroup::Item>& itens, int colunas) {
-        auto* grupo = new ui::DBRadioGroup;
-        grupo->setObjectName(QString::fromLatin1(nome));
-        grupo->setTitle(titulo);
-        grupo->setItems(itens, colunas);
-        grupo->setDataset(&m_lista);
-        grupo->setFieldName(QString::fromLatin1(campo));
-        return grupo;
-    };
+    const ui::FormBuilder construtor(nullptr, &m_lista);
 
     // Identification and link, above the pages.
     auto* topo = new QFormLayout;
-    edtCodigo = dbEdit("edtCodigo", "ID_PARAMETRO_BALANCA_ITEM");
+    edtCodigo = construtor.edit(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"), QString(),
+                                QStringLiteral("edtCodigo"));
     edtCodigo->setDataReadOnly(true);
     edtCodigo->setEnabled(false);
     topo->addRow(QStringLiteral("Código"), edtCodigo);
 
-    cmbBalanca = new ui::DBLookupCombo;
-    cmbBalanca->setObjectName(QStringLiteral("cmbBalanca"));
-    cmbBalanca->setDataset(&m_lista);
-    cmbBalanca->setFieldName(QStringLiteral("ID_BALANCA"));
+    cmbBalanca = construtor.lookupCombo(QStringLiteral("ID_BALANCA"), QString(),
+                                        QStringLiteral("cmbBalanca"));
     cmbBalanca->setListSource(
         qryBalanca, QStringLiteral("ID_BALANCA"),
         {{.field = QStringLiteral("NOME_MODELO_BALANCA"), .title = QStringLiteral("Balança")},
          {.field = QStringLiteral("DESCRICAO_ROTINA"), .title = QStringLiteral("Rotina")}},
         true);
     topo->addRow(QStringLiteral("Balança"), cmbBalanca);
-    edtDescricao = dbEdit("edtDescricao", "DESCRICAO_BALANCA");
+    edtDescricao = construtor.edit(QStringLiteral("DESCRICAO_BALANCA"), QString(),
+                                   QStringLiteral("edtDescricao"));
     topo->addRow(QStringLiteral("Descrição"), edtDescricao);
-    edtSleep = dbEdit("edtSleep", "SLEEP");
+    edtSleep = construtor.edit(QStringLiteral("SLEEP"), QString(), QStringLiteral("edtSleep"));
     topo->addRow(QStringLiteral("Sleep"), edtSleep);
-    edtMascaraPeso = dbEdit("edtMascaraPeso", "MASCARA_STRING_PESO");
+    edtMascaraPeso = construtor.edit(QStringLiteral("MASCARA_STRING_PESO"), QString(),
+                                     QStringLiteral("edtMascaraPeso"));
     topo->addRow(QStringLiteral("Máscara Peso"), edtMascaraPeso);
-    DBRG_Comunicacao = dbRadio("DBRG_Comunicacao", QStringLiteral("Comunicação"), "COMUNICACAO",
-                               {{QStringLiteral("Serial"), QStringLiteral("S")},
-                                {QStringLiteral("Rede"), QStringLiteral("I")}},
-                               2);
+    DBRG_Comunicacao =
+        construtor.radioGroup(QStringLiteral("COMUNICACAO"), QStringLiteral("Comunicação"),
+                              {{QStringLiteral("Serial"), QStringLiteral("S")},
+                               {QStringLiteral("Rede"), QStringLiteral("I")}},
+                              2, QStringLiteral("DBRG_Comunicacao"));
     topo->addRow(DBRG_Comunicacao);
     clientLayout()->addLayout(topo);
 
@@ -330,48 +300,60 @@ void TF_ParametroBalancaItem::montaTela()
     tsConfiguracaoFixa->setObjectName(QStringLiteral("tsConfiguracaoFixa"));
     {
         auto* form = new QFormLayout(tsConfiguracaoFixa);
-        edtInicioStringFixa = dbEdit("edtInicioStringFixa", "INICIO_STRING");
+        edtInicioStringFixa = construtor.edit(QStringLiteral("INICIO_STRING"), QString(),
+                                              QStringLiteral("edtInicioStringFixa"));
         form->addRow(QStringLiteral("Caracter Início"), edtInicioStringFixa);
-        edtFimStringFixa = dbEdit("edtFimStringFixa", "FIM_STRING");
+        edtFimStringFixa = construtor.edit(QStringLiteral("FIM_STRING"), QString(),
+                                           QStringLiteral("edtFimStringFixa"));
         form->addRow(QStringLiteral("Caracter Fim"), edtFimStringFixa);
-        edtPosicaoEstabFixa = dbEdit("edtPosicaoEstabFixa", "POSICOES_ESTAB");
+        edtPosicaoEstabFixa = construtor.edit(QStringLiteral("POSICOES_ESTAB"), QString(),
+                                              QStringLiteral("edtPosicaoEstabFixa"));
         form->addRow(QStringLiteral("Posições início estabilização"), edtPosicaoEstabFixa);
-        edtCaracterEstabFixa = dbEdit("edtCaracterEstabFixa", "CARACTER_ESTAB");
+        edtCaracterEstabFixa = construtor.edit(QStringLiteral("CARACTER_ESTAB"), QString(),
+                                               QStringLiteral("edtCaracterEstabFixa"));
         form->addRow(QStringLiteral("Carac. Estabilização"), edtCaracterEstabFixa);
-        edtCaracterZerada = dbEdit("edtCaracterZerada", "CARACTER_ZERADA");
+        edtCaracterZerada = construtor.edit(QStringLiteral("CARACTER_ZERADA"), QString(),
+                                            QStringLiteral("edtCaracterZerada"));
         form->addRow(QStringLiteral("Carac. Oscilação"), edtCaracterZerada);
-        edtPosicaoPesoFixa = dbEdit("edtPosicaoPesoFixa", "POSICOES_PESO");
+        edtPosicaoPesoFixa = construtor.edit(QStringLiteral("POSICOES_PESO"), QString(),
+                                             QStringLiteral("edtPosicaoPesoFixa"));
         form->addRow(QStringLiteral("Posições início Peso"), edtPosicaoPesoFixa);
-        edtTamanhoPesoFixa = dbEdit("edtTamanhoPesoFixa", "TAMANHO_STRING");
+        edtTamanhoPesoFixa = construtor.edit(QStringLiteral("TAMANHO_STRING"), QString(),
+                                             QStringLiteral("edtTamanhoPesoFixa"));
         form->addRow(QStringLiteral("Tamanho do Peso"), edtTamanhoPesoFixa);
-        edtNumeroDecimaisFixa = dbEdit("edtNumeroDecimaisFixa", "NUMERO_DECIMAIS");
+        edtNumeroDecimaisFixa = construtor.edit(QStringLiteral("NUMERO_DECIMAIS"), QString(),
+                                                QStringLiteral("edtNumeroDecimaisFixa"));
         form->addRow(QStringLiteral("Número Decimais"), edtNumeroDecimaisFixa);
         chkUtilizaEstabilizacaoFixa =
-            dbCheck("chkUtilizaEstabilizacaoFixa", QStringLiteral("Utiliza Estabilização Balança"),
-                    "UTILIZA_ESTABILIZACAO_BALANCA");
+            construtor.checkBox(QStringLiteral("UTILIZA_ESTABILIZACAO_BALANCA"),
+                                QStringLiteral("Utiliza Estabilização Balança"),
+                                QStringLiteral("chkUtilizaEstabilizacaoFixa"));
         form->addRow(chkUtilizaEstabilizacaoFixa);
         edtQuantidadeVerificacaoFixa =
-            dbEdit("edtQuantidadeVerificacaoFixa", "QUANTIDADE_VERIFICACAO_PESO");
+            construtor.edit(QStringLiteral("QUANTIDADE_VERIFICACAO_PESO"), QString(),
+                            QStringLiteral("edtQuantidadeVerificacaoFixa"));
         form->addRow(QStringLiteral("N° Verificações Peso"), edtQuantidadeVerificacaoFixa);
 
         auto* pesoCapturado = new QGroupBox(QStringLiteral("Peso Capturado"));
         pesoCapturado->setObjectName(QStringLiteral("gbPesoCapturado"));
         auto* variacao = new QHBoxLayout(pesoCapturado);
         variacao->addWidget(new QLabel(QStringLiteral("Variação Peso")));
-        edtVariacaoPeso = dbEdit("edtVariacaoPeso", "VARIACAO_VERIFICACAO_PESO");
+        edtVariacaoPeso = construtor.edit(QStringLiteral("VARIACAO_VERIFICACAO_PESO"), QString(),
+                                          QStringLiteral("edtVariacaoPeso"));
         variacao->addWidget(edtVariacaoPeso);
         variacao->addWidget(new QLabel(QStringLiteral("Kg")));
         form->addRow(pesoCapturado);
-        rgIntervaloPeso =
-            dbRadio("rgIntervaloPeso", QStringLiteral("Intervalo Peso"), "INTERVALO_PESO",
-                    {{QStringLiteral("1"), QStringLiteral("1")},
-                     {QStringLiteral("2"), QStringLiteral("2")},
-                     {QStringLiteral("5"), QStringLiteral("5")}},
-                    3);
+        rgIntervaloPeso = construtor.radioGroup(QStringLiteral("INTERVALO_PESO"),
+                                                QStringLiteral("Intervalo Peso"),
+                                                {{QStringLiteral("1"), QStringLiteral("1")},
+                                                 {QStringLiteral("2"), QStringLiteral("2")},
+                                                 {QStringLiteral("5"), QStringLiteral("5")}},
+                                                3, QStringLiteral("rgIntervaloPeso"));
         form->addRow(rgIntervaloPeso);
         chkArmazenaBuffer =
-            dbCheck("chkArmazenaBuffer", QStringLiteral("Armazenar Buffer até completar leitura"),
-                    "ARMAZENA_BUFFER");
+            construtor.checkBox(QStringLiteral("ARMAZENA_BUFFER"),
+                                QStringLiteral("Armazenar Buffer até completar leitura"),
+                                QStringLiteral("chkArmazenaBuffer"));
         form->addRow(chkArmazenaBuffer);
     }
     pgcConfiguracao->addTab(tsConfiguracaoFixa, QStringLiteral("Configuração"));
@@ -381,57 +363,67 @@ void TF_ParametroBalancaItem::montaTela()
     tsConfiguracaoGenerica->setObjectName(QStringLiteral("tsConfiguracaoGenerica"));
     {
         auto* form = new QFormLayout(tsConfiguracaoGenerica);
-        edtInicioStringGenerica = dbEdit("edtInicioStringGenerica", "INICIO_STRING");
+        edtInicioStringGenerica = construtor.edit(QStringLiteral("INICIO_STRING"), QString(),
+                                                  QStringLiteral("edtInicioStringGenerica"));
         form->addRow(QStringLiteral("Caracter Início String"), edtInicioStringGenerica);
-        edtFimStringGenerica = dbEdit("edtFimStringGenerica", "FIM_STRING");
+        edtFimStringGenerica = construtor.edit(QStringLiteral("FIM_STRING"), QString(),
+                                               QStringLiteral("edtFimStringGenerica"));
         form->addRow(QStringLiteral("Caracter Fim String"), edtFimStringGenerica);
-        edtTamanhoBuffer = dbEdit("edtTamanhoBuffer", "TAMANHO_BUFFER");
+        edtTamanhoBuffer = construtor.edit(QStringLiteral("TAMANHO_BUFFER"), QString(),
+                                           QStringLiteral("edtTamanhoBuffer"));
         form->addRow(QStringLiteral("Tamanho Buffer"), edtTamanhoBuffer);
-        cxDBProtocoloCapturaPeso =
-            dbRadio("cxDBProtocoloCapturaPeso", QStringLiteral("Protocolo Captura Peso"),
-                    "PROTOCOLO_CAPTURA_PESO",
-                    {{QStringLiteral("Convencional"), QStringLiteral("0")},
-                     {QStringLiteral("Prix Toledo PRT1"), QStringLiteral("1")},
-                     {QStringLiteral("Tru-Test"), QStringLiteral("2")}},
-                    3);
+        cxDBProtocoloCapturaPeso = construtor.radioGroup(
+            QStringLiteral("PROTOCOLO_CAPTURA_PESO"), QStringLiteral("Protocolo Captura Peso"),
+            {{QStringLiteral("Convencional"), QStringLiteral("0")},
+             {QStringLiteral("Prix Toledo PRT1"), QStringLiteral("1")},
+             {QStringLiteral("Tru-Test"), QStringLiteral("2")}},
+            3, QStringLiteral("cxDBProtocoloCapturaPeso"));
         form->addRow(cxDBProtocoloCapturaPeso);
-        edtPosicaoEstabGenerica = dbEdit("edtPosicaoEstabGenerica", "POSICOES_ESTAB");
+        edtPosicaoEstabGenerica = construtor.edit(QStringLiteral("POSICOES_ESTAB"), QString(),
+                                                  QStringLiteral("edtPosicaoEstabGenerica"));
         form->addRow(QStringLiteral("Posição Caracter Estabilização"), edtPosicaoEstabGenerica);
-        edtCaracterEstabGenerica = dbEdit("edtCaracterEstabGenerica", "CARACTER_ESTAB");
+        edtCaracterEstabGenerica = construtor.edit(QStringLiteral("CARACTER_ESTAB"), QString(),
+                                                   QStringLiteral("edtCaracterEstabGenerica"));
         form->addRow(QStringLiteral("Caracter Peso Estável"), edtCaracterEstabGenerica);
-        edtPosicaoPesoGenerica = dbEdit("edtPosicaoPesoGenerica", "POSICOES_PESO");
+        edtPosicaoPesoGenerica = construtor.edit(QStringLiteral("POSICOES_PESO"), QString(),
+                                                 QStringLiteral("edtPosicaoPesoGenerica"));
         form->addRow(QStringLiteral("Posição Início Peso"), edtPosicaoPesoGenerica);
-        edtTamanhoPesoGenerica = dbEdit("edtTamanhoPesoGenerica", "TAMANHO_STRING");
+        edtTamanhoPesoGenerica = construtor.edit(QStringLiteral("TAMANHO_STRING"), QString(),
+                                                 QStringLiteral("edtTamanhoPesoGenerica"));
         form->addRow(QStringLiteral("Tamanho Peso"), edtTamanhoPesoGenerica);
-        spnCasasDecimaisPeso = new ui::DBSpinEdit;
-        spnCasasDecimaisPeso->setObjectName(QStringLiteral("spnCasasDecimaisPeso"));
+        spnCasasDecimaisPeso = construtor.spinEdit(QStringLiteral("NUMERO_DECIMAIS"), QString(),
+                                                   QStringLiteral("spnCasasDecimaisPeso"));
         spnCasasDecimaisPeso->setRange(0, 10);
         spnCasasDecimaisPeso->setToolTip(
             QStringLiteral("Número de Casas Decimais para Arredondamento do Peso. Mínimo 1 e "
                            "Máximo 10"));
-        spnCasasDecimaisPeso->setDataset(&m_lista);
-        spnCasasDecimaisPeso->setFieldName(QStringLiteral("NUMERO_DECIMAIS"));
         form->addRow(QStringLiteral("Casas Decimais Peso"), spnCasasDecimaisPeso);
-        chkEnviaPeso = dbCheck("chkEnviaPeso", QStringLiteral("Envia Peso Após Estabilização"),
-                               "FORMA_ENVIO_PESO");
+        chkEnviaPeso = construtor.checkBox(QStringLiteral("FORMA_ENVIO_PESO"),
+                                           QStringLiteral("Envia Peso Após Estabilização"),
+                                           QStringLiteral("chkEnviaPeso"));
         form->addRow(chkEnviaPeso);
         edtPosicaoInicioSeqPesagem =
-            dbEdit("edtPosicaoInicioSeqPesagem", "POSICAO_INICIO_SEQ_PESAGEM");
+            construtor.edit(QStringLiteral("POSICAO_INICIO_SEQ_PESAGEM"), QString(),
+                            QStringLiteral("edtPosicaoInicioSeqPesagem"));
         form->addRow(QStringLiteral("Posição Início Sequência Pesagem"),
                      edtPosicaoInicioSeqPesagem);
-        edtTamanhoSeqPesagem = dbEdit("edtTamanhoSeqPesagem", "TAMANHO_SEQ_PESAGEM");
+        edtTamanhoSeqPesagem = construtor.edit(QStringLiteral("TAMANHO_SEQ_PESAGEM"), QString(),
+                                               QStringLiteral("edtTamanhoSeqPesagem"));
         form->addRow(QStringLiteral("Tamanho Sequência Pesagem"), edtTamanhoSeqPesagem);
-        chkUtilizaEstabilizacaoGenerica = dbCheck("chkUtilizaEstabilizacaoGenerica",
-                                                  QStringLiteral("Utiliza Estabilização Balança"),
-                                                  "UTILIZA_ESTABILIZACAO_BALANCA");
+        chkUtilizaEstabilizacaoGenerica =
+            construtor.checkBox(QStringLiteral("UTILIZA_ESTABILIZACAO_BALANCA"),
+                                QStringLiteral("Utiliza Estabilização Balança"),
+                                QStringLiteral("chkUtilizaEstabilizacaoGenerica"));
         form->addRow(chkUtilizaEstabilizacaoGenerica);
         lblQuantidadeVerificacaoGenerica =
             new QLabel(QStringLiteral("Quantidade Verificações Peso"));
         edtQuantidadeVerificacaoGenerica =
-            dbEdit("edtQuantidadeVerificacaoGenerica", "QUANTIDADE_VERIFICACAO_PESO");
+            construtor.edit(QStringLiteral("QUANTIDADE_VERIFICACAO_PESO"), QString(),
+                            QStringLiteral("edtQuantidadeVerificacaoGenerica"));
         form->addRow(lblQuantidadeVerificacaoGenerica, edtQuantidadeVerificacaoGenerica);
         lblComandoLeitura = new QLabel(QStringLiteral("Comando Leitura"));
-        edtComandoLeitura = dbEdit("edtComandoLeitura", "COMANDO_LEITURA_BALANCA");
+        edtComandoLeitura = construtor.edit(QStringLiteral("COMANDO_LEITURA_BALANCA"), QString(),
+                                            QStringLiteral("edtComandoLeitura"));
         form->addRow(lblComandoLeitura, edtComandoLeitura);
     }
     pgcConfiguracao->addTab(tsConfiguracaoGenerica, QStringLiteral("Configuração"));
@@ -440,28 +432,36 @@ void TF_ParametroBalancaItem::montaTela()
     tsComunicacaoSerial->setObjectName(QStringLiteral("tsComunicacaoSerial"));
     {
         auto* form = new QFormLayout(tsComunicacaoSerial);
-        cmbPorta =
-            dbCombo("cmbPorta", "PORTA",
-                    sugestoes({"PRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"}));
+        cmbPorta = construtor.comboBox(
+            QStringLiteral("PORTA"),
+            sugestoes({"PRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"}),
+            ui::DBComboBox::Style::Suggestions, QString(), QStringLiteral("cmbPorta"));
         form->addRow(QStringLiteral("Porta"), cmbPorta);
-        cmbBitsSegundos =
-            dbCombo("cmbBitsSegundos", "BITS_SEGUNDOS",
-                    sugestoes({"110", "300", "600", "1200", "2400", "4800", "9600", "14400",
-                               "19200", "38400", "56000", "57600", "115200", "128000", "256000"}));
+        cmbBitsSegundos = construtor.comboBox(
+            QStringLiteral("BITS_SEGUNDOS"),
+            sugestoes({"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200",
+                       "38400", "56000", "57600", "115200", "128000", "256000"}),
+            ui::DBComboBox::Style::Suggestions, QString(), QStringLiteral("cmbBitsSegundos"));
         form->addRow(QStringLiteral("Bits por Segundo"), cmbBitsSegundos);
-        cmbBitsDados = dbCombo("cmbBitsDados", "BITS_DADOS", sugestoes({"5", "6", "7", "8"}));
+        cmbBitsDados = construtor.comboBox(
+            QStringLiteral("BITS_DADOS"), sugestoes({"5", "6", "7", "8"}),
+            ui::DBComboBox::Style::Suggestions, QString(), QStringLiteral("cmbBitsDados"));
         form->addRow(QStringLiteral("Bits de Dados"), cmbBitsDados);
-        cmbParidade = dbCombo("cmbParidade", "PARIDADE",
-                              sugestoes({"Par", "Ímpar", "Nenhum", "Marca", "Espaço"}));
+        cmbParidade = construtor.comboBox(
+            QStringLiteral("PARIDADE"), sugestoes({"Par", "Ímpar", "Nenhum", "Marca", "Espaço"}),
+            ui::DBComboBox::Style::Suggestions, QString(), QStringLiteral("cmbParidade"));
         form->addRow(QStringLiteral("Paridade"), cmbParidade);
-        cmbBitsParada = dbCombo("cmbBitsParada", "BITS_PARADA", sugestoes({"1", "1,5", "2"}));
+        cmbBitsParada = construtor.comboBox(
+            QStringLiteral("BITS_PARADA"), sugestoes({"1", "1,5", "2"}),
+            ui::DBComboBox::Style::Suggestions, QString(), QStringLiteral("cmbBitsParada"));
         form->addRow(QStringLiteral("Bits de Parada"), cmbBitsParada);
-        cmbControleFluxo = dbCombo("cmbControleFluxo", "CONTROLE_FLUXO",
-                                   sugestoes({"Hardware", "Nenhum", "Software"}));
+        cmbControleFluxo = construtor.comboBox(
+            QStringLiteral("CONTROLE_FLUXO"), sugestoes({"Hardware", "Nenhum", "Software"}),
+            ui::DBComboBox::Style::Suggestions, QString(), QStringLiteral("cmbControleFluxo"));
         form->addRow(QStringLiteral("Controle de Fluxo"), cmbControleFluxo);
-        chkDetectarPortaSerial =
-            dbCheck("chkDetectarPortaSerial", QStringLiteral("Detectar Automaticamente"),
-                    "DETECTAR_PORTA_SERIAL");
+        chkDetectarPortaSerial = construtor.checkBox(QStringLiteral("DETECTAR_PORTA_SERIAL"),
+                                                     QStringLiteral("Detectar Automaticamente"),
+                                                     QStringLiteral("chkDetectarPortaSerial"));
         form->addRow(chkDetectarPortaSerial);
     }
     pgcConfiguracao->addTab(tsComunicacaoSerial, QStringLiteral("Comunicação Serial"));
@@ -470,9 +470,10 @@ void TF_ParametroBalancaItem::montaTela()
     tsComunicacaoRede->setObjectName(QStringLiteral("tsComunicacaoRede"));
     {
         auto* form = new QFormLayout(tsComunicacaoRede);
-        edtIP = dbEdit("edtIP", "IP");
+        edtIP = construtor.edit(QStringLiteral("IP"), QString(), QStringLiteral("edtIP"));
         form->addRow(QStringLiteral("IP"), edtIP);
-        edtIPPorta = dbEdit("edtIPPorta", "IP_PORTA");
+        edtIPPorta =
+            construtor.edit(QStringLiteral("IP_PORTA"), QString(), QStringLiteral("edtIPPorta"));
         form->addRow(QStringLiteral("Porta"), edtIPPorta);
     }
     pgcConfiguracao->addTab(tsComunicacaoRede, QStringLiteral("Comunicação Rede"));

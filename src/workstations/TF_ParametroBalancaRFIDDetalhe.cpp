@@ -7,6 +7,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
@@ -163,29 +164,21 @@ TF_ParametroBalancaRFIDDetalhe::TF_ParametroBalancaRFIDDetalhe(db::Query& Q_Ante
     qryRFID->setSql(catalogoAntenas);
 
     auto* form = new QFormLayout;
-    CmbAntenaRFID = new ui::DBLookupCombo;
-    CmbAntenaRFID->setObjectName(QStringLiteral("CmbAntenaRFID"));
-    CmbAntenaRFID->setDataset(&m_lista);
-    CmbAntenaRFID->setFieldName(QStringLiteral("ID_ANTENA_RFID"));
+    const ui::FormBuilder construtor(nullptr, &m_lista);
+    CmbAntenaRFID = construtor.lookupCombo(QStringLiteral("ID_ANTENA_RFID"), QString(),
+                                           QStringLiteral("CmbAntenaRFID"));
     CmbAntenaRFID->setListSource(qryRFID, QStringLiteral("ID_ANTENA_RFID"),
                                  {{.field = QStringLiteral("DESCRICAO"), .title = QString()}},
                                  false);
     form->addRow(QStringLiteral("Antena RFID"), CmbAntenaRFID);
 
-    auto exibe = [this](const char* nome, const char* campo) {
-        auto* edit = new ui::DBEdit;
-        edit->setObjectName(QString::fromLatin1(nome));
-        edit->setDataset(&m_lista);
-        edit->setFieldName(QString::fromLatin1(campo));
-        edit->setDataReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        return edit;
-    };
-    edtTipoComunicacao = exibe("edtTipoComunicacao", "TIPO_COMUNICACAO");
+    edtTipoComunicacao = construtor.displayEdit(QStringLiteral("TIPO_COMUNICACAO"), QString(),
+                                                QStringLiteral("edtTipoComunicacao"));
     form->addRow(QStringLiteral("Tipo Comunicação"), edtTipoComunicacao);
-    edtIP = exibe("edtIP", "IP");
+    edtIP = construtor.displayEdit(QStringLiteral("IP"), QString(), QStringLiteral("edtIP"));
     form->addRow(QStringLiteral("IP"), edtIP);
-    edtPorta = exibe("edtPorta", "PORTA");
+    edtPorta =
+        construtor.displayEdit(QStringLiteral("PORTA"), QString(), QStringLiteral("edtPorta"));
     form->addRow(QStringLiteral("Porta"), edtPorta);
     clientLayout()->addLayout(form);
     FirstTabField = CmbAntenaRFID;

@@ -168,8 +168,7 @@ void TF_Parametro_BalancaForm::criaGeral()
                    QStringLiteral("Permite Endereçar Câmara na Recepção de Produtos")));
     c.checkBox(QStringLiteral("TERMINAL_DIF"), QStringLiteral("Estação de Trabalho do DIF"));
 
-    auto* desossa =
-        c.bind(new ui::DBLookupCombo(TS_Geral), QStringLiteral("UTILIZA_TERMINAL_DESOSSA"));
+    auto* desossa = c.lookupCombo(QStringLiteral("UTILIZA_TERMINAL_DESOSSA"));
     desossa->setListSource(
         Q_Desossa, QStringLiteral("CODIGO"),
         {ui::DatasetModel::Column{.field = QStringLiteral("DESCRICAO"), .title = QString()}});
@@ -458,8 +457,7 @@ void TF_Parametro_BalancaForm::criaLeitorPH()
     auto* posicao = c.edit(QStringLiteral("POSICAO_INICIO_MEDICAO_PH"),
                            QStringLiteral("Posição Início Medição"));
     auto* tamanho = c.edit(QStringLiteral("TAMANHO_MEDICAO_PH"), QStringLiteral("Tamanho Medição"));
-    auto* decimais =
-        c.bind(new ui::DBSpinEdit(grupo), QStringLiteral("NUMERO_DECIMAIS_MEDICAO_PH"));
+    auto* decimais = c.spinEdit(QStringLiteral("NUMERO_DECIMAIS_MEDICAO_PH"));
     decimais->setDecimals(0);
     decimais->setRange(1, 10);
     decimais->setToolTip(QStringLiteral(

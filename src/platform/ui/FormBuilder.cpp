@@ -55,6 +55,15 @@ DBEdit* FormBuilder::edit(const QString& field, const QString& caption, const QS
     return control;
 }
 
+DBEdit* FormBuilder::displayEdit(const QString& field, const QString& caption,
+                                 const QString& name) const
+{
+    DBEdit* control = edit(field, caption, name);
+    control->setDataReadOnly(true);
+    control->setFocusPolicy(Qt::NoFocus);
+    return control;
+}
+
 DBCheckBox* FormBuilder::checkBox(const QString& field, const QString& caption,
                                   const QString& name) const
 {
@@ -159,6 +168,13 @@ QWidget* FormBuilder::page(QTabWidget* tabs, const QString& name, const QString&
     page->setObjectName(name);
     tabs->addTab(page, title);
     return page;
+}
+
+QGridLayout* FormBuilder::grid(QWidget* parent, int stretchColumn)
+{
+    auto* grid = new QGridLayout(parent);
+    grid->setColumnStretch(stretchColumn, 1);
+    return grid;
 }
 
 void FormBuilder::addRow(const QString& caption, QWidget* control) const

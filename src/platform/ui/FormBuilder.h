@@ -60,6 +60,9 @@ public:
     // and a caption is given; check boxes and radio groups carry their own.
     DBEdit* edit(const QString& field, const QString& caption = QString(),
                  const QString& name = QString()) const;
+    // An edit that only shows its field: read-only and out of the tab order.
+    DBEdit* displayEdit(const QString& field, const QString& caption = QString(),
+                        const QString& name = QString()) const;
     DBCheckBox* checkBox(const QString& field, const QString& caption,
                          const QString& name = QString()) const;
     DBComboBox* comboBox(const QString& field, const QStringList& items,
@@ -87,6 +90,8 @@ public:
     // A page of `tabs`, named and titled.
     static QWidget* page(QTabWidget* tabs, const QString& name, const QString& title);
 
+    // A grid layout on `parent` whose `stretchColumn` takes the room left.
+    static QGridLayout* grid(QWidget* parent, int stretchColumn);
     // "caption: control" as a row of the builder's form, when it has one.
     void addRow(const QString& caption, QWidget* control) const;
     // A caption, the control and an optional unit after it, in the next row
