@@ -13,12 +13,14 @@
 #include "platform/ui/DBSpinEdit.h"
 #include "platform/ui/DBTimeEdit.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/SessionLanguage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -139,6 +141,7 @@ private slots:
     void maskTakesWhatIsTypedFromTheFirstKey_data();
     void maskTakesWhatIsTypedFromTheFirstKey();
     void controlCharactersShownByName();
+    void formBuilderNamesBindsAndLaysOut();
 
 private:
     // `caption`: a label before the control whose buddy it is.
@@ -1176,6 +1179,45 @@ void TstDataControls::controlCharactersShownByName()
     m_table->query().post();
     QCOMPARE(m_table->stored(1, QStringLiteral("OBS")).toString(),
              QStringLiteral("\x02\r\nA\x03<x>"));
+}
+
+// One call gives a named control bound to its field, whose row the form
+// holds; what it shows and writes is the dataset's.
+void TstDataControls::formBuilderNamesBindsAndLaysOut()
+{
+    auto* form = new QFormLayout;
+    m_layout->insertLayout(0, form);
+    ui::FormBuilder byClass(m_window.get(), &m_table->query(), form);
+    ui::DBEdit* nome = byClass.edit(QStringLiteral("NOME"), QStringLiteral("Nome"));
+    ui::DBCheckBox* ativo = byClass.checkBox(QStringLiteral("ATIVO"), QStringLiteral("Ativo"));
+    ui::FormBuilder prefixed = byClass.in(m_window.get(), form);
+    prefixed.setNamePrefix(QStringLiteral("db"));
+    ui::DBEdit* valor = prefixed.edit(QStringLiteral("VALOR"), QStringLiteral("Valor"));
+    ui::DBEdit* data =
+        prefixed.displayEdit(QStringLiteral("DATA"), QString(), QStringLiteral("edtData"));
+
+    QCOMPARE(nome->objectName(), QStringLiteral("DBEdit_NOME"));
+    QCOMPARE(ativo->objectName(), QStringLiteral("DBCheckBox_ATIVO"));
+    QCOMPARE(ativo->text(), QStringLiteral("Ativo"));
+    QCOMPARE(valor->objectName(), QStringLiteral("dbVALOR"));
+    QCOMPARE(data->objectName(), QStringLiteral("edtData"));
+    // Captioned edits and the check box are rows of the form; the display
+    // edit without a caption is not.
+    QCOMPARE(form->rowCount(), 3);
+    QCOMPARE(qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(),
+             QStringLiteral("Nome"));
+    QCOMPARE(form->itemAt(1, QFormLayout::SpanningRole)->widget(), ativo);
+    QCOMPARE(data->focusPolicy(), Qt::NoFocus);
+    QVERIFY(data->isReadOnly());
+
+    showWindow();
+    QCOMPARE(nome->text(), QStringLiteral("um"));
+    QVERIFY(ativo->isChecked());
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("outro"));
+    tab();
+    QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("outro"));
 }
 
 QTEST_MAIN(TstDataControls)
