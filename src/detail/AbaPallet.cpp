@@ -1,5 +1,6 @@
 #include "AbaPallet.h"
 
+#include "DetalheStatements.h"
 #include "PermissaoLista.h"
 #include "PesquisaDetalhe.h"
 #include "TF_ParametroDetalhe.h"
@@ -72,13 +73,16 @@ AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLi
     Q_UsuarioAlterarComportamento = new db::Query(this);
     Q_UsuarioAlterarComportamento->setObjectName(QStringLiteral("Q_UsuarioAlterarComportamento"));
     Q_UsuarioAlterarComportamento->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_UsuarioAlterarComportamento->setSql(sqlUsuarios());
+    Q_UsuarioAlterarComportamento->setSql(DetalheStatements::palletUsuarios());
     Upd_UsuarioAlterarComportamento = new db::UpdateSql(this);
     Upd_UsuarioAlterarComportamento->setObjectName(
         QStringLiteral("Upd_UsuarioAlterarComportamento"));
-    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Insert, sqlInsereUsuario());
-    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Modify, sqlAlteraUsuario());
-    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Delete, sqlExcluiUsuario());
+    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Insert,
+                                            DetalheStatements::palletInsereUsuario());
+    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Modify,
+                                            DetalheStatements::palletAlteraUsuario());
+    Upd_UsuarioAlterarComportamento->setSql(db::UpdateKind::Delete,
+                                            DetalheStatements::palletExcluiUsuario());
     Q_UsuarioAlterarComportamento->setUpdateObject(Upd_UsuarioAlterarComportamento);
     PermissaoLista::protege(editor, *Q_UsuarioAlterarComportamento);
 
@@ -147,53 +151,6 @@ AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLi
     editor.aoMostrar(13, [this] { recarregaUsuarios(); });
 }
 
-QStringList AbaPallet::sqlUsuarios()
-{
-    return {QStringLiteral("SELECT P.ID_PARAMETROS_USUARIO_PALLET, P.CODIGO_EMPRESA, P.USUARIO"),
-            QStringLiteral("FROM KAVRO_PCP.PARAMETROS_USUARIO_PALLET P"),
-            QStringLiteral("WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")};
-}
-
-QStringList AbaPallet::sqlInsereUsuario()
-{
-    return {QStringLiteral("insert into KAVRO_PCP.PARAMETROS_USUARIO_PALLET"),
-            QStringLiteral("(ID_PARAMETROS_USUARIO_PALLET, CODIGO_EMPRESA, USUARIO)"),
-            QStringLiteral("values"),
-            QStringLiteral("(:ID_PARAMETROS_USUARIO_PALLET, :CODIGO_EMPRESA, :USUARIO)")};
-}
-
-QStringList AbaPallet::sqlAlteraUsuario()
-{
-    return {QStringLiteral("update KAVRO_PCP.PARAMETROS_USUARIO_PALLET"),
-            QStringLiteral("set"),
-            QStringLiteral("  ID_PARAMETROS_USUARIO_PALLET = :ID_PARAMETROS_USUARIO_PALLET,"),
-            QStringLiteral("  CODIGO_EMPRESA = :CODIGO_EMPRESA,"),
-            QStringLiteral("  USUARIO = :USUARIO"),
-            QStringLiteral("where"),
-            QStringLiteral("  ID_PARAMETROS_USUARIO_PALLET = :OLD_ID_PARAMETROS_USUARIO_PALLET")};
-}
-
-QStringList AbaPallet::sqlExcluiUsuario()
-{
-    return {QStringLiteral("delete from KAVRO_PCP.PARAMETROS_USUARIO_PALLET"),
-            QStringLiteral("where"),
-            QStringLiteral("  ID_PARAMETROS_USUARIO_PALLET = :OLD_ID_PARAMETROS_USUARIO_PALLET")};
-}
-
-// Active employees with a login not yet authorised for the row's company; the
-// company is a number of the row, written into the statement as the search
-// dialog takes no parameters.
-QStringList AbaPallet::sqlPesquisaUsuario() const
-{
-    return {QStringLiteral("SELECT F.USERNAME \"Usuário\", F.NOME \"Nome\""),
-            QStringLiteral("FROM KAVRO_rh.funcionario F"),
-            QStringLiteral("WHERE F.username IS NOT NULL AND F.situacao = 'A'"),
-            QStringLiteral("AND NOT EXISTS (SELECT 1 FROM KAVRO_PCP.PARAMETROS_USUARIO_PALLET P"),
-            QStringLiteral("                 WHERE P.USUARIO = F.USERNAME"),
-            QStringLiteral("                   AND P.CODIGO_EMPRESA = ") +
-                QString::number(qint64(editor().codigoEmpresa())) + QStringLiteral(")")};
-}
-
 ComportamentoPallet AbaPallet::comportamento() const
 {
     if (RB_ComportamentoSim->isChecked())
@@ -243,8 +200,9 @@ void AbaPallet::recarregaUsuarios()
 void AbaPallet::incluiUsuario()
 {
     PermissaoLista::exigeAlteracao(editor());
-    const QVariant login =
-        PesquisaDetalhe::abre(editor(), sqlPesquisaUsuario(), 1, 2, OperadorPesquisa::Iniciado);
+    const QVariant login = PesquisaDetalhe::abre(
+        editor(), DetalheStatements::palletPesquisaUsuario(editor().codigoEmpresa()), 1, 2,
+        OperadorPesquisa::Iniciado);
     if (login.isNull())
         return;
     db::Query& lista = *Q_UsuarioAlterarComportamento;

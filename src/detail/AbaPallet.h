@@ -31,13 +31,6 @@ public:
     // The choice of "Permite Alterar o comportamento?".
     ComportamentoPallet comportamento() const;
 
-    // The statements of the tab, as they run.
-    static QStringList sqlUsuarios();
-    static QStringList sqlInsereUsuario();
-    static QStringList sqlAlteraUsuario();
-    static QStringList sqlExcluiUsuario();
-    QStringList sqlPesquisaUsuario() const;
-
     ui::DBCheckBox* DBCheckBox_UTILIZA_BLOQ_DESTINO_PALLET_OV = nullptr;
     ui::DBCheckBox* DBCheckBox_UTILIZA_PERMISSAO_PALLET_MISTO = nullptr;
     ui::DBCheckBox* DBCheckBox_DESMONTAR_PALLET_LER_ETQ_EXP = nullptr;

@@ -1,6 +1,7 @@
 #include "AbaPesagemQuarteio.h"
 
 #include "CampoCodigo.h"
+#include "DetalheStatements.h"
 #include "PermissaoLista.h"
 #include "PesquisaDetalhe.h"
 #include "TF_ParametroDetalhe.h"
@@ -39,7 +40,9 @@ AbaPesagemQuarteio::AbaPesagemQuarteio(TF_ParametroDetalhe& editor)
     CampoCodigo::Definicao layout;
     layout.campo = QStringLiteral("LAYOUT_QUARTEIO");
     layout.campoDescricao = QStringLiteral("DESCRICAO_LAYOUT_QUARTEIO");
-    layout.montaPesquisa = [this] { return sqlPesquisaLayout(); };
+    layout.montaPesquisa = [this] {
+        return DetalheStatements::quarteioPesquisaLayout(this->editor().codigoEmpresa());
+    };
     layout.operador = OperadorPesquisa::Contendo;
     layout.verificacao = VerificacaoCodigo::Layout;
     layout.tabela = QStringLiteral("KAVRO_VEN.LAYOUT_EXP");
@@ -108,7 +111,7 @@ AbaPesagemQuarteio::AbaPesagemQuarteio(TF_ParametroDetalhe& editor)
     Q_ProdutoImpressao = new db::Query(this);
     Q_ProdutoImpressao->setObjectName(QStringLiteral("Q_ProdutoImpressao"));
     Q_ProdutoImpressao->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_ProdutoImpressao->setSql(sqlProdutoImpressao());
+    Q_ProdutoImpressao->setSql(DetalheStatements::quarteioProdutosImpressao());
     auto* modelo = new ui::DatasetModel(this);
     modelo->setDataset(Q_ProdutoImpressao);
     modelo->setColumns({{QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Código")},
@@ -166,44 +169,6 @@ AbaPesagemQuarteio::AbaPesagemQuarteio(TF_ParametroDetalhe& editor)
     editor.aoMostrar(15, [this] { regraImpressao(); });
 }
 
-QStringList AbaPesagemQuarteio::sqlProdutoImpressao()
-{
-    return {QStringLiteral("SELECT PR.CODIGO_PRODUTO ,"),
-            QStringLiteral("PR.DESCRICAO ,"),
-            QStringLiteral("PR.IMPRIME_ETIQUETA_QUARTEIO"),
-            QStringLiteral("FROM KAVRO_VEN.PRODUTO PR"),
-            QStringLiteral("WHERE PR.IMPRIME_ETIQUETA_QUARTEIO = 1"),
-            QStringLiteral("ORDER BY PR.DESCRICAO")};
-}
-
-QStringList AbaPesagemQuarteio::sqlPesquisaProduto()
-{
-    return {QStringLiteral("SELECT PR.CODIGO_PRODUTO \"Código\","),
-            QStringLiteral("PR.DESCRICAO \"Descrição\""),
-            QStringLiteral("FROM KAVRO_VEN.PRODUTO PR"),
-            QStringLiteral("WHERE NVL(PR.IMPRIME_ETIQUETA_QUARTEIO,0) = 0"),
-            QStringLiteral("ORDER BY PR.DESCRICAO")};
-}
-
-QStringList AbaPesagemQuarteio::sqlMarcaProduto(int imprime)
-{
-    return {QStringLiteral("begin "),
-            QStringLiteral(" UPDATE KAVRO_VEN.PRODUTO SET IMPRIME_ETIQUETA_QUARTEIO = %1 ")
-                .arg(imprime == 1 ? 1 : 0),
-            QStringLiteral("  WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO ;  "),
-            QStringLiteral("  commit ; "), QStringLiteral("end ;  ")};
-}
-
-// The company's active layouts; the company is a number of the row, written
-// into the statement as the search dialog takes no parameters.
-QStringList AbaPesagemQuarteio::sqlPesquisaLayout() const
-{
-    return {QStringLiteral(" SELECT /*PRG #5106*/ id_layout_exp \"Código\", descricao "
-                           "\"Descrição\" FROM kavro_ven.layout_exp WHERE ativo = 1 AND "
-                           "codigo_empresa = ") +
-            QString::number(qint64(editor().codigoEmpresa()))};
-}
-
 void AbaPesagemQuarteio::focaAoMostrar()
 {
     layoutQuarteio->codigo()->setFocus();
@@ -234,8 +199,8 @@ void AbaPesagemQuarteio::recarregaProdutos()
 void AbaPesagemQuarteio::adicionaProduto()
 {
     PermissaoLista::exigeAlteracao(editor());
-    const QVariant escolhido =
-        PesquisaDetalhe::abre(editor(), sqlPesquisaProduto(), 1, 2, OperadorPesquisa::Contendo);
+    const QVariant escolhido = PesquisaDetalhe::abre(
+        editor(), DetalheStatements::quarteioPesquisaProduto(), 1, 2, OperadorPesquisa::Contendo);
     if (escolhido.isNull())
         return;
     marcaProduto(escolhido.toString(), 1);
@@ -266,7 +231,7 @@ void AbaPesagemQuarteio::excluiProdutos()
 void AbaPesagemQuarteio::marcaProduto(const QString& codigoProduto, int imprime)
 {
     db::TempQuery bloco;
-    bloco->setSql(sqlMarcaProduto(imprime));
+    bloco->setSql(DetalheStatements::quarteioMarcaProduto(imprime));
     bloco->paramByName(QStringLiteral("CODIGO_PRODUTO")).setText(codigoProduto);
     bloco->execSql();
 }

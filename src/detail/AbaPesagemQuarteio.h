@@ -29,13 +29,6 @@ public:
 
     void focaAoMostrar() override;
 
-    // The statements of the tab, as they run.
-    static QStringList sqlProdutoImpressao();
-    static QStringList sqlPesquisaProduto();
-    // The block that sets the product's flag to `imprime` (0 or 1).
-    static QStringList sqlMarcaProduto(int imprime);
-    QStringList sqlPesquisaLayout() const;
-
     CampoCodigo* layoutQuarteio = nullptr;
     ui::DBSpinEdit* DBSpinEdit_LIMITE_PESO_MINIMO_QUARTEIO = nullptr;
     ui::DBCheckBox* DBCheckBox_ORDEM_PRODUCAO_QUARTEIO = nullptr;

@@ -1,6 +1,7 @@
 #include "AbaProducao.h"
 
 #include "CampoCodigo.h"
+#include "DetalheStatements.h"
 #include "TF_ParametroDetalhe.h"
 #include "parameters/HorarioExecucao.h"
 #include "platform/db/Dataset.h"
@@ -25,30 +26,6 @@
 namespace {
 
 } // namespace
-
-const QStringList& AbaProducao::sqlMotivoEstorno()
-{
-    static const QStringList sql{
-        QStringLiteral(" select id_motivo_estorno \"Código\""),
-        QStringLiteral("       ,descricao \"Descrição\""),
-        QStringLiteral("from KAVRO_PCP.MOTIVO_ESTORNO_PRODUCAO"),
-        QStringLiteral("order by id_motivo_estorno"),
-    };
-    return sql;
-}
-
-const QStringList& AbaProducao::sqlMotivoBloqueio()
-{
-    static const QStringList sql{
-        QStringLiteral("SELECT MBM.ID_MOTIVO_BLOQUEIO_MATERIAL \"Código\""),
-        QStringLiteral("      ,MBM.DESCRICAO \"Descrição\""),
-        QStringLiteral("  FROM KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL MBM"),
-        QStringLiteral(" WHERE MBM.ATIVO = 1"),
-        QStringLiteral("   AND MBM.TIPO = 'I'"),
-        QStringLiteral(" ORDER BY MBM.DESCRICAO ASC"),
-    };
-    return sql;
-}
 
 AbaProducao::AbaProducao(TF_ParametroDetalhe& editor)
     : AbaDetalhe(editor, QStringLiteral("Produção"))
@@ -109,7 +86,7 @@ QWidget* AbaProducao::criaOrdens()
     CampoCodigo::Definicao estorno;
     estorno.campo = QStringLiteral("ID_MOTIVO_ESTORNO");
     estorno.campoDescricao = QStringLiteral("DESCRICAO_MOTIVO_ESTORNO");
-    estorno.sqlPesquisa = sqlMotivoEstorno();
+    estorno.sqlPesquisa = DetalheStatements::motivosEstorno();
     estorno.operador = OperadorPesquisa::Contendo;
     estorno.verificacao = VerificacaoCodigo::Exige;
     estorno.tabela = QStringLiteral("kavro_pcp.motivo_estorno_producao");
@@ -218,7 +195,7 @@ QWidget* AbaProducao::criaBloqueio()
     CampoCodigo::Definicao bloqueio;
     bloqueio.campo = QStringLiteral("ID_MOTIVO_BLOQUEIO_PRODUTO");
     bloqueio.campoDescricao = QStringLiteral("DESCRICAO_MOTIVO_BLOQUEIO");
-    bloqueio.sqlPesquisa = sqlMotivoBloqueio();
+    bloqueio.sqlPesquisa = DetalheStatements::motivosBloqueio();
     bloqueio.operador = OperadorPesquisa::Contendo;
     bloqueio.verificacao = VerificacaoCodigo::Exige;
     bloqueio.tabela = QStringLiteral("KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL");

@@ -51,10 +51,6 @@ public:
     ui::DBEdit* DBEdit_DESC_PROXIMA_EXEC_BLOQUEIO = nullptr;
     ui::DBMaskEdit* DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO = nullptr; // "Horário Execução"
 
-    // The search statements of the two code fields.
-    static const QStringList& sqlMotivoEstorno();
-    static const QStringList& sqlMotivoBloqueio();
-
 private:
     QWidget* criaOrdens();
     QWidget* criaBloqueio();

@@ -6,6 +6,7 @@
 #include "detail/AbaPesagemQuarteio.h"
 #include "detail/AbaRendimento.h"
 #include "detail/CampoCodigo.h"
+#include "detail/DetalheStatements.h"
 #include "detail/TF_ParametroDetalhe.h"
 #include "module/ModalWatcher.h"
 #include "parameterlist/TF_Parametro.h"
@@ -743,38 +744,38 @@ private slots:
         QStringList pesquisaLayout;
         QStringList pesquisaUsuario;
         m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
-            pesquisaLayout = detalhe.TS_PesagemQuarteio->sqlPesquisaLayout();
-            pesquisaUsuario = detalhe.TS_Pallet->sqlPesquisaUsuario();
+            pesquisaLayout = DetalheStatements::quarteioPesquisaLayout(detalhe.codigoEmpresa());
+            pesquisaUsuario = DetalheStatements::palletPesquisaUsuario(detalhe.codigoEmpresa());
         });
         const auto texto = [](const QStringList& linhas) { return linhas.join(u'\n'); };
         QCOMPARE(db.error(texto(pesquisaLayout)), QString());
         QCOMPARE(db.error(texto(pesquisaUsuario)), QString());
-        QCOMPARE(db.error(texto(AbaPesagemQuarteio::sqlPesquisaProduto())), QString());
-        QCOMPARE(db.rows(texto(AbaPesagemQuarteio::sqlProdutoImpressao())).size(),
+        QCOMPARE(db.error(texto(DetalheStatements::quarteioPesquisaProduto())), QString());
+        QCOMPARE(db.rows(texto(DetalheStatements::quarteioProdutosImpressao())).size(),
                  marcados().size());
 
         const QString codigo = marcados().first();
-        db.exec(texto(AbaPesagemQuarteio::sqlMarcaProduto(0)),
+        db.exec(texto(DetalheStatements::quarteioMarcaProduto(0)),
                 {{QStringLiteral("CODIGO_PRODUTO"), codigo}});
         QVERIFY(!marcados().contains(codigo));
-        db.exec(texto(AbaPesagemQuarteio::sqlMarcaProduto(1)),
+        db.exec(texto(DetalheStatements::quarteioMarcaProduto(1)),
                 {{QStringLiteral("CODIGO_PRODUTO"), codigo}});
         QVERIFY(marcados().contains(codigo));
 
-        QCOMPARE(
-            db.error(texto(AbaPallet::sqlUsuarios()), {{QStringLiteral("CODIGO_EMPRESA"), 1.0}}),
-            QString());
-        db.exec(texto(AbaPallet::sqlInsereUsuario()),
+        QCOMPARE(db.error(texto(DetalheStatements::palletUsuarios()),
+                          {{QStringLiteral("CODIGO_EMPRESA"), 1.0}}),
+                 QString());
+        db.exec(texto(DetalheStatements::palletInsereUsuario()),
                 {{QStringLiteral("ID_PARAMETROS_USUARIO_PALLET"), 70},
                  {QStringLiteral("CODIGO_EMPRESA"), 2.0},
                  {QStringLiteral("USUARIO"), QStringLiteral("TBECKER")}});
-        db.exec(texto(AbaPallet::sqlAlteraUsuario()),
+        db.exec(texto(DetalheStatements::palletAlteraUsuario()),
                 {{QStringLiteral("ID_PARAMETROS_USUARIO_PALLET"), 71},
                  {QStringLiteral("CODIGO_EMPRESA"), 3.0},
                  {QStringLiteral("USUARIO"), QStringLiteral("KAVRO")},
                  {QStringLiteral("OLD_ID_PARAMETROS_USUARIO_PALLET"), 70}});
         QCOMPARE(usuariosDaEmpresa(3), QStringList{QStringLiteral("KAVRO")});
-        db.exec(texto(AbaPallet::sqlExcluiUsuario()),
+        db.exec(texto(DetalheStatements::palletExcluiUsuario()),
                 {{QStringLiteral("OLD_ID_PARAMETROS_USUARIO_PALLET"), 71}});
         QCOMPARE(usuariosDaEmpresa(3), QStringList());
         for (const TraceFile::Line& linha : m_trace->lines())
