@@ -1,6 +1,7 @@
 #include "AbaEntradaProducao.h"
 
 #include "CampoCodigo.h"
+#include "DetalheStatements.h"
 #include "PesquisaDetalhe.h"
 #include "TF_ParametroDetalhe.h"
 #include "platform/db/Field.h"
@@ -67,10 +68,7 @@ CampoCodigo* AbaEntradaProducao::campoAjuste(QWidget* pai, const QString& campo,
     CampoCodigo::Definicao d;
     d.campo = campo;
     d.campoDescricao = descricao;
-    d.sqlPesquisa = {QStringLiteral("SELECT /*PRG #5106*/ codigo_tipo_movimentacao \"Código\", "
-                                    "descricao \"Descrição\", especie_relacionada \"Espécie\""),
-                     QStringLiteral("  FROM KAVRO_MAT.TIPO_MOVIMENTACAO"),
-                     QStringLiteral(" WHERE OPERACAO = '") + operacao + QStringLiteral("'")};
+    d.sqlPesquisa = DetalheStatements::pesquisaTiposOperacao(operacao);
     d.operador = OperadorPesquisa::Contendo;
     d.verificacao = VerificacaoCodigo::Exige;
     d.tabela = QStringLiteral("KAVRO_MAT.TIPO_MOVIMENTACAO");
@@ -197,50 +195,21 @@ void AbaEntradaProducao::criaListaRetorno(QWidget* pai)
     Q_TipoPeca = new db::Query(this);
     Q_TipoPeca->setObjectName(QStringLiteral("Q_TipoPeca"));
     Q_TipoPeca->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_TipoPeca->setSql(
-        QStringList{QStringLiteral("select 1 ID, 'Traseiro' Descricao from kavro.config_kavro"),
-                    QStringLiteral("union all"),
-                    QStringLiteral("select 2 ID, 'P.A.' Descricao from kavro.config_kavro"),
-                    QStringLiteral("union all"),
-                    QStringLiteral("select 3 ID, 'Dianteiro' Descricao from kavro.config_kavro")});
+    Q_TipoPeca->setSql(DetalheStatements::tiposPeca());
 
     Q_ProdutosRetornoMP = new db::Query(this);
     Q_ProdutosRetornoMP->setObjectName(QStringLiteral("Q_ProdutosRetornoMP"));
     Q_ProdutosRetornoMP->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_ProdutosRetornoMP->setSql(
-        QStringList{QStringLiteral("select ppr.*"), QStringLiteral(",p.codigo_produto"),
-                    QStringLiteral(",p.descricao descricao_produto"),
-                    QStringLiteral("from kavro_pcp.parametros_produto_retorno ppr"),
-                    QStringLiteral(",kavro_ven.produto p"),
-                    QStringLiteral("where ppr.sequencial_produto = p.sequencial_produto"),
-                    QStringLiteral("and ppr.id_parametros = :id_parametros"),
-                    QStringLiteral("order by p.codigo_produto")});
+    Q_ProdutosRetornoMP->setSql(DetalheStatements::produtosRetorno());
     Q_ProdutosRetornoMP->setKeyFields(QStringLiteral("ID_PARAMETROS_PRODUTO_RETORNO"));
     Upd_ProdutosRetornoMP = new db::UpdateSql(this);
     Upd_ProdutosRetornoMP->setObjectName(QStringLiteral("Upd_ProdutosRetornoMP"));
-    Upd_ProdutosRetornoMP->setSql(
-        db::UpdateKind::Insert,
-        {QStringLiteral("insert into kavro_pcp.parametros_produto_retorno"),
-         QStringLiteral("  (id_parametros_produto_retorno, id_parametros, sequencial_produto,"),
-         QStringLiteral("   tipo_peca_retorno, RETORNO_MP_ETIQUETA_POR_PECA)"),
-         QStringLiteral("values"),
-         QStringLiteral("  (:id_parametros_produto_retorno, :id_parametros, :sequencial_produto,"),
-         QStringLiteral("   :tipo_peca_retorno, :RETORNO_MP_ETIQUETA_POR_PECA)")});
-    Upd_ProdutosRetornoMP->setSql(
-        db::UpdateKind::Modify,
-        {QStringLiteral("update kavro_pcp.parametros_produto_retorno"),
-         QStringLiteral("   set id_parametros_produto_retorno = :id_parametros_produto_retorno,"),
-         QStringLiteral("       id_parametros = :id_parametros,"),
-         QStringLiteral("       sequencial_produto = :sequencial_produto,"),
-         QStringLiteral("       tipo_peca_retorno = :tipo_peca_retorno,"),
-         QStringLiteral("       RETORNO_MP_ETIQUETA_POR_PECA = :RETORNO_MP_ETIQUETA_POR_PECA"),
-         QStringLiteral(
-             " where id_parametros_produto_retorno = :old_id_parametros_produto_retorno")});
-    Upd_ProdutosRetornoMP->setSql(
-        db::UpdateKind::Delete,
-        {QStringLiteral("delete kavro_pcp.parametros_produto_retorno"),
-         QStringLiteral(
-             " where id_parametros_produto_retorno = :old_id_parametros_produto_retorno")});
+    Upd_ProdutosRetornoMP->setSql(db::UpdateKind::Insert,
+                                  DetalheStatements::produtosRetornoInsere());
+    Upd_ProdutosRetornoMP->setSql(db::UpdateKind::Modify,
+                                  DetalheStatements::produtosRetornoAltera());
+    Upd_ProdutosRetornoMP->setSql(db::UpdateKind::Delete,
+                                  DetalheStatements::produtosRetornoExclui());
     // Rows are written as they are posted or deleted, outside the row's save.
     Q_ProdutosRetornoMP->setUpdateObject(Upd_ProdutosRetornoMP);
     Q_ProdutosRetornoMP->afterInsert = [](db::Dataset& lista) {
@@ -361,18 +330,7 @@ void AbaEntradaProducao::carregaRetorno()
 void AbaEntradaProducao::adicionaProduto()
 {
     const QVariant idParametros = parametros().value(QStringLiteral("ID_PARAMETROS"));
-    const QStringList sql = {
-        QStringLiteral("select p.sequencial_produto \"ID\""),
-        QStringLiteral("      ,p.codigo_produto \"Código\""),
-        QStringLiteral("      ,p.descricao \"Descrição\""),
-        QStringLiteral("  from kavro_ven.v_produto p"),
-        QStringLiteral(" where p.tipo_classificacao = 'CCO'"),
-        QStringLiteral("   and p.ativo = 'D'"),
-        QStringLiteral("   and not exists (select 1"),
-        QStringLiteral("                     from kavro_pcp.parametros_produto_retorno ppr"),
-        QStringLiteral("                    where ppr.sequencial_produto = p.sequencial_produto"),
-        QStringLiteral("                      and ppr.id_parametros = '") +
-            db::variantToText(idParametros) + QStringLiteral("')")};
+    const QStringList sql = DetalheStatements::pesquisaProdutoRetorno(idParametros);
     const QVariant escolhido = PesquisaDetalhe::abre(
         editor(), sql, 1, 3, OperadorPesquisa::Iniciado, QStringLiteral("Código"));
     if (escolhido.isNull())
@@ -387,10 +345,7 @@ void AbaEntradaProducao::adicionaProduto()
         lista.fieldByName(QStringLiteral("ID_PARAMETROS"))->setValue(idParametros);
         lista.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO"))->setValue(escolhido);
         db::TempQuery produto;
-        produto->setSql(
-            QStringList{QStringLiteral("select codigo_produto, descricao, tipo_peca"),
-                        QStringLiteral("  from kavro_ven.produto"),
-                        QStringLiteral(" where sequencial_produto = :sequencial_produto")});
+        produto->setSql(DetalheStatements::produtoRetornoEscolhido());
         produto->paramByName(QStringLiteral("sequencial_produto")).setFloat(escolhido.toDouble());
         produto->open();
         lista.fieldByName(QStringLiteral("CODIGO_PRODUTO"))

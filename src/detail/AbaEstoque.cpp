@@ -1,6 +1,7 @@
 #include "AbaEstoque.h"
 
 #include "CampoCodigo.h"
+#include "DetalheStatements.h"
 #include "TF_ParametroDetalhe.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
@@ -21,53 +22,7 @@
 
 namespace {
 
-// The search statements of the movement types. All offer code, description
-// and species; they differ in their tag, filter, titles and order.
-enum class Forma { A, B, C, D, E };
-
-QStringList sqlPesquisa(Forma forma, QChar operacao)
-{
-    const QString filtro = QStringLiteral("'") + operacao + QStringLiteral("'");
-    switch (forma) {
-    case Forma::A:
-        return {QStringLiteral("select codigo_tipo_movimentacao \"Código\""),
-                QStringLiteral("      ,descricao \"Descrição\""),
-                QStringLiteral("      ,especie_relacionada \"Espécie\""),
-                QStringLiteral("  from KAVRO_MAT.TIPO_MOVIMENTACAO")};
-    case Forma::B: {
-        QStringList sql{QStringLiteral("select /*PRG #5106*/ codigo_tipo_movimentacao \"Código\""),
-                        QStringLiteral("      ,descricao \"Descrição\""),
-                        QStringLiteral("      ,especie_relacionada \"Espécie\""),
-                        QStringLiteral("  from KAVRO_MAT.TIPO_MOVIMENTACAO")};
-        if (!operacao.isNull())
-            sql << QStringLiteral(" where OPERACAO = ") + filtro;
-        return sql;
-    }
-    case Forma::C:
-        return {QStringLiteral("select /*PRG #4773*/ codigo_tipo_movimentacao \"Código\""),
-                QStringLiteral("      ,Descricao \"Descrição\""),
-                QStringLiteral("      ,especie_relacionada \"Espécie\""),
-                QStringLiteral("  from kavro_mat.tipo_movimentacao"),
-                QStringLiteral(" Where operacao = ") + filtro};
-    case Forma::D:
-        return {QStringLiteral("SELECT /*PRG #4773*/ CODIGO_TIPO_MOVIMENTACAO \"CÓdigo\""),
-                QStringLiteral("      ,DESCRICAO \"Descrição\""),
-                QStringLiteral("      ,ESPECIE_RELACIONADA \"Espécie\""),
-                QStringLiteral("  FROM KAVRO_MAT.TIPO_MOVIMENTACAO"),
-                QStringLiteral(" WHERE OPERACAO = ") + filtro,
-                QStringLiteral(" ORDER BY CODIGO_TIPO_MOVIMENTACAO")};
-    case Forma::E:
-        return {QStringLiteral("select /*PRG #4773*/ t.codigo_tipo_movimentacao \"Código\""),
-                QStringLiteral("      ,t.Descricao \"Descrição\""),
-                QStringLiteral("      ,t.especie_relacionada \"Espécie\""),
-                QStringLiteral("  from kavro_mat.tipo_movimentacao t"),
-                QStringLiteral("      ,kavro_mat.especie e"),
-                QStringLiteral(" where t.codigo_especie = e.codigo_especie"),
-                QStringLiteral("   and e.incide_valor_custo = 1"),
-                QStringLiteral("   and t.operacao = 'E'")};
-    }
-    return {};
-}
+using Forma = DetalheStatements::FormaPesquisaTipo;
 
 const QChar E = QLatin1Char('E');
 const QChar S = QLatin1Char('S');
@@ -247,7 +202,7 @@ CampoCodigo::Definicao definicao(const CampoTipo& tipo)
     CampoCodigo::Definicao d;
     d.campo = tipo.coluna;
     d.campoDescricao = tipo.colunaDescricao;
-    d.sqlPesquisa = sqlPesquisa(tipo.forma, tipo.filtroPesquisa);
+    d.sqlPesquisa = DetalheStatements::pesquisaTiposMovimento(tipo.forma, tipo.filtroPesquisa);
     d.operador = tipo.operador;
     d.verificacao = tipo.verificacao;
     d.tabela = QStringLiteral("KAVRO_MAT.TIPO_MOVIMENTACAO");

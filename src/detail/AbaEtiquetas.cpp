@@ -1,6 +1,7 @@
 #include "AbaEtiquetas.h"
 
 #include "CampoCodigo.h"
+#include "DetalheStatements.h"
 #include "TF_ParametroDetalhe.h"
 #include "TF_ParametroDetalheHintRastreabilidade.h"
 #include "TF_ParametroSQL.h"
@@ -65,40 +66,15 @@ AbaEtiquetas::AbaEtiquetas(TF_ParametroDetalhe& editor)
              QStringLiteral("IMPRIME_EMPRESA"), QStringLiteral("NUMERO_ETIQUETA")}));
 }
 
-// Layout searches of the row's company: statement LA, optionally with a
-// leading blank.
-QStringList AbaEtiquetas::pesquisaLayout(const QString& prefixo) const
-{
-    return {prefixo +
-            QStringLiteral("SELECT /*PRG #5106*/ id_layout_exp \"Código\", "
-                           "descricao \"Descrição\" FROM kavro_ven.layout_exp "
-                           "WHERE ativo = 1 AND codigo_empresa = ") +
-            QString::number(qint64(editor().codigoEmpresa()))};
-}
-
 void AbaEtiquetas::criaCamposCodigo(QWidget* pai)
 {
     auto* grade = new QGridLayout;
     static_cast<QVBoxLayout*>(pai->layout())->addLayout(grade);
-    const auto empresa = [this] { return QString::number(qint64(editor().codigoEmpresa())); };
-    const auto lb = [empresa] {
-        return QStringList{QStringLiteral("SELECT /*PRG #5106*/ ID_LAYOUT_EXP \"Código\","),
-                           QStringLiteral("       DESCRICAO \"Descrição\""),
-                           QStringLiteral("  FROM KAVRO_VEN.LAYOUT_EXP"),
-                           QStringLiteral(" WHERE ATIVO = 1"),
-                           QStringLiteral("   AND CODIGO_EMPRESA = ") + empresa()};
-    };
-    const auto lc = [empresa] {
-        return QStringList{
-            QStringLiteral("SELECT ID_LAYOUT_EXP \"Código\", DESCRICAO \"Descrição\""),
-            QStringLiteral("  FROM KAVRO_VEN.LAYOUT_EXP"),
-            QStringLiteral(" WHERE CODIGO_EMPRESA = ") + empresa()};
-    };
-    const auto ld = [empresa] {
-        return QStringList{
-            QStringLiteral("SELECT ID_LAYOUT_EXP \"Código\", DESCRICAO \"Descrição\""),
-            QStringLiteral("  FROM KAVRO_VEN.LAYOUT_EXP"),
-            QStringLiteral(" WHERE ativo = 1 and CODIGO_EMPRESA = ") + empresa()};
+    // Each search is built when it opens, for the row's company then.
+    const auto lb = [this] { return DetalheStatements::layoutsAtivos(editor().codigoEmpresa()); };
+    const auto lc = [this] { return DetalheStatements::layouts(editor().codigoEmpresa()); };
+    const auto ld = [this] {
+        return DetalheStatements::layoutsAtivosPrePesagem(editor().codigoEmpresa());
     };
     const auto layoutDef = [&](const QString& campo, const QString& descricao,
                                std::function<QStringList()> pesquisa,
@@ -115,7 +91,9 @@ void AbaEtiquetas::criaCamposCodigo(QWidget* pai)
         return d;
     };
     const auto la = [this](const QString& prefixo) {
-        return [this, prefixo] { return pesquisaLayout(prefixo); };
+        return [this, prefixo] {
+            return DetalheStatements::layoutsAtivosLA(editor().codigoEmpresa(), prefixo);
+        };
     };
     const QString blank = QStringLiteral(" ");
 
@@ -146,10 +124,7 @@ void AbaEtiquetas::criaCamposCodigo(QWidget* pai)
         CampoCodigo::Definicao d;
         d.campo = QStringLiteral("CODIGO_BARRAS_PADRAO");
         d.campoDescricao = QStringLiteral("DECRICAO_CODIGO_BARRA");
-        d.sqlPesquisa = {QStringLiteral(" SELECT /*PRG #5106*/ p.id_parametro_codigo_barras "
-                                        "\"Código\", p.campo_chave \"Chave\", descricao "
-                                        "\"Descrição\""),
-                         QStringLiteral("FROM kavro_pcp.parametro_codigo_barras p")};
+        d.sqlPesquisa = DetalheStatements::pesquisaCodigoBarras();
         d.operador = OperadorPesquisa::Contendo;
         d.verificacao = VerificacaoCodigo::Descreve;
         d.tabela = QStringLiteral("KAVRO_PCP.parametro_codigo_barras");
@@ -288,35 +263,16 @@ void AbaEtiquetas::criaListaNumeros(QWidget* pai)
     qryParametroEtiqueta = new db::Query(this);
     qryParametroEtiqueta->setObjectName(QStringLiteral("qryParametroEtiqueta"));
     qryParametroEtiqueta->setDatabaseName(QStringLiteral("Data_Base"));
-    qryParametroEtiqueta->setSql(
-        QStringList{QStringLiteral("SELECT /*PRG #4883*/ *"),
-                    QStringLiteral("FROM kavro_pcp.parametro_numero_etiqueta"),
-                    QStringLiteral("WHERE codigo_empresa = :codigo_empresa")});
+    qryParametroEtiqueta->setSql(DetalheStatements::numeracaoEtiquetas());
     qryParametroEtiqueta->setKeyFields(QStringLiteral("ID_PARAMETRO_NUMERO_ETIQUETA"));
     UPD_ParametroEtiqueta = new db::UpdateSql(this);
     UPD_ParametroEtiqueta->setObjectName(QStringLiteral("UPD_ParametroEtiqueta"));
-    UPD_ParametroEtiqueta->setSql(
-        db::UpdateKind::Insert,
-        {QStringLiteral("INSERT /*PRG #4883*/ INTO kavro_pcp.parametro_numero_etiqueta"),
-         QStringLiteral("  (id_parametro_numero_etiqueta, codigo_empresa, numero_etiqueta,"),
-         QStringLiteral("   empresa, formato_numero_caixa, imprime_empresa)"),
-         QStringLiteral("VALUES"),
-         QStringLiteral("  (:id_parametro_numero_etiqueta, :codigo_empresa, :numero_etiqueta,"),
-         QStringLiteral("   :empresa, :formato_numero_caixa, :imprime_empresa)")});
-    UPD_ParametroEtiqueta->setSql(
-        db::UpdateKind::Modify,
-        {QStringLiteral("UPDATE /*PRG #4883*/ kavro_pcp.parametro_numero_etiqueta n"),
-         QStringLiteral("   SET n.numero_etiqueta = :numero_etiqueta,"),
-         QStringLiteral("       n.empresa = :empresa,"),
-         QStringLiteral("       n.formato_numero_caixa = :formato_numero_caixa,"),
-         QStringLiteral("       n.imprime_empresa = :imprime_empresa"),
-         QStringLiteral(
-             " WHERE n.id_parametro_numero_etiqueta = :OLD_id_parametro_numero_etiqueta")});
-    UPD_ParametroEtiqueta->setSql(
-        db::UpdateKind::Delete,
-        {QStringLiteral("DELETE /*PRG #4883*/"),
-         QStringLiteral("FROM kavro_pcp.parametro_numero_etiqueta"),
-         QStringLiteral("WHERE id_parametro_numero_etiqueta = :OLD_id_parametro_numero_etiqueta")});
+    UPD_ParametroEtiqueta->setSql(db::UpdateKind::Insert,
+                                  DetalheStatements::numeracaoEtiquetasInsere());
+    UPD_ParametroEtiqueta->setSql(db::UpdateKind::Modify,
+                                  DetalheStatements::numeracaoEtiquetasAltera());
+    UPD_ParametroEtiqueta->setSql(db::UpdateKind::Delete,
+                                  DetalheStatements::numeracaoEtiquetasExclui());
     // Rows are written as they are posted or deleted, outside the row's save.
     qryParametroEtiqueta->setUpdateObject(UPD_ParametroEtiqueta);
     qryParametroEtiqueta->afterInsert = [this](db::Dataset& lista) {

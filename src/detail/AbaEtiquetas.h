@@ -62,7 +62,6 @@ private:
     void criaCamposCodigo(QWidget* pai);
     void criaOutrosCampos(QWidget* pai);
     void criaListaNumeros(QWidget* pai);
-    QStringList pesquisaLayout(const QString& prefixo) const;
 
     void carregaNumeros();
     void editaSql(bool tendal);

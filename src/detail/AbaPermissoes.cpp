@@ -1,6 +1,7 @@
 #include "AbaPermissoes.h"
 
 #include "CampoCodigo.h"
+#include "DetalheStatements.h"
 #include "ListaGravacaoImediata.h"
 #include "PesquisaDetalhe.h"
 #include "TF_ParametroDetalhe.h"
@@ -73,32 +74,11 @@ void AbaPermissoes::criaLiberacao()
     PageControl_Permissoes->addTab(TS_LiberacaoProgramacao,
                                    QStringLiteral("Liberação Programação Produção"));
 
-    Q_Permissoes = new ListaGravacaoImediata(
-        QStringLiteral("Q_Permissoes"),
-        {QStringLiteral("SELECT P.ID_PARAMETRO_USUARIO_LIBERACAO, "),
-         QStringLiteral("P.CODIGO_EMPRESA, "), QStringLiteral("P.USUARIO ,"),
-         QStringLiteral("P.TIPO_PERMISSAO ,"),
-         QStringLiteral("DECODE(P.TIPO_PERMISSAO , 'A' , 'Liberar e Desabilitar Programação', "
-                        "'D' , 'Desabilitar Programação' , 'Liberar Programação' ) DESCRICAO_TIPO"),
-         QStringLiteral("FROM KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO  P"),
-         QStringLiteral("WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")},
-        this);
-    Q_Permissoes->setStatements(
-        {QStringLiteral("insert into KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO"),
-         QStringLiteral(
-             "(ID_PARAMETRO_USUARIO_LIBERACAO, CODIGO_EMPRESA, USUARIO, TIPO_PERMISSAO )"),
-         QStringLiteral("values"),
-         QStringLiteral("(:ID_PARAMETRO_USUARIO_LIBERACAO, :CODIGO_EMPRESA, :USUARIO, "
-                        ":TIPO_PERMISSAO )")},
-        {QStringLiteral("update KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO"), QStringLiteral("set"),
-         QStringLiteral("  ID_PARAMETRO_USUARIO_LIBERACAO = :ID_PARAMETRO_USUARIO_LIBERACAO,"),
-         QStringLiteral("  CODIGO_EMPRESA = :CODIGO_EMPRESA,"),
-         QStringLiteral("  USUARIO = :USUARIO,"),
-         QStringLiteral("  TIPO_PERMISSAO = :TIPO_PERMISSAO"), QStringLiteral("where"),
-         QStringLiteral("  ID_PARAMETRO_USUARIO_LIBERACAO = :OLD_ID_PARAMETRO_USUARIO_LIBERACAO")},
-        {QStringLiteral("delete from KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO"),
-         QStringLiteral("where"),
-         QStringLiteral("  ID_PARAMETRO_USUARIO_LIBERACAO = :OLD_ID_PARAMETRO_USUARIO_LIBERACAO")});
+    Q_Permissoes = new ListaGravacaoImediata(QStringLiteral("Q_Permissoes"),
+                                             DetalheStatements::liberacoes(), this);
+    Q_Permissoes->setStatements(DetalheStatements::liberacoesInsere(),
+                                DetalheStatements::liberacoesAltera(),
+                                DetalheStatements::liberacoesExclui());
     Q_Permissoes->afterInsert = [this](db::Dataset& lista) {
         lista.fieldByName(QStringLiteral("ID_PARAMETRO_USUARIO_LIBERACAO"))
             ->setValue(
@@ -109,14 +89,8 @@ void AbaPermissoes::criaLiberacao()
         lista.fieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(editor().codigoEmpresa());
     };
 
-    Q_TipoPermissaoProducao = new db::Query(
-        QStringLiteral("Data_Base"),
-        {QStringLiteral("SELECT 'A' TIPO, 'Liberar e Desabilitar Programação' DESCRICAO FROM DUAL"),
-         QStringLiteral("UNION ALL"),
-         QStringLiteral("SELECT 'D' TIPO, 'Desabilitar Programação' DESCRICAO FROM DUAL"),
-         QStringLiteral("UNION ALL"),
-         QStringLiteral("SELECT 'L' TIPO, 'Liberar Programação' DESCRICAO FROM DUAL")},
-        this);
+    Q_TipoPermissaoProducao =
+        new db::Query(QStringLiteral("Data_Base"), DetalheStatements::tiposLiberacao(), this);
     Q_TipoPermissaoProducao->setObjectName(QStringLiteral("Q_TipoPermissaoProducao"));
 
     using Coluna = ui::DatasetModel::Column;
@@ -166,35 +140,10 @@ void AbaPermissoes::criaEstorno()
     PageControl_Permissoes->addTab(TS_EstornoProducao, QStringLiteral("Estorno Produção"));
 
     Q_PermissoesEstornoProducao = new ListaGravacaoImediata(
-        QStringLiteral("Q_PermissoesEstornoProducao"),
-        {QStringLiteral("select p.id_parametro_usuario_estorno,"),
-         QStringLiteral("       p.codigo_empresa,"), QStringLiteral("       p.usuario,"),
-         QStringLiteral("       p.tipo_permissao_estorno,"),
-         QStringLiteral("       decode(p.tipo_permissao_estorno,'T','Permite Estornar qualquer "
-                        "Etiqueta','Permite Estornar somente a última etiqueta gerada' "
-                        ")permissao_estorno_descricao,"),
-         QStringLiteral("       p.forma_leitura,"),
-         QStringLiteral("       decode(p.forma_leitura,'L','Leitor','M','Manual','Ambas (Leitor e "
-                        "Manual)' ) forma_leitura_descricao"),
-         QStringLiteral("from kavro_pcp.parametro_usuario_estorno p"),
-         QStringLiteral("where p.codigo_empresa = :codigo_empresa")},
-        this);
-    Q_PermissoesEstornoProducao->setStatements(
-        {QStringLiteral("insert into kavro_pcp.parametro_usuario_estorno"),
-         QStringLiteral("  (id_parametro_usuario_estorno, codigo_empresa, usuario, "
-                        "tipo_permissao_estorno, forma_leitura)"),
-         QStringLiteral("values"),
-         QStringLiteral("  (:id_parametro_usuario_estorno, :codigo_empresa, :usuario, "
-                        ":tipo_permissao_estorno, :forma_leitura)")},
-        {QStringLiteral("update kavro_pcp.parametro_usuario_estorno"), QStringLiteral("set"),
-         QStringLiteral("  id_parametro_usuario_estorno = :id_parametro_usuario_estorno,"),
-         QStringLiteral("  codigo_empresa = :codigo_empresa,"),
-         QStringLiteral("  usuario = :usuario,"),
-         QStringLiteral("  tipo_permissao_estorno = :tipo_permissao_estorno,"),
-         QStringLiteral("  forma_leitura = :forma_leitura"),
-         QStringLiteral("where id_parametro_usuario_estorno = :old_id_parametro_usuario_estorno")},
-        {QStringLiteral("delete kavro_pcp.parametro_usuario_estorno"),
-         QStringLiteral("where id_parametro_usuario_estorno = :old_id_parametro_usuario_estorno")});
+        QStringLiteral("Q_PermissoesEstornoProducao"), DetalheStatements::estornos(), this);
+    Q_PermissoesEstornoProducao->setStatements(DetalheStatements::estornosInsere(),
+                                               DetalheStatements::estornosAltera(),
+                                               DetalheStatements::estornosExclui());
     Q_PermissoesEstornoProducao->afterInsert = [this](db::Dataset& lista) {
         lista.fieldByName(QStringLiteral("id_parametro_usuario_estorno"))
             ->setValue(ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO")));
@@ -311,24 +260,6 @@ void AbaPermissoes::carregaListasFixas()
                                {QStringLiteral("A"), QStringLiteral("Ambas (Leitor e Manual)")}});
 }
 
-QStringList AbaPermissoes::sqlPesquisaUsuario(const QString& tabela, double empresa,
-                                              bool somenteAtivos)
-{
-    // The company is a number of the row, never text the user typed.
-    const QString codigo = QString::number(qint64(empresa));
-    QStringList sql{QStringLiteral("select F.CODIGO_FUNCIONARIO \"Código\","),
-                    QStringLiteral("       F.USERNAME \"Usuário\","),
-                    QStringLiteral("       F.Nome \"Nome\""),
-                    QStringLiteral("from KAVRO_RH.FUNCIONARIO F"),
-                    QStringLiteral("where F.USERNAME  is not null")};
-    if (somenteAtivos)
-        sql << QStringLiteral("and F.SITUACAO     = 'A' ");
-    sql << QStringLiteral("and not exists (select 1 from %1 P").arg(tabela)
-        << QStringLiteral("                where P.CODIGO_EMPRESA = %1").arg(codigo)
-        << QStringLiteral("                  and P.USUARIO = F.USERNAME)");
-    return sql;
-}
-
 QVariant AbaPermissoes::pesquisaUsuario(const QStringList& sql, OperadorPesquisa operador)
 {
     return PesquisaDetalhe::abre(editor(), sql, 2, 2, operador);
@@ -389,8 +320,8 @@ void AbaPermissoes::excluiLiberacao()
 void AbaPermissoes::usuarioLiberacao()
 {
     DBGrid_Permissoes->finishEditing();
-    usuarioDaLinha(*Q_Permissoes,
-                   sqlPesquisaUsuario(tabelaLiberacao, editor().codigoEmpresa(), false));
+    usuarioDaLinha(*Q_Permissoes, DetalheStatements::pesquisaUsuarioPermissao(
+                                      tabelaLiberacao, editor().codigoEmpresa(), false));
 }
 
 void AbaPermissoes::adicionaEstorno()
@@ -400,9 +331,9 @@ void AbaPermissoes::adicionaEstorno()
         editor().Grava();
         editor().Altera();
     }
-    const QVariant login =
-        pesquisaUsuario(sqlPesquisaUsuario(tabelaEstorno, editor().codigoEmpresa(), true),
-                        OperadorPesquisa::Iniciado);
+    const QVariant login = pesquisaUsuario(
+        DetalheStatements::pesquisaUsuarioPermissao(tabelaEstorno, editor().codigoEmpresa(), true),
+        OperadorPesquisa::Iniciado);
     if (login.isNull() || !login.isValid())
         return;
     db::Dataset& lista = *Q_PermissoesEstornoProducao;
@@ -430,5 +361,6 @@ void AbaPermissoes::usuarioEstorno()
 {
     DBGrid_PermissoesEstorno->finishEditing();
     usuarioDaLinha(*Q_PermissoesEstornoProducao,
-                   sqlPesquisaUsuario(tabelaEstorno, editor().codigoEmpresa(), false));
+                   DetalheStatements::pesquisaUsuarioPermissao(tabelaEstorno,
+                                                               editor().codigoEmpresa(), false));
 }

@@ -33,11 +33,6 @@ class AbaPermissoes : public AbaDetalhe {
 public:
     explicit AbaPermissoes(TF_ParametroDetalhe& editor);
 
-    // The employee searches: every employee with a login that has no row of
-    // `tabela` for the company yet; with `somenteAtivos`, active ones only.
-    static QStringList sqlPesquisaUsuario(const QString& tabela, double empresa,
-                                          bool somenteAtivos);
-
     // Release list.
     void adicionaLiberacao();
     void excluiLiberacao();

@@ -11,6 +11,7 @@
 #include "AbaPesagemQuarteio.h"
 #include "AbaProducao.h"
 #include "AbaRendimento.h"
+#include "DetalheStatements.h"
 #include "PermissaoLista.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -68,9 +69,7 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
     Q_Parametros = new db::Query(this);
     Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
     Q_Parametros->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Parametros->setSql({QStringLiteral("SELECT /*PRG #5106*/ p.*"),
-                          QStringLiteral("FROM kavro_pcp.parametros p"),
-                          QStringLiteral("WHERE p.id_parametros = :id_parametros")});
+    Q_Parametros->setSql(DetalheStatements::parametroDaEmpresa());
 
     // The frame's own show steps; the tabs register theirs as they are built.
     aoMostrar(3, [this] { mostraEstoque(); });

@@ -1,5 +1,6 @@
 #include "TF_ParametroBalancaRFIDDetalhe.h"
 
+#include "ParametroBalancaRFIDStatements.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -15,45 +16,6 @@
 #include <QPointer>
 
 namespace {
-
-const QStringList selectAntenas = {
-    QStringLiteral("SELECT RFIDI.ID_PARAMETRO_BALANCA_RFID,"),
-    QStringLiteral("       RFIDI.ID_PARAMETRO_BALANCA,"),
-    QStringLiteral("       RFIDI.ID_ANTENA_RFID,"),
-    QStringLiteral("       RFIDI.PADRAO,"),
-    QStringLiteral("       RFID.DESCRICAO,"),
-    QStringLiteral("       DECODE(RFID.TIPO_COMUNICACAO, 'S', 'Serial', 'T', 'TCP-IP', 'USB') "
-                   "TIPO_COMUNICACAO,"),
-    QStringLiteral("       RFID.IP,"),
-    QStringLiteral("       RFID.PORTA,"),
-    QStringLiteral("       RFID.DELIMITADOR_RFID"),
-    QStringLiteral("  FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID RFIDI,"),
-    QStringLiteral("       KAVRO_PCP.ANTENA_RFID RFID"),
-    QStringLiteral(" WHERE RFIDI.ID_ANTENA_RFID = RFID.ID_ANTENA_RFID(+)"),
-    QStringLiteral("   AND RFIDI.ID_PARAMETRO_BALANCA = :ID_PARAMETRO_BALANCA"),
-};
-
-const QStringList catalogoAntenas = {
-    QStringLiteral("SELECT RFID.ID_ANTENA_RFID,"),
-    QStringLiteral("       RFID.DESCRICAO,"),
-    QStringLiteral("       DECODE(RFID.TIPO_COMUNICACAO, 'S', 'Serial', 'T', 'TCP-IP', 'USB') "
-                   "TIPO_COMUNICACAO,"),
-    QStringLiteral("       RFID.IP,"),
-    QStringLiteral("       RFID.PORTA,"),
-    QStringLiteral("       RFID.DELIMITADOR_RFID"),
-    QStringLiteral("  FROM KAVRO_PCP.ANTENA_RFID RFID"),
-};
-
-// Workstations (of any company) holding an antenna; with :ESTACAO empty, all
-// computers, otherwise the computers of that name.
-const QStringList antenaCadastrada = {
-    QStringLiteral("SELECT RFID.ID_ANTENA_RFID"),
-    QStringLiteral("  FROM KAVRO_PCP.PARAMETRO_BALANCA_RFID RFID,"),
-    QStringLiteral("       KAVRO_PCP.PARAMETRO_BALANCA B"),
-    QStringLiteral(" WHERE RFID.ID_PARAMETRO_BALANCA = B.ID_PARAMETRO_BALANCA"),
-    QStringLiteral("   AND RFID.ID_ANTENA_RFID = :ID_ANTENA"),
-    QStringLiteral("   AND B.ESTACAO = DECODE(:ESTACAO, '', B.ESTACAO, :ESTACAO)"),
-};
 
 // A column of the workstation the list belongs to.
 QVariant daEstacao(db::Query& lista, const db::Dataset* estacao, const QString& coluna)
@@ -79,7 +41,7 @@ void valoresPadrao(db::Query& lista, const db::Dataset* estacao)
 bool cadastrada(const QVariant& antena, const QVariant& estacao)
 {
     db::TempQuery query;
-    query->setSql(antenaCadastrada);
+    query->setSql(ParametroBalancaRFIDStatements::antenaEmUso());
     query->paramByName(QStringLiteral("ID_ANTENA")).setValue(antena, db::FieldType::Float);
     query->paramByName(QStringLiteral("ESTACAO")).setValue(estacao, db::FieldType::Text);
     query->open();
@@ -113,31 +75,15 @@ db::Query* TF_ParametroBalancaRFIDDetalhe::criaLista(QObject* parent, db::Datase
     auto* lista = new db::Query(parent);
     lista->setObjectName(QStringLiteral("Q_AntenaRFIDItem"));
     lista->setDatabaseName(QStringLiteral("Data_Base"));
-    lista->setSql(selectAntenas);
+    lista->setSql(ParametroBalancaRFIDStatements::lista());
     lista->paramByName(QStringLiteral("ID_PARAMETRO_BALANCA")).setFloat(0);
     lista->setKeyFields(QStringLiteral("ID_PARAMETRO_BALANCA_RFID"));
 
     auto* update = new db::UpdateSql(lista);
     update->setObjectName(QStringLiteral("Upd_AntenaRFIDItem"));
-    update->setSql(db::UpdateKind::Insert,
-                   {QStringLiteral("insert into KAVRO_PCP.PARAMETRO_BALANCA_RFID"),
-                    QStringLiteral("  (ID_PARAMETRO_BALANCA_RFID, ID_PARAMETRO_BALANCA, "
-                                   "ID_ANTENA_RFID, PADRAO)"),
-                    QStringLiteral("values"),
-                    QStringLiteral("  (:ID_PARAMETRO_BALANCA_RFID, :ID_PARAMETRO_BALANCA, "
-                                   ":ID_ANTENA_RFID, :PADRAO)")});
-    update->setSql(
-        db::UpdateKind::Modify,
-        {QStringLiteral("update KAVRO_PCP.PARAMETRO_BALANCA_RFID"), QStringLiteral("set"),
-         QStringLiteral("  ID_PARAMETRO_BALANCA_RFID = :ID_PARAMETRO_BALANCA_RFID,"),
-         QStringLiteral("  ID_PARAMETRO_BALANCA = :ID_PARAMETRO_BALANCA,"),
-         QStringLiteral("  ID_ANTENA_RFID = :ID_ANTENA_RFID,"),
-         QStringLiteral("  PADRAO = :PADRAO"), QStringLiteral("where"),
-         QStringLiteral("  ID_PARAMETRO_BALANCA_RFID = :OLD_ID_PARAMETRO_BALANCA_RFID")});
-    update->setSql(
-        db::UpdateKind::Delete,
-        {QStringLiteral("delete from KAVRO_PCP.PARAMETRO_BALANCA_RFID"), QStringLiteral("where"),
-         QStringLiteral("  ID_PARAMETRO_BALANCA_RFID = :OLD_ID_PARAMETRO_BALANCA_RFID")});
+    update->setSql(db::UpdateKind::Insert, ParametroBalancaRFIDStatements::insere());
+    update->setSql(db::UpdateKind::Modify, ParametroBalancaRFIDStatements::altera());
+    update->setSql(db::UpdateKind::Delete, ParametroBalancaRFIDStatements::exclui());
     lista->setUpdateObject(update);
     lista->setCachedUpdates(true);
 
@@ -161,7 +107,7 @@ TF_ParametroBalancaRFIDDetalhe::TF_ParametroBalancaRFIDDetalhe(db::Query& Q_Ante
     qryRFID = new db::Query(this);
     qryRFID->setObjectName(QStringLiteral("qryRFID"));
     qryRFID->setDatabaseName(QStringLiteral("Data_Base"));
-    qryRFID->setSql(catalogoAntenas);
+    qryRFID->setSql(ParametroBalancaRFIDStatements::antenas());
 
     auto* form = new QFormLayout;
     const ui::FormBuilder construtor(nullptr, &m_lista);

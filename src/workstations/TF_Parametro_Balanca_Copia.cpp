@@ -1,5 +1,6 @@
 #include "TF_Parametro_Balanca_Copia.h"
 
+#include "ParametroBalancaCopiaStatements.h"
 #include "framework/UserPermissions.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -14,36 +15,6 @@
 #include <memory>
 
 namespace {
-
-const QStringList selectEstacoes = {
-    QStringLiteral("SELECT /*PRG #7619*/ pb.id_parametro_balanca,"),
-    QStringLiteral("       pb.codigo_empresa,"),
-    QStringLiteral("       pb.balanca,"),
-    QStringLiteral("       pb.estacao,"),
-    QStringLiteral("       '('|| TRIM(to_char(pb.codigo_empresa,'00')) ||') '|| pb.estacao "
-                   "desc_estacao"),
-    QStringLiteral("  FROM kavro_pcp.parametro_balanca pb"),
-    QStringLiteral(" ORDER BY pb.codigo_empresa, pb.estacao"),
-};
-
-// The workstation the copy would overwrite: the destination computer of the
-// session's company (the origin's when the session names none), as the
-// database's copy finds it.
-const QStringList selectDestino = {
-    QStringLiteral("SELECT /*PRG #7619*/ pb.id_parametro_balanca, pb.estacao, pb.nome_alias"),
-    QStringLiteral("  FROM kavro_pcp.parametro_balanca pb"),
-    QStringLiteral(" WHERE pb.codigo_empresa = NVL(:CODIGO_EMPRESA,"),
-    QStringLiteral("         (SELECT o.codigo_empresa FROM kavro_pcp.parametro_balanca o"),
-    QStringLiteral("           WHERE o.id_parametro_balanca = :ID_PARAMETRO_BALANCA_ORIGEM))"),
-    QStringLiteral("   AND UPPER(pb.estacao) = UPPER(:ESTACAO_DESTINO)"),
-};
-
-const QStringList blocoCopia = {
-    QStringLiteral("BEGIN"),
-    QStringLiteral("  KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
-                   ":ID_PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);"),
-    QStringLiteral("END;"),
-};
 
 void erro(const QString& texto)
 {
@@ -62,7 +33,7 @@ TF_Parametro_Balanca_Copia::TF_Parametro_Balanca_Copia(QWidget* parent)
     Q_Estacao = new db::Query(this);
     Q_Estacao->setObjectName(QStringLiteral("Q_Estacao"));
     Q_Estacao->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Estacao->setSql(selectEstacoes);
+    Q_Estacao->setSql(ParametroBalancaCopiaStatements::estacoes());
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -146,7 +117,7 @@ void TF_Parametro_Balanca_Copia::SpeedButton1Click()
 void TF_Parametro_Balanca_Copia::copia(const QVariant& origem, const QString& destino)
 {
     db::TempQuery query;
-    query->setSql(blocoCopia);
+    query->setSql(ParametroBalancaCopiaStatements::copia());
     query->paramByName(QStringLiteral("ID_PARAMETRO_BALANCA_ORIGEM"))
         .setValue(origem, db::FieldType::Float);
     query->paramByName(QStringLiteral("ESTACAO_DESTINO")).setText(destino.trimmed());
@@ -157,7 +128,7 @@ std::optional<QString> TF_Parametro_Balanca_Copia::estacaoExistente(const QVaria
                                                                     const QString& destino)
 {
     db::TempQuery query;
-    query->setSql(selectDestino);
+    query->setSql(ParametroBalancaCopiaStatements::destino());
     query->paramByName(QStringLiteral("CODIGO_EMPRESA"))
         .setValue(EmpresaAtual(), db::FieldType::Float);
     query->paramByName(QStringLiteral("ID_PARAMETRO_BALANCA_ORIGEM"))
