@@ -2,28 +2,11 @@
 
 #include "TF_Parametro_BalancaForm.h"
 
-#include <QList>
 #include <functional>
 
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QRadioButton;
-class QTabWidget;
-
-namespace db {
-class Query;
-}
 namespace ui {
 class DataGrid;
-class DatasetModel;
-class DBCheckBox;
-class DBEdit;
-class DBLookupCombo;
-class DBRadioGroup;
-} // namespace ui
+}
 
 class TF_ParametroBalancaItem;
 class TF_ParametroBalancaRFIDDetalhe;
