@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace erpdb {
@@ -335,11 +336,49 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
 }
 
+// Case mapping of a text value without leaving UTF-8 when it is plain ASCII,
+// as most codes and descriptions are: a value already in the wanted case is
+// handed back as it is, any other ASCII one is mapped byte by byte. False when
+// the value needs the Unicode path (not text, or a character beyond ASCII).
+bool asciiCase(sqlite3_context* ctx, sqlite3_value* v, char from, char to)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* data = sqlite3_value_text(v);
+    const int size = sqlite3_value_bytes(v);
+    int firstToMap = -1;
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = data[i];
+        if (c >= 0x80)
+            return false;
+        if (firstToMap < 0 && c >= from && c <= from + ('z' - 'a'))
+            firstToMap = i;
+    }
+    if (size == 0) {
+        sqlite3_result_null(ctx); // Oracle knows no empty text
+    } else if (firstToMap < 0) {
+        sqlite3_result_value(ctx, v);
+    } else {
+        auto* out = static_cast<char*>(sqlite3_malloc(size));
+        if (!out) {
+            sqlite3_result_error_nomem(ctx);
+            return true;
+        }
+        std::memcpy(out, data, size_t(firstToMap));
+        for (int i = firstToMap; i < size; ++i) {
+            const char c = char(data[i]);
+            out[i] = c >= from && c <= from + ('z' - 'a') ? char(c - from + to) : c;
+        }
+        sqlite3_result_text(ctx, out, size, sqlite3_free);
+    }
+    return true;
+}
+
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         sqlite3_result_null(ctx);
-    else
+    else if (!asciiCase(ctx, argv[0], 'a', 'A'))
         resultText(ctx, text(argv[0]).toUpper());
 }
 
@@ -347,7 +386,7 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         sqlite3_result_null(ctx);
-    else
+    else if (!asciiCase(ctx, argv[0], 'A', 'a'))
         resultText(ctx, text(argv[0]).toLower());
 }
 

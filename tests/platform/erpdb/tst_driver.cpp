@@ -582,6 +582,27 @@ void TstDriver::functions_data()
                                    << "DESCRIÇÃO";
     QTest::newRow("LOWER Unicode") << "lower('AÇÃO')"
                                    << "ação";
+    QTest::newRow("UPPER ASCII") << "upper('Costela Bovina 1/2')"
+                                 << "COSTELA BOVINA 1/2";
+    QTest::newRow("UPPER already upper") << "upper('PICANHA-01')"
+                                         << "PICANHA-01";
+    QTest::newRow("UPPER accented tail") << "upper('ção')"
+                                         << "ÇÃO";
+    QTest::newRow("UPPER mixed") << "upper('Pão de Açúcar x')"
+                                 << "PÃO DE AÇÚCAR X";
+    QTest::newRow("UPPER number") << "upper(12.5)"
+                                  << "12.5";
+    QTest::newRow("LOWER ASCII") << "lower('Costela [A-Z]')"
+                                 << "costela [a-z]";
+    QTest::newRow("LOWER already lower") << "lower('picanha')"
+                                         << "picanha";
+    QTest::newRow("LOWER accented") << "lower('ÍMPAR')"
+                                    << "ímpar";
+    QTest::newRow("LOWER mixed") << "lower('Fígado BOVINO')"
+                                 << "fígado bovino";
+    QTest::newRow("UPPER of a LIKE pattern") << "case when upper('Linguiça fina') like "
+                                                "'%' || upper('guiça') || '%' then 'sim' end"
+                                             << "sim";
     QTest::newRow("concatenation with null") << "'(' || null || ')'"
                                              << "()";
 }
