@@ -336,41 +336,66 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
 }
 
-// Case mapping of a text value without leaving UTF-8 when it is plain ASCII,
-// as most codes and descriptions are: a value already in the wanted case is
-// handed back as it is, any other ASCII one is mapped byte by byte. False when
-// the value needs the Unicode path (not text, or a character beyond ASCII).
-bool asciiCase(sqlite3_context* ctx, sqlite3_value* v, char from, char to)
+// Case mapping of a text value without leaving UTF-8, for the Latin letters
+// the plant's texts are written in (ASCII and U+0080..U+017F): a value
+// already in the wanted case is handed back as it is, any other is mapped
+// character by character into a text no longer than itself. False when the
+// value needs the general path: not text, another script, or one of the few
+// letters whose full mapping is not one letter (ß, İ, ŉ).
+bool latinCase(sqlite3_context* ctx, sqlite3_value* v, bool upper)
 {
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return false;
-    const auto* data = sqlite3_value_text(v);
+    const auto* in = sqlite3_value_text(v);
     const int size = sqlite3_value_bytes(v);
-    int firstToMap = -1;
-    for (int i = 0; i < size; ++i) {
-        const unsigned char c = data[i];
-        if (c >= 0x80)
-            return false;
-        if (firstToMap < 0 && c >= from && c <= from + ('z' - 'a'))
-            firstToMap = i;
-    }
     if (size == 0) {
         sqlite3_result_null(ctx); // Oracle knows no empty text
-    } else if (firstToMap < 0) {
-        sqlite3_result_value(ctx, v);
-    } else {
-        auto* out = static_cast<char*>(sqlite3_malloc(size));
-        if (!out) {
-            sqlite3_result_error_nomem(ctx);
-            return true;
-        }
-        std::memcpy(out, data, size_t(firstToMap));
-        for (int i = firstToMap; i < size; ++i) {
-            const char c = char(data[i]);
-            out[i] = c >= from && c <= from + ('z' - 'a') ? char(c - from + to) : c;
-        }
-        sqlite3_result_text(ctx, out, size, sqlite3_free);
+        return true;
     }
+    char* out = nullptr; // made at the first character that changes
+    int written = 0;
+    const auto giveUp = [&] {
+        sqlite3_free(out);
+        return false;
+    };
+    for (int i = 0; i < size;) {
+        const unsigned char lead = in[i];
+        char32_t code = lead;
+        int length = 1;
+        if (lead >= 0x80) {
+            if (lead < 0xC2 || lead > 0xC5 || i + 1 >= size || (in[i + 1] & 0xC0) != 0x80)
+                return giveUp();
+            code = char32_t(lead & 0x1F) << 6 | char32_t(in[i + 1] & 0x3F);
+            length = 2;
+            if (code == 0xDF || code == 0x130 || code == 0x149)
+                return giveUp();
+        }
+        const char32_t mapped = upper ? QChar::toUpper(code) : QChar::toLower(code);
+        if (mapped != code && !out) {
+            out = static_cast<char*>(sqlite3_malloc(size));
+            if (!out) {
+                sqlite3_result_error_nomem(ctx);
+                return true;
+            }
+            std::memcpy(out, in, size_t(i));
+            written = i;
+        }
+        if (out) {
+            if (mapped < 0x80 && written < size) {
+                out[written++] = char(mapped);
+            } else if (mapped < 0x800 && written + 1 < size) {
+                out[written++] = char(0xC0 | (mapped >> 6));
+                out[written++] = char(0x80 | (mapped & 0x3F));
+            } else {
+                return giveUp();
+            }
+        }
+        i += length;
+    }
+    if (out)
+        sqlite3_result_text(ctx, out, written, sqlite3_free);
+    else
+        sqlite3_result_value(ctx, v);
     return true;
 }
 
@@ -378,7 +403,7 @@ void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         sqlite3_result_null(ctx);
-    else if (!asciiCase(ctx, argv[0], 'a', 'A'))
+    else if (!latinCase(ctx, argv[0], true))
         resultText(ctx, text(argv[0]).toUpper());
 }
 
@@ -386,7 +411,7 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         sqlite3_result_null(ctx);
-    else if (!asciiCase(ctx, argv[0], 'A', 'a'))
+    else if (!latinCase(ctx, argv[0], false))
         resultText(ctx, text(argv[0]).toLower());
 }
 

@@ -600,6 +600,14 @@ void TstDriver::functions_data()
                                     << "ímpar";
     QTest::newRow("LOWER mixed") << "lower('Fígado BOVINO')"
                                  << "fígado bovino";
+    QTest::newRow("UPPER Latin Extended-A") << "upper('œuvre ÿ ő ı')"
+                                            << "ŒUVRE Ÿ Ő I";
+    QTest::newRow("UPPER sharp s") << "upper('Straße')"
+                                   << "STRASSE";
+    QTest::newRow("UPPER Greek") << "upper('αβγ ção')"
+                                 << "ΑΒΓ ÇÃO";
+    QTest::newRow("LOWER Latin Extended-A") << "lower('ŒUVRE Ÿ Ő')"
+                                            << "œuvre ÿ ő";
     QTest::newRow("UPPER of a LIKE pattern") << "case when upper('Linguiça fina') like "
                                                 "'%' || upper('guiça') || '%' then 'sim' end"
                                              << "sim";
