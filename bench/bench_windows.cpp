@@ -7,7 +7,8 @@
 // - another process's commit: the same commit with no window open;
 // - the library's start: a bare Qt program showing an empty window.
 //
-//   bench_windows FILE [RUNS]      (FILE made by `erpdb generate`)
+//   bench_windows FILE [RUNS [WORK]]   (FILE made by `erpdb generate`; WORK,
+//   for profiling, runs only the works whose name holds it)
 
 #include "detail/AbaPesagemQuarteio.h"
 #include "detail/TF_ParametroDetalhe.h"
@@ -399,7 +400,10 @@ void waitPainted(QWidget* window)
 
 class Bench {
 public:
-    Bench(const QString& file, int runs) : m_file(file), m_runs(runs) {}
+    Bench(const QString& file, int runs, const QString& only)
+        : m_file(file), m_runs(runs), m_only(only)
+    {
+    }
 
     int run();
 
@@ -442,6 +446,7 @@ private:
 
     QString m_file;
     int m_runs;
+    QString m_only; // for profiling: only the works whose name holds it
     QTemporaryDir m_dir;
     QString m_tracePath;
     db::NativeHandle m_handle = nullptr;
@@ -775,6 +780,11 @@ void Bench::measure(Work& work)
                                      Qt::CaseInsensitive);
             replay.setSteps(steps);
             replay.run();
+            // When profiling, the statements of the work too.
+            if (!m_only.isEmpty())
+                for (const Step& step : std::as_const(steps))
+                    std::printf("  %8.3f ms  %6d rows  %s\n", step.workMs, step.rows,
+                                qPrintable(step.sql.left(150)));
             continue;
         }
         wall.push_back(ms);
@@ -820,7 +830,10 @@ int Bench::run()
                 "time for its statements, as its trace counts it\n",
                 qPrintable(m_file), m_runs);
     for (Work& work : works)
-        measure(work);
+        if (m_only.isEmpty() || work.name.contains(m_only))
+            measure(work);
+    if (!m_only.isEmpty())
+        return 0;
 
     // Another process's commit, alone and with each window open.
     const auto alone = [](const std::function<void()>& commit) { commit(); };
@@ -916,6 +929,7 @@ int main(int argc, char** argv)
     const QString file = QString::fromLocal8Bit(argv[1]);
     if (!QFile::exists(file))
         die(file + QStringLiteral(" does not exist; make it with erpdb generate"));
-    Bench bench(file, argc > 2 ? std::max(5, atoi(argv[2])) : 5);
+    Bench bench(file, argc > 2 ? std::max(5, atoi(argv[2])) : 5,
+                argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     return bench.run();
 }

@@ -370,7 +370,15 @@ bool latinCase(sqlite3_context* ctx, sqlite3_value* v, bool upper)
             if (code == 0xDF || code == 0x130 || code == 0x149)
                 return giveUp();
         }
-        const char32_t mapped = upper ? QChar::toUpper(code) : QChar::toLower(code);
+        char32_t mapped = code;
+        if (length == 1) {
+            if (upper && code >= 'a' && code <= 'z')
+                mapped = code - ('a' - 'A');
+            else if (!upper && code >= 'A' && code <= 'Z')
+                mapped = code + ('a' - 'A');
+        } else {
+            mapped = upper ? QChar::toUpper(code) : QChar::toLower(code);
+        }
         if (mapped != code && !out) {
             out = static_cast<char*>(sqlite3_malloc(size));
             if (!out) {
