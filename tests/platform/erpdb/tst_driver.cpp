@@ -40,6 +40,7 @@ private slots:
     void functions_data();
     void functions();
     void caseSensitiveLike();
+    void sharedTranslationFollowsDeclaredTypes();
     void sequences();
     void serverClockOffset();
     void busyTimeoutWaits();
@@ -634,6 +635,24 @@ void TstDriver::caseSensitiveLike()
              QStringList{"abc"});
     QCOMPARE(db.rows("select d from kavro_ven.p where upper(d) like '%ABC%' order by d"),
              (QStringList{"Abc", "abc", "xABC"}));
+}
+
+// Connections share the translation of a text only where their tables
+// declare the same types: a number column makes a text bound to it a number
+// (ORA-01722 for "x"), a text column leaves it text.
+void TstDriver::sharedTranslationFollowsDeclaredTypes()
+{
+    const QString sql = QStringLiteral("select count(*) from kavro_ven.tipos where c = :V");
+    Db numeric;
+    numeric.exec("CREATE TABLE KAVRO_VEN.TIPOS (C NUMBER)");
+    numeric.exec("INSERT INTO KAVRO_VEN.TIPOS VALUES (1)");
+    QCOMPARE(numeric.rows(sql, {QStringLiteral("1.0")}), QStringList{"1"});
+    QVERIFY(numeric.error(sql, {QStringLiteral("x")}).startsWith(QStringLiteral("ORA-01722")));
+    Db text;
+    text.exec("CREATE TABLE KAVRO_VEN.TIPOS (C VARCHAR2(5))");
+    text.exec("INSERT INTO KAVRO_VEN.TIPOS VALUES ('x')");
+    QCOMPARE(text.rows(sql, {QStringLiteral("x")}), QStringList{"1"});
+    QCOMPARE(numeric.rows(sql, {QStringLiteral("1.0")}), QStringList{"1"});
 }
 
 void TstDriver::sequences()
