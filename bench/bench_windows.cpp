@@ -597,7 +597,9 @@ double Bench::saved(int run)
 {
     double ms = 0;
     withEditor([&](TF_ParametroDetalhe* editor) {
-        db::Query& row = *editor->Q_Parametros;
+        // The editor edits the list's row; its own query only reads it.
+        (void)editor;
+        db::Query& row = *m_list->MainTable;
         row.edit();
         db::Field* field = row.fieldByName(QStringLiteral("LIMITE_PESO_MINIMO_QUARTEIO"));
         field->setValue(run % 2 == 0 ? 12.5 : 0.0);
