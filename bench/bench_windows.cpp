@@ -881,18 +881,19 @@ int Bench::run()
         db::NativeHandle handle = erpdb::ErpConnection::createNative(demo);
         erpdb::ErpSchema::initialize(handle, QByteArray(), true);
         erpdb::ErpConnection::closeNative(handle);
-        open(demo, false);
-        editorOpened();
-        std::vector<double> onDemo;
-        for (int i = 0; i < m_runs; ++i)
-            onDemo.push_back(editorOpened());
-        close();
-        open(m_file, false);
-        editorOpened();
-        std::vector<double> onPlant;
-        for (int i = 0; i < m_runs; ++i)
-            onPlant.push_back(editorOpened());
-        close();
+        // Alternated: each round opens the list on one database, then on the
+        // other, and times three openings of the editor on each.
+        std::vector<double> onDemo, onPlant;
+        for (int i = 0; i < m_runs; ++i) {
+            for (const auto& [file, times] :
+                 {std::pair{demo, &onDemo}, std::pair{m_file, &onPlant}}) {
+                open(file, false);
+                editorOpened();
+                for (int k = 0; k < 3; ++k)
+                    times->push_back(editorOpened());
+                close();
+            }
+        }
         line(QStringLiteral("detail editor opened, plant vs demo"), median(onPlant),
              QStringLiteral("demo"), median(onDemo));
     }
