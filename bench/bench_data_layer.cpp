@@ -91,8 +91,8 @@ void rawRead(sqlite3* db, const QByteArray& sql, int limit)
                 acc += sqlite3_column_double(stmt, c);
         }
         if (sqlite3_column_type(stmt, 1) != SQLITE_NULL) {
-            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, 1));
-            acc += QString::fromUtf16(text, sqlite3_column_bytes16(stmt, 1) / 2).size();
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            acc += QString::fromUtf8(text, sqlite3_column_bytes(stmt, 1)).size();
         }
         sink = sink + acc;
         ++n;

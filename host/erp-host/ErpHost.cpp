@@ -112,6 +112,8 @@ void ErpHost::prepareSession(db::NativeHandle handle)
                           .arg(QLatin1String(languages[language - 1])));
     statement->execSql();
 
+    // One commit for the session's rows: each commit waits for the disk.
+    db::TransactionGuard transaction(connection);
     // Rows an earlier run may have left behind would join this session's.
     statement->setSql(QStringLiteral("delete from kavro.kavro_session where name like '*BDE*%'"));
     statement->execSql();
@@ -130,6 +132,7 @@ void ErpHost::prepareSession(db::NativeHandle handle)
         statement->paramByName(QStringLiteral("position")).setFloat(++position);
         statement->execSql();
     }
+    transaction.commit();
     connection.detach();
 }
 

@@ -12,10 +12,8 @@
 
 namespace {
 
-// Polls every 50 ms; a window is captured after it has been up for 400 ms, so
-// that its grid has laid out and read its first rows.
-constexpr int pollMs = 50;
-constexpr int settleTicks = 8;
+// A window that has not painted by then is captured as it stands.
+constexpr int deadlineMs = 10000;
 
 void printLine(const QString& line)
 {
@@ -28,13 +26,34 @@ void printLine(const QString& line)
 WindowCapture::WindowCapture(const QString& screenshotFile, bool verbose, QObject* parent)
     : QObject(parent), m_file(screenshotFile), m_verbose(verbose)
 {
-    m_timer.setInterval(pollMs);
-    connect(&m_timer, &QTimer::timeout, this, &WindowCapture::poll);
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(deadlineMs);
+    connect(&m_deadline, &QTimer::timeout, this, &WindowCapture::giveUpWaiting);
 }
 
 void WindowCapture::start()
 {
-    m_timer.start();
+    qApp->installEventFilter(this);
+    m_deadline.start();
+}
+
+// A window's first paint means it has been shown, laid out and has read what
+// it shows; what its painting posts (a grid's first rows, a modal window opened
+// on show) runs before settle() looks at which window is on top.
+bool WindowCapture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow()) {
+            if (!m_painted.contains(widget))
+                m_painted.append(widget);
+            if (!m_settlePending) {
+                m_settlePending = true;
+                QTimer::singleShot(0, this, &WindowCapture::settle);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget* WindowCapture::windowOnTop()
@@ -51,27 +70,32 @@ QWidget* WindowCapture::windowOnTop()
     return nullptr;
 }
 
-void WindowCapture::poll()
+void WindowCapture::settle()
 {
+    m_settlePending = false;
+    if (m_captured)
+        return;
     QWidget* top = windowOnTop();
-    if (!top || !top->isVisible()) {
-        m_window = nullptr;
-        m_shownTicks = 0;
+    if (!top || !top->isVisible() || !m_painted.contains(top))
         return;
-    }
-    if (top != m_window) {
-        m_window = top;
-        m_shownTicks = 0;
-        return;
-    }
-    if (++m_shownTicks < settleTicks)
-        return;
-    m_timer.stop();
     capture(top);
+}
+
+void WindowCapture::giveUpWaiting()
+{
+    if (m_captured)
+        return;
+    QWidget* top = windowOnTop();
+    if (top && top->isVisible())
+        capture(top);
+    else
+        m_deadline.start();
 }
 
 void WindowCapture::capture(QWidget* window)
 {
+    qApp->removeEventFilter(this);
+    m_deadline.stop();
     if (m_verbose)
         describe(window);
     if (!m_file.isEmpty()) {

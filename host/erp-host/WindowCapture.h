@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,9 +8,9 @@
 
 class QWidget;
 
-// Watches for the module's window on top. Once it has been shown for a moment
-// it reports what it shows (--verbose), writes its PNG (--screenshot) and
-// closes it, then stops watching.
+// Watches for the module's window on top. As soon as it has been shown and
+// painted it reports what it shows (--verbose), writes its PNG (--screenshot)
+// and closes it, then stops watching.
 class WindowCapture : public QObject {
     Q_OBJECT
 public:
@@ -20,17 +21,22 @@ public:
     // Empty unless writing the screenshot failed.
     QString error() const { return m_error; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void poll();
+    void settle();
+    void giveUpWaiting();
     void capture(QWidget* window);
     static QWidget* windowOnTop();
     static void describe(QWidget* window);
 
     QString m_file;
     bool m_verbose;
-    QTimer m_timer;
-    QPointer<QWidget> m_window;
-    int m_shownTicks = 0;
+    // Bounds the wait for a window that never paints (no display to expose it).
+    QTimer m_deadline;
+    QList<QPointer<QWidget>> m_painted;
+    bool m_settlePending = false;
     bool m_captured = false;
     QString m_error;
 };

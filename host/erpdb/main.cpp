@@ -7,6 +7,7 @@
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/ErpSchema.h"
 #include "platform/erpdb/JobQueue.h"
+#include "platform/erpdb/PlantData.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,6 +28,11 @@ const char* const kUsage =
     "      unless it is empty. The role password of KAVRO_USER is taken\n"
     "      from the environment variable ERPDB_ROLE_PASSWORD, or is random when it\n"
     "      is unset; only its SHA-256 is stored.\n"
+    "  erpdb generate FILE\n"
+    "      Creates FILE as init --demo does and grows it to the size of a large\n"
+    "      plant, for measuring: 204 companies, 1,000,000 products, 100,000\n"
+    "      employees, 5,000 movement types, 2,000 layouts and 504 workstations\n"
+    "      with 3 scales each.\n"
     "  erpdb query FILE SQL [:name=value ...]\n"
     "      Runs one Oracle statement or anonymous block. A value that reads as a\n"
     "      number is bound as a number, any other as text, an empty one as null.\n"
@@ -117,6 +123,15 @@ int init(const QString& file, bool demo)
     erpdb::ErpConnection::closeNative(handle);
     out(QStringLiteral("ERP database created in %1%2\n")
             .arg(file, demo ? QStringLiteral(" with demo data") : QString()));
+    return 0;
+}
+
+int generate(const QString& file)
+{
+    init(file, true);
+    OpenDatabase database(file);
+    erpdb::PlantData::fill(database.handle());
+    out(QStringLiteral("grown to plant size\n"));
     return 0;
 }
 
@@ -274,6 +289,11 @@ int run(const QStringList& args)
         if (args.size() != 2 && !demo)
             return usage();
         return init(args.at(1), demo);
+    }
+    if (command == QLatin1String("generate")) {
+        if (args.size() != 2)
+            return usage();
+        return generate(args.at(1));
     }
     if (command == QLatin1String("query")) {
         if (args.size() < 3)

@@ -186,8 +186,22 @@ void AbaPesagemQuarteio::regraImpressao()
 {
     const bool selecionados = RG_ImpressaoEtiquetas->selectedValue() == QLatin1String("2");
     Panel_ProdutoImpressao->setVisible(selecionados);
-    if (selecionados)
+    m_produtosPendentes = false;
+    if (!selecionados)
+        return;
+    if (isVisible())
         recarregaProdutos();
+    else
+        m_produtosPendentes = true;
+}
+
+void AbaPesagemQuarteio::showEvent(QShowEvent* event)
+{
+    AbaDetalhe::showEvent(event);
+    if (!m_produtosPendentes)
+        return;
+    m_produtosPendentes = false;
+    ui::ErrorRouter::run([this] { recarregaProdutos(); });
 }
 
 void AbaPesagemQuarteio::recarregaProdutos()

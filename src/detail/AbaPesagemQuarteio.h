@@ -45,6 +45,9 @@ public:
     ui::DBCheckBox* DBCheckBox_VALIDAR_PADRAO_ETQ_RASTREAB = nullptr;
     db::Query* Q_ProdutoImpressao = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void regraConfiguracao();
     void regraImpressao();
@@ -52,4 +55,8 @@ private:
     void adicionaProduto();
     void excluiProdutos();
     void marcaProduto(const QString& codigoProduto, int imprime);
+
+    // The product table is the plant's largest: its list is read when the tab
+    // is in sight, not while the editor opens on another tab.
+    bool m_produtosPendentes = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/ToolbarButton.h"
 #include "platform/ui/WaitCursor.h"
 #include "session/SharedDb.h"
 
@@ -379,7 +380,8 @@ void TF_DetailGrid5::FormActivate()
     SavedObjects.append(
         TSavedObject{{}, QString(), true, {}, false, std::exchange(OnShow, nullptr)});
     for (QObject* object : findChildren<QObject*>()) {
-        if (object->metaObject() == &QToolButton::staticMetaObject) {
+        if (object->metaObject() == &QToolButton::staticMetaObject ||
+            object->metaObject() == &ui::ToolbarButton::staticMetaObject) {
             auto* button = static_cast<QToolButton*>(object);
             if (button == B_Sair || qobject_cast<QTabBar*>(button->parentWidget()))
                 continue;

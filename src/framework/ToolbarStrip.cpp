@@ -1,5 +1,7 @@
 #include "ToolbarStrip.h"
 
+#include "platform/ui/ToolbarButton.h"
+
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,7 +43,7 @@ ToolbarStrip::ToolbarStrip(QWidget* parent) : QFrame(parent)
 QToolButton* ToolbarStrip::addButton(const QString& objectName, const QString& caption,
                                      const QString& hint)
 {
-    auto* button = new QToolButton(ToolBar1);
+    auto* button = new ui::ToolbarButton(ToolBar1);
     button->setObjectName(objectName);
     button->setText(caption);
     button->setToolTip(hint);

@@ -4,6 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/ToolbarButton.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -140,7 +141,7 @@ void SearchDialog::setSearchPanel(QFrame* panel)
 
 QToolButton* SearchDialog::addToolButton(const QString& objectName, const QString& caption)
 {
-    auto* button = new QToolButton(m_toolBar);
+    auto* button = new ui::ToolbarButton(m_toolBar);
     button->setObjectName(objectName);
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);

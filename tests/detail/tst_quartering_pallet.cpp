@@ -1,6 +1,7 @@
 #include "DetalheFixture.h"
 #include "TraceFile.h"
 #include "detail/AbaConferenciaCarcaca.h"
+#include "detail/AbaEstoque.h"
 #include "detail/AbaPallet.h"
 #include "detail/AbaPesagemGeral.h"
 #include "detail/AbaPesagemQuarteio.h"
@@ -292,6 +293,34 @@ private slots:
                 !detalhe.TS_PesagemQuarteio->Panel_ProdutoImpressao->isHidden();
         });
         QVERIFY(!visivelSemSelecionados);
+    }
+
+    // The product list reads the plant's largest table: the editor reads it
+    // when its tab is first shown, not at every opening.
+    void produtosCarregamQuandoAAbaAparece()
+    {
+        const QString lista = AbaPesagemQuarteio::sqlProdutoImpressao().join(u' ');
+        int aoAbrir = -1;
+        int aoMostrar = -1;
+        int aoVoltar = -1;
+        QStringList mostrados;
+        m_fixture->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+            AbaPesagemQuarteio& aba = *detalhe.TS_PesagemQuarteio;
+            aoAbrir = vezes(lista);
+            mostra(detalhe, &aba);
+            aoMostrar = vezes(lista);
+            mostrados = colunaDaGrade(*aba.DBGrid_ProdutoImpressao, 0);
+            detalhe.PageControl1->setCurrentWidget(detalhe.TS_Estoque);
+            detalhe.PageControl1->setCurrentWidget(&aba);
+            aoVoltar = vezes(lista);
+        });
+        QVERIFY(m_trace->hasStatement(QStringLiteral("FROM kavro_pcp.parametros p"),
+                                      {QStringLiteral(":ID_PARAMETROS")}));
+        QCOMPARE(aoAbrir, 0);
+        QCOMPARE(aoMostrar, 1);
+        QCOMPARE(aoVoltar, 1);
+        QCOMPARE(mostrados, marcados());
+        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
     }
 
     void quarteioNaExpedicaoSegueAConfiguracao_data()
@@ -783,6 +812,17 @@ private slots:
     }
 
 private:
+    // How many times the trace holds the statement `sql` so far.
+    int vezes(const QString& sql) const
+    {
+        static const QRegularExpression brancos(QStringLiteral("\\s+"));
+        const QString procurado = QString(sql).replace(brancos, QStringLiteral(" ")).trimmed();
+        int n = 0;
+        for (const TraceFile::Line& linha : m_trace->lines())
+            n += linha.statement.contains(procurado) ? 1 : 0;
+        return n;
+    }
+
     // Codes of the products that print a quartering label, by description.
     QStringList marcados() const
     {

@@ -352,6 +352,24 @@ private slots:
         QCOMPARE(list.novoClicks, 1); // a disabled button is not pressed
     }
 
+    // Alt+letter runs the button's action during the key press itself, not
+    // a tenth of a second later as the stock animated click does.
+    void mnemonicPressesItsButtonAtOnce()
+    {
+        m_fixture->addRow(1, QStringLiteral("ANA"));
+        TestList list;
+        showActive(&list);
+        list.DBGrid1->setFocus();
+        QCOMPARE(list.B_Novo->text(), QStringLiteral("&Novo"));
+        QTest::keyClick(&list, Qt::Key_N, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(list.novoClicks, 1);
+        list.B_Novo->setEnabled(false);
+        QTest::keyClick(&list, Qt::Key_N, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(list.novoClicks, 1); // a disabled button is not pressed
+    }
+
     void windowsOpenCentredOnTheScreen_data()
     {
         QTest::addColumn<int>("base");

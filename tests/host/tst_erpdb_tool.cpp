@@ -128,6 +128,7 @@ void TestErpdbTool::help()
     const Run run = runErpdb({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains(QStringLiteral("erpdb init FILE [--demo]")));
+    QVERIFY(run.out.contains(QStringLiteral("erpdb generate FILE")));
     QVERIFY(run.out.contains(QStringLiteral("erpdb query FILE SQL [:name=value ...]")));
     QVERIFY(run.out.contains(QStringLiteral("erpdb clock FILE DAYS")));
     QVERIFY(run.out.contains(QStringLiteral("erpdb jobs FILE")));

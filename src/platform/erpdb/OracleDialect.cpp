@@ -1,10 +1,12 @@
 #include "OracleDialect.h"
 
 #include "StoredCode.h"
+#include "TranslationCache.h"
 #include "platform/db/SqlTokenizer.h"
 
 #include "platform/db/DbError.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <vector>
@@ -286,64 +288,81 @@ Node subqueryFor(const FromItem& item, const Node& column)
     return g;
 }
 
-// Replaces every alias.column of the item in the nodes by its scalar subquery.
-void replaceReferences(Nodes& nodes, const FromItem& item)
+// Look-ups to inline, by alias.
+using Lookups = QHash<QString, const FromItem*>;
+
+// Replaces every alias.column of the look-ups in the nodes by its scalar
+// subquery.
+void replaceReferences(Nodes& nodes, const Lookups& lookups)
 {
     for (int i = 0; i < int(nodes.size()); ++i) {
         Node& n = nodes[i];
         if (n.group) {
-            replaceReferences(n.kids, item);
+            replaceReferences(n.kids, lookups);
             continue;
         }
-        if (n.isWord(item.alias) && i + 2 < int(nodes.size()) && nodes[i + 1].isSymbol(u".") &&
-            nodes[i + 2].isAnyWord() && (i == 0 || !nodes[i - 1].isSymbol(u"."))) {
-            Node sub = subqueryFor(item, nodes[i + 2]);
-            nodes.erase(nodes.begin() + i, nodes.begin() + i + 3);
-            nodes.insert(nodes.begin() + i, std::move(sub));
-        }
+        if (!n.isAnyWord() || i + 2 >= int(nodes.size()) || !nodes[i + 1].isSymbol(u".") ||
+            !nodes[i + 2].isAnyWord() || (i > 0 && nodes[i - 1].isSymbol(u".")))
+            continue;
+        const FromItem* item = lookups.value(n.tok.text.toUpper());
+        if (!item)
+            continue;
+        Node sub = subqueryFor(*item, nodes[i + 2]);
+        nodes.erase(nodes.begin() + i, nodes.begin() + i + 3);
+        nodes.insert(nodes.begin() + i, std::move(sub));
     }
 }
 
 // Turns look-ups "alias.column [name]" of the select list into correlated
-// scalar subqueries, so that the join no longer needs the item's table.
-void inlineLookup(Nodes& selectList, const FromItem& item, QList<ColumnOrigin>& origins)
+// scalar subqueries, so that the join no longer needs their tables. One pass
+// over the select list for all of them: the list of a wide statement is long
+// and its look-ups many. Origins are given per look-up in `order`.
+void inlineLookups(Nodes& selectList, const Lookups& lookups,
+                   const std::vector<const FromItem*>& order, QList<ColumnOrigin>& origins)
 {
-    std::vector<std::pair<int, int>> ranges;
+    QHash<const FromItem*, QList<ColumnOrigin>> found;
+    Nodes out;
+    out.reserve(selectList.size() + 16 * size_t(lookups.size()));
     int start = 0;
     for (int i = 0; i <= int(selectList.size()); ++i) {
-        if (i == int(selectList.size()) || selectList[i].isSymbol(u",")) {
-            ranges.emplace_back(start, i);
-            start = i + 1;
-        }
-    }
-    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-        Nodes part(selectList.begin() + it->first, selectList.begin() + it->second);
+        if (i < int(selectList.size()) && !selectList[i].isSymbol(u","))
+            continue;
+        Nodes part(std::make_move_iterator(selectList.begin() + start),
+                   std::make_move_iterator(selectList.begin() + i));
         const std::vector<int> s = significant(part);
-        const bool chain = s.size() >= 3 && part[s[0]].isWord(item.alias) &&
-                           part[s[1]].isSymbol(u".") && part[s[2]].isAnyWord();
-        if (chain && (s.size() == 3 || (s.size() == 4 && part[s[3]].isAnyWord()) ||
-                      (s.size() == 5 && part[s[3]].isWord(u"AS")))) {
+        const FromItem* item = s.size() >= 3 && part[s[0]].isAnyWord() &&
+                                       part[s[1]].isSymbol(u".") && part[s[2]].isAnyWord()
+                                   ? lookups.value(part[s[0]].tok.text.toUpper())
+                                   : nullptr;
+        if (item && (s.size() == 3 || (s.size() == 4 && part[s[3]].isAnyWord()) ||
+                     (s.size() == 5 && part[s[3]].isWord(u"AS")))) {
             const QString column = part[s[2]].tok.text.toUpper();
             QString name = column;
             if (s.size() > 3)
                 name = part[s.back()].tok.text.toUpper();
-            Node sub = subqueryFor(item, part[s[2]]);
-            Nodes rebuilt(part.begin(), part.begin() + s[0]);
-            rebuilt.push_back(std::move(sub));
+            out.insert(out.end(), part.begin(), part.begin() + s[0]);
+            out.push_back(subqueryFor(*item, part[s[2]]));
             if (s.size() == 3) {
-                rebuilt.push_back(leaf(space()));
-                rebuilt.push_back(leaf(word(column)));
-                rebuilt.insert(rebuilt.end(), part.begin() + s[2] + 1, part.end());
-            } else {
-                rebuilt.insert(rebuilt.end(), part.begin() + s[2] + 1, part.end());
+                out.push_back(leaf(space()));
+                out.push_back(leaf(word(column)));
             }
-            part = std::move(rebuilt);
-            origins.append(ColumnOrigin{name, text(item.source).trimmed(), column});
+            out.insert(out.end(), part.begin() + s[2] + 1, part.end());
+            found[item].append(ColumnOrigin{name, text(item->source).trimmed(), column});
         } else {
-            replaceReferences(part, item);
+            replaceReferences(part, lookups);
+            out.insert(out.end(), std::make_move_iterator(part.begin()),
+                       std::make_move_iterator(part.end()));
         }
-        selectList.erase(selectList.begin() + it->first, selectList.begin() + it->second);
-        selectList.insert(selectList.begin() + it->first, part.begin(), part.end());
+        if (i < int(selectList.size()))
+            out.push_back(selectList[i]);
+        start = i + 1;
+    }
+    selectList = std::move(out);
+    // Each look-up's origins from the last column to the first.
+    for (const FromItem* item : order) {
+        const QList<ColumnOrigin>& mine = found.value(item);
+        for (auto it = mine.crbegin(); it != mine.crend(); ++it)
+            origins.append(*it);
     }
 }
 
@@ -495,14 +514,18 @@ std::vector<FromItem*> joinOrder(std::vector<FromItem>& items)
         if (it.outer)
             pending.push_back(&it);
     }
+    // What each outer table's conditions name, read once.
+    QHash<const FromItem*, QSet<QString>> needs;
+    for (const FromItem* it : pending) {
+        QSet<QString>& named = needs[it];
+        for (const Nodes& c : it->conditions)
+            collectAliases(c, named);
+        named.remove(it->alias);
+    }
     while (!pending.empty()) {
         auto ready = pending.begin();
         for (; ready != pending.end(); ++ready) {
-            QSet<QString> needs;
-            for (const Nodes& c : (*ready)->conditions)
-                collectAliases(c, needs);
-            needs.remove((*ready)->alias);
-            if (placed.contains(needs))
+            if (placed.contains(needs.value(*ready)))
                 break;
         }
         if (ready == pending.end())
@@ -522,37 +545,44 @@ void inlineBeyondJoinLimit(std::vector<FromItem*>& order, Nodes& selectList,
 {
     if (int(order.size()) <= OracleDialect::maxJoinTables)
         return;
+    // Who names each alias, gathered once for all the tables.
+    QHash<QString, QSet<const FromItem*>> namedByTables;
+    for (const FromItem* item : order) {
+        QSet<QString> names;
+        collectAliases(item->source, names);
+        for (const Nodes& c : item->conditions)
+            collectAliases(c, names);
+        for (const QString& name : std::as_const(names))
+            namedByTables[name].insert(item);
+    }
+    QSet<QString> namedElsewhere;
+    for (const Nodes& c : rest)
+        collectAliases(c, namedElsewhere);
+    collectAliases(tail, namedElsewhere);
+    for (size_t i = 0; i + 2 < selectList.size(); ++i) {
+        if (selectList[i].isAnyWord() && selectList[i + 1].isSymbol(u".") &&
+            selectList[i + 2].isSymbol(u"*"))
+            namedElsewhere.insert(selectList[i].tok.text.toUpper());
+    }
     auto usedElsewhere = [&](const FromItem* self) {
-        for (const FromItem* other : order) {
-            if (other == self)
-                continue;
-            if (referencesAlias(other->source, self->alias))
-                return true;
-            for (const Nodes& c : other->conditions) {
-                if (referencesAlias(c, self->alias))
-                    return true;
-            }
-        }
-        for (const Nodes& c : rest) {
-            if (referencesAlias(c, self->alias))
-                return true;
-        }
-        if (referencesAlias(tail, self->alias))
+        if (namedElsewhere.contains(self->alias))
             return true;
-        for (size_t i = 0; i + 2 < selectList.size(); ++i) {
-            if (selectList[i].isWord(self->alias) && selectList[i + 1].isSymbol(u".") &&
-                selectList[i + 2].isSymbol(u"*"))
-                return true;
-        }
-        return false;
+        const QSet<const FromItem*> naming = namedByTables.value(self->alias);
+        return naming.size() > 1 || (naming.size() == 1 && !naming.contains(self));
     };
     std::vector<FromItem*> kept;
+    Lookups lookups;
+    std::vector<const FromItem*> inlined;
     for (FromItem* it : order) {
-        if (it->outer && it->plainTable && !usedElsewhere(it))
-            inlineLookup(selectList, *it, origins);
-        else
+        if (it->outer && it->plainTable && !usedElsewhere(it)) {
+            lookups.insert(it->alias, it);
+            inlined.push_back(it);
+        } else {
             kept.push_back(it);
+        }
     }
+    if (!inlined.empty())
+        inlineLookups(selectList, lookups, inlined, origins);
     order = kept;
 }
 
@@ -1589,7 +1619,8 @@ void aliasWithAs(Tokens& tokens)
 
 OracleDialect::OracleDialect()
     : m_routines{[](const QString& name) { return StoredCode::isRoutine(name); },
-                 [](const QString& name) { return StoredCode::sqlName(name); }}
+                 [](const QString& name) { return StoredCode::sqlName(name); }},
+      m_storedRoutines(true)
 {
 }
 
@@ -1603,6 +1634,35 @@ bool OracleDialect::isBlock(const QString& sql)
 }
 
 Translation OracleDialect::translate(const QString& sql) const
+{
+    if (!m_storedRoutines || !m_columnTypes)
+        return translateText(sql, m_columnTypes);
+    TranslationCache& cache = TranslationCache::instance();
+    if (const auto entry = cache.find(sql)) {
+        const bool sameTypes = std::all_of(entry->probes.begin(), entry->probes.end(),
+                                           [this](const TranslationCache::Probe& p) {
+                                               return m_columnTypes(p.from, p.column) == p.type;
+                                           });
+        if (sameTypes)
+            return entry->translation;
+    }
+    auto entry = std::make_shared<TranslationCache::Entry>();
+    QSet<QPair<QString, QString>> asked;
+    const ColumnTypes recording = [&](const QString& from, const QString& column) {
+        const std::optional<db::FieldType> type = m_columnTypes(from, column);
+        if (!asked.contains({from, column})) {
+            asked.insert({from, column});
+            entry->probes.append({from, column, type});
+        }
+        return type;
+    };
+    entry->translation = translateText(sql, recording);
+    if (entry->translation.cacheable)
+        cache.insert(sql, entry);
+    return entry->translation;
+}
+
+Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& columnTypes) const
 {
     Translation tr;
     Tokens tokens = SqlTokenizer::tokenize(sql);
@@ -1699,7 +1759,7 @@ Translation OracleDialect::translate(const QString& sql) const
     rewriteLevel(tree, tr.origins);
     refuseLeftoverMarks(tree);
     rewriteConcat(tree);
-    const Typer typer(m_columnTypes);
+    const Typer typer(columnTypes);
     const ComparisonRewriter comparisons(typer);
     const int head = nextSignificant(tree, 0, int(tree.size()));
     if (head < int(tree.size()) && (tree[head].isWord(u"UPDATE") || tree[head].isWord(u"DELETE")))

@@ -60,6 +60,8 @@ public:
     // Without it, comparisons with plain columns are left to SQLite's affinity.
     void setColumnTypes(ColumnTypes columnTypes) { m_columnTypes = std::move(columnTypes); }
 
+    // Taken from the process's cache when a connection with the same routines
+    // and the same declared types translated the text before.
     Translation translate(const QString& sql) const;
     bool isRoutine(const QString& dottedName) const { return m_routines.isRoutine(dottedName); }
 
@@ -71,7 +73,11 @@ public:
     static constexpr int maxJoinTables = 64;
 
 private:
+    Translation translateText(const QString& sql, const ColumnTypes& columnTypes) const;
+
     Routines m_routines;
+    // The stored code's own routines: translations can be shared.
+    bool m_storedRoutines = false;
     ColumnTypes m_columnTypes;
 };
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace erpdb {
@@ -335,11 +336,82 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
 }
 
+// Case mapping of a text value without leaving UTF-8, for the Latin letters
+// the plant's texts are written in (ASCII and U+0080..U+017F): a value
+// already in the wanted case is handed back as it is, any other is mapped
+// character by character into a text no longer than itself. False when the
+// value needs the general path: not text, another script, or one of the few
+// letters whose full mapping is not one letter (ß, İ, ŉ).
+bool latinCase(sqlite3_context* ctx, sqlite3_value* v, bool upper)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* in = sqlite3_value_text(v);
+    const int size = sqlite3_value_bytes(v);
+    if (size == 0) {
+        sqlite3_result_null(ctx); // Oracle knows no empty text
+        return true;
+    }
+    char* out = nullptr; // made at the first character that changes
+    int written = 0;
+    const auto giveUp = [&] {
+        sqlite3_free(out);
+        return false;
+    };
+    for (int i = 0; i < size;) {
+        const unsigned char lead = in[i];
+        char32_t code = lead;
+        int length = 1;
+        if (lead >= 0x80) {
+            if (lead < 0xC2 || lead > 0xC5 || i + 1 >= size || (in[i + 1] & 0xC0) != 0x80)
+                return giveUp();
+            code = char32_t(lead & 0x1F) << 6 | char32_t(in[i + 1] & 0x3F);
+            length = 2;
+            if (code == 0xDF || code == 0x130 || code == 0x149)
+                return giveUp();
+        }
+        char32_t mapped = code;
+        if (length == 1) {
+            if (upper && code >= 'a' && code <= 'z')
+                mapped = code - ('a' - 'A');
+            else if (!upper && code >= 'A' && code <= 'Z')
+                mapped = code + ('a' - 'A');
+        } else {
+            mapped = upper ? QChar::toUpper(code) : QChar::toLower(code);
+        }
+        if (mapped != code && !out) {
+            out = static_cast<char*>(sqlite3_malloc(size));
+            if (!out) {
+                sqlite3_result_error_nomem(ctx);
+                return true;
+            }
+            std::memcpy(out, in, size_t(i));
+            written = i;
+        }
+        if (out) {
+            if (mapped < 0x80 && written < size) {
+                out[written++] = char(mapped);
+            } else if (mapped < 0x800 && written + 1 < size) {
+                out[written++] = char(0xC0 | (mapped >> 6));
+                out[written++] = char(0x80 | (mapped & 0x3F));
+            } else {
+                return giveUp();
+            }
+        }
+        i += length;
+    }
+    if (out)
+        sqlite3_result_text(ctx, out, written, sqlite3_free);
+    else
+        sqlite3_result_value(ctx, v);
+    return true;
+}
+
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         sqlite3_result_null(ctx);
-    else
+    else if (!latinCase(ctx, argv[0], true))
         resultText(ctx, text(argv[0]).toUpper());
 }
 
@@ -347,7 +419,7 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         sqlite3_result_null(ctx);
-    else
+    else if (!latinCase(ctx, argv[0], false))
         resultText(ctx, text(argv[0]).toLower());
 }
 

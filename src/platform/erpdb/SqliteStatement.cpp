@@ -407,8 +407,10 @@ QVariant SqliteStatement::read(sqlite3_value* value, db::FieldType type, int sto
             return QString::number(sqlite3_value_double(value), 'g', 15);
         if (storage == SQLITE_INTEGER)
             return QString::number(sqlite3_value_int64(value));
-        const auto* data = static_cast<const char16_t*>(sqlite3_value_text16(value));
-        return QString::fromUtf16(data, sqlite3_value_bytes16(value) / 2);
+        // Decoded straight from the stored UTF-8: one conversion, without
+        // SQLite's own UTF-16 copy on the way.
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QString::fromUtf8(data, sqlite3_value_bytes(value));
     }
 }
 

@@ -40,6 +40,7 @@ private slots:
     void functions_data();
     void functions();
     void caseSensitiveLike();
+    void sharedTranslationFollowsDeclaredTypes();
     void sequences();
     void serverClockOffset();
     void busyTimeoutWaits();
@@ -584,6 +585,35 @@ void TstDriver::functions_data()
                                    << "DESCRIÇÃO";
     QTest::newRow("LOWER Unicode") << "lower('AÇÃO')"
                                    << "ação";
+    QTest::newRow("UPPER ASCII") << "upper('Costela Bovina 1/2')"
+                                 << "COSTELA BOVINA 1/2";
+    QTest::newRow("UPPER already upper") << "upper('PICANHA-01')"
+                                         << "PICANHA-01";
+    QTest::newRow("UPPER accented tail") << "upper('ção')"
+                                         << "ÇÃO";
+    QTest::newRow("UPPER mixed") << "upper('Pão de Açúcar x')"
+                                 << "PÃO DE AÇÚCAR X";
+    QTest::newRow("UPPER number") << "upper(12.5)"
+                                  << "12.5";
+    QTest::newRow("LOWER ASCII") << "lower('Costela [A-Z]')"
+                                 << "costela [a-z]";
+    QTest::newRow("LOWER already lower") << "lower('picanha')"
+                                         << "picanha";
+    QTest::newRow("LOWER accented") << "lower('ÍMPAR')"
+                                    << "ímpar";
+    QTest::newRow("LOWER mixed") << "lower('Fígado BOVINO')"
+                                 << "fígado bovino";
+    QTest::newRow("UPPER Latin Extended-A") << "upper('œuvre ÿ ő ı')"
+                                            << "ŒUVRE Ÿ Ő I";
+    QTest::newRow("UPPER sharp s") << "upper('Straße')"
+                                   << "STRASSE";
+    QTest::newRow("UPPER Greek") << "upper('αβγ ção')"
+                                 << "ΑΒΓ ÇÃO";
+    QTest::newRow("LOWER Latin Extended-A") << "lower('ŒUVRE Ÿ Ő')"
+                                            << "œuvre ÿ ő";
+    QTest::newRow("UPPER of a LIKE pattern") << "case when upper('Linguiça fina') like "
+                                                "'%' || upper('guiça') || '%' then 'sim' end"
+                                             << "sim";
     QTest::newRow("concatenation with null") << "'(' || null || ')'"
                                              << "()";
 }
@@ -607,6 +637,24 @@ void TstDriver::caseSensitiveLike()
              QStringList{"abc"});
     QCOMPARE(db.rows("select d from kavro_ven.p where upper(d) like '%ABC%' order by d"),
              (QStringList{"Abc", "abc", "xABC"}));
+}
+
+// Connections share the translation of a text only where their tables
+// declare the same types: a number column makes a text bound to it a number
+// (ORA-01722 for "x"), a text column leaves it text.
+void TstDriver::sharedTranslationFollowsDeclaredTypes()
+{
+    const QString sql = QStringLiteral("select count(*) from kavro_ven.tipos where c = :V");
+    Db numeric;
+    numeric.exec("CREATE TABLE KAVRO_VEN.TIPOS (C NUMBER)");
+    numeric.exec("INSERT INTO KAVRO_VEN.TIPOS VALUES (1)");
+    QCOMPARE(numeric.rows(sql, {QStringLiteral("1.0")}), QStringList{"1"});
+    QVERIFY(numeric.error(sql, {QStringLiteral("x")}).startsWith(QStringLiteral("ORA-01722")));
+    Db text;
+    text.exec("CREATE TABLE KAVRO_VEN.TIPOS (C VARCHAR2(5))");
+    text.exec("INSERT INTO KAVRO_VEN.TIPOS VALUES ('x')");
+    QCOMPARE(text.rows(sql, {QStringLiteral("x")}), QStringList{"1"});
+    QCOMPARE(numeric.rows(sql, {QStringLiteral("1.0")}), QStringList{"1"});
 }
 
 void TstDriver::sequences()

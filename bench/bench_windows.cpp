@@ -1,0 +1,938 @@
+// Times the module's windows on a plant-size database (erpdb generate) against
+// their limits, and prints each work's figure, the limit's and their ratio
+// (medians of alternated runs):
+// - the database work of a window: raw SQLite stepping, through prepared
+//   statements kept between runs, the same statements the window ran (read
+//   from its statement trace) for as many rows as the window read them;
+// - another process's commit: the same commit with no window open;
+// - the library's start: a bare Qt program showing an empty window.
+//
+//   bench_windows FILE [RUNS [WORK]]   (FILE made by `erpdb generate`; WORK,
+//   for profiling, runs only the works whose name holds it)
+
+#include "detail/AbaPesagemQuarteio.h"
+#include "detail/TF_ParametroDetalhe.h"
+#include "framework/TF_FiltroGlobal2.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+#include "parameterlist/TF_Parametro.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
+#include "platform/erpdb/SchemaNames.h"
+#include "platform/erpdb/SqliteSession.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ErrorRouter.h"
+#include "platform/ui/Prompt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString alias = QStringLiteral("Data_Base");
+constexpr int company = 1;
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void line(const QString& work, double module, const QString& limitName, double limit)
+{
+    std::printf("%-46s module %9.2f ms   %-14s %9.2f ms   ratio %5.2f\n", qPrintable(work), module,
+                qPrintable(limitName), limit, limit > 0 ? module / limit : 0.0);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void die(const QString& message)
+{
+    std::fprintf(stderr, "bench_windows: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+}
+
+// --- other processes --------------------------------------------------------
+
+// Child mode: one commit of another program on the file, its time printed.
+int commitOnce(const QString& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
+        return 2;
+    sqlite3_busy_timeout(db, 5000);
+    QElapsedTimer timer;
+    timer.start();
+    const int rc = sqlite3_exec(db,
+                                "BEGIN IMMEDIATE; UPDATE KAVRO_VEN__PRODUTO SET PESO_MEDIO = "
+                                "PESO_MEDIO WHERE SEQUENCIAL_PRODUTO = 1; COMMIT;",
+                                nullptr, nullptr, nullptr);
+    const double ms = msSince(timer);
+    if (rc != SQLITE_OK) {
+        std::printf("failed %s after %.2f\n", sqlite3_errmsg(db), ms);
+        sqlite3_close(db);
+        return 1;
+    }
+    std::printf("%.3f\n", ms);
+    sqlite3_close(db);
+    return 0;
+}
+
+// Child mode: the bare Qt program, an empty window captured once painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void(QWidget*)> action) : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_done) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && m_action) {
+                m_done = true;
+                QPointer<QWidget> window(widget);
+                QTimer::singleShot(0, this, [this, window] {
+                    if (window)
+                        m_action(window);
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget*)> m_action;
+    bool m_done = false;
+};
+
+int bareWindow(int argc, char** argv, const QString& png)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(800, 600);
+    FirstPaint capture([&](QWidget* w) {
+        w->grab().save(png, "PNG");
+        app.quit();
+    });
+    window.show();
+    return app.exec();
+}
+
+double processMs(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        die(program + QStringLiteral(" failed: ") +
+            QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput()));
+    const double ms = msSince(timer);
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return ms;
+}
+
+// --- the raw side: statements of a trace, stepped on SQLite ------------------
+
+struct Step {
+    QString sql;   // as traced
+    int rows = -1; // rows read; -1: to the end
+    bool writes = false;
+    double workMs = 0; // the module's time for it, as the trace counts it
+};
+
+// The statements a trace holds that started between the byte offsets `from`
+// and `until`, each with the rows its reader took (their lines may come
+// later, when the reader is closed) and the time the module spent on it.
+// Blocks are replaced by their own statements, which the trace holds as
+// "(in block)" lines.
+QList<Step> readTrace(const QString& path, qint64 from, qint64 until)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    file.seek(from);
+    QList<Step> steps;
+    std::map<QString, qsizetype> open; // statement -> its step waiting for its rows line
+    static const QRegularExpression rowsMark(QStringLiteral(
+        R"(^(\(in block\) )?\((closed after )?(\d+) rows?, ([\d.]+) ms of work\) )"));
+    qint64 at = from;
+    while (!file.atEnd()) {
+        const QByteArray raw = file.readLine();
+        const qint64 lineStart = at;
+        at += raw.size();
+        const QStringList fields = QString::fromUtf8(raw).trimmed().split(u'\t');
+        if (fields.size() != 4 || fields.at(3).endsWith(QLatin1String("failed")))
+            continue;
+        QString statement = fields.at(1);
+        const QRegularExpressionMatch rows = rowsMark.match(statement);
+        if (rows.hasMatch()) {
+            statement.remove(0, rows.capturedLength());
+            const auto waiting = open.find(statement);
+            if (waiting != open.end()) {
+                Step& step = steps[waiting->second];
+                if (!rows.captured(2).isEmpty())
+                    step.rows = rows.captured(3).toInt();
+                step.workMs = rows.captured(4).toDouble();
+                open.erase(waiting);
+            }
+            continue;
+        }
+        if (lineStart >= until)
+            continue;
+        if (statement.startsWith(QLatin1String("(in block) ")))
+            statement.remove(0, 11);
+        const QString head = statement.section(u' ', 0, 0).toUpper();
+        if (head == QLatin1String("BEGIN") || head == QLatin1String("DECLARE"))
+            continue;
+        Step step;
+        step.sql = statement;
+        step.writes = head == QLatin1String("UPDATE") || head == QLatin1String("INSERT") ||
+                      head == QLatin1String("DELETE");
+        step.workMs = fields.at(3).section(u' ', 0, 0).toDouble();
+        open[statement] = steps.size();
+        steps.append(step);
+    }
+    return steps;
+}
+
+double workOf(const QList<Step>& steps)
+{
+    double ms = 0;
+    for (const Step& step : steps)
+        ms += step.workMs;
+    return ms;
+}
+
+// Runs a list of traced statements on SQLite, their prepared statements kept
+// between runs as the module's connection keeps its own.
+class RawReplay {
+public:
+    RawReplay(sqlite3* db, std::shared_ptr<erpdb::SqliteSession> session, QVariantMap values)
+        : m_db(db), m_session(std::move(session)), m_values(std::move(values))
+    {
+    }
+    ~RawReplay()
+    {
+        for (auto& [sql, stmt] : m_prepared)
+            sqlite3_finalize(stmt);
+    }
+
+    void setSteps(QList<Step> steps)
+    {
+        m_steps = std::move(steps);
+        for (const Step& step : std::as_const(m_steps))
+            prepared(step.sql);
+    }
+    bool empty() const { return m_steps.isEmpty(); }
+    int size() const { return int(m_steps.size()); }
+
+    double run()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const bool writes =
+            std::any_of(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.writes; });
+        if (writes)
+            sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const Step& step : std::as_const(m_steps)) {
+            sqlite3_stmt* stmt = prepared(step.sql);
+            bind(stmt);
+            int n = 0;
+            while ((step.rows < 0 || n < step.rows) && sqlite3_step(stmt) == SQLITE_ROW) {
+                const int columns = sqlite3_column_count(stmt);
+                for (int c = 0; c < columns; ++c) {
+                    if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                        m_sink += sqlite3_column_bytes(stmt, c);
+                    else
+                        m_sink += int(sqlite3_column_double(stmt, c));
+                }
+                ++n;
+            }
+            sqlite3_reset(stmt);
+        }
+        if (writes)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        return msSince(timer);
+    }
+
+private:
+    sqlite3_stmt* prepared(const QString& sql)
+    {
+        const auto found = m_prepared.find(sql);
+        if (found != m_prepared.end())
+            return found->second;
+        QString text;
+        try {
+            text = erpdb::SchemaNames::toStored(m_session->dialect().translate(sql).sql);
+        } catch (const db::DbError& error) {
+            die(error.message() + QStringLiteral(": ") + sql);
+        }
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                               &stmt, nullptr) != SQLITE_OK)
+            die(QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ") + text);
+        m_prepared[sql] = stmt;
+        return stmt;
+    }
+
+    // Values by parameter name, as the window bound them; a name the bench
+    // does not know is bound null.
+    void bind(sqlite3_stmt* stmt)
+    {
+        sqlite3_clear_bindings(stmt);
+        for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+            const char* raw = sqlite3_bind_parameter_name(stmt, i);
+            if (!raw)
+                continue;
+            const QVariant value = m_values.value(QString::fromUtf8(raw + 1).toUpper());
+            if (!value.isValid() || value.isNull())
+                continue;
+            if (value.typeId() == QMetaType::QString) {
+                const QByteArray text = value.toString().toUtf8();
+                sqlite3_bind_text(stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_double(stmt, i, value.toDouble());
+            }
+        }
+    }
+
+    sqlite3* m_db;
+    std::shared_ptr<erpdb::SqliteSession> m_session;
+    QVariantMap m_values;
+    QList<Step> m_steps;
+    std::map<QString, sqlite3_stmt*> m_prepared;
+    qint64 m_sink = 0;
+};
+
+// --- the module's side ------------------------------------------------------
+
+// Runs `action` once the next window of class T has painted, with the time
+// of that paint since `since` started.
+template <class T> class WhenShown : public QObject {
+public:
+    WhenShown(const QElapsedTimer& since, std::function<void(T*, double)> action)
+        : m_since(since), m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenShown() override { qApp->removeEventFilter(this); }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint) {
+            if (auto* window = qobject_cast<T*>(watched)) {
+                m_seen = true;
+                const double ms = msSince(m_since);
+                QPointer<T> target(window);
+                QTimer::singleShot(0, this, [this, target, ms] {
+                    if (target)
+                        m_action(target, ms);
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_since;
+    std::function<void(T*, double)> m_action;
+    bool m_seen = false;
+};
+
+void waitPainted(QWidget* window)
+{
+    bool painted = false;
+    QElapsedTimer since;
+    since.start();
+    WhenShown<QWidget> watch(since, [&](QWidget*, double) { painted = true; });
+    QTest::qWaitFor([&] { return painted; }, 10000);
+}
+
+class Bench {
+public:
+    Bench(const QString& file, int runs, const QString& only)
+        : m_file(file), m_runs(runs), m_only(only)
+    {
+    }
+
+    int run();
+
+private:
+    void open(const QString& file, bool traced);
+    void close();
+    qint64 traceSize() const { return QFileInfo(m_tracePath).size(); }
+    QVariantMap values() const;
+
+    // The works, each as the module does it; every one leaves the windows as
+    // it found them. The time of the work is returned.
+    double listShown();
+    double editorOpened();
+    double saved(int run);
+    double searchWork(const std::function<double(TF_PesquisaGlobal5*)>& inDialog);
+    double searchShown();
+    double contendo();
+    double titleClick();
+    double filtered();
+    void unfiltered();
+    double commitWith(const std::function<void(const std::function<void()>&)>& withWindow);
+
+    bool positionOnCompany(int code);
+    void withEditor(const std::function<void(TF_ParametroDetalhe*)>& action);
+    void withSearch(const std::function<void(TF_PesquisaGlobal5*)>& action);
+
+    struct Work {
+        QString name;
+        std::function<double(int)> module;
+        // Puts back what the work changed, outside its timing.
+        std::function<void()> after = [] {};
+        bool plainScan = false; // the limit is SQLite's own scan
+    };
+    void measure(Work& work);
+    // The part of the trace a work's timing covers, when not the whole work.
+    void markStart() { m_markStart = traceSize(); }
+    void markEnd() { m_markEnd = traceSize(); }
+    qint64 m_markStart = -1;
+    qint64 m_markEnd = -1;
+
+    QString m_file;
+    int m_runs;
+    QString m_only; // for profiling: only the works whose name holds it
+    QTemporaryDir m_dir;
+    QString m_tracePath;
+    db::NativeHandle m_handle = nullptr;
+    std::unique_ptr<db::Connection> m_connection;
+    std::unique_ptr<TF_Parametro> m_list;
+    double m_memoryGrowth = 0;
+    double m_firstGrowth = -1; // the first search of the process
+};
+
+void Bench::open(const QString& file, bool traced)
+{
+    if (traced)
+        qputenv("ERPDB_TRACE", QFile::encodeName(m_tracePath));
+    else
+        qunsetenv("ERPDB_TRACE");
+    m_handle = erpdb::ErpConnection::openNative(file);
+    m_connection = std::make_unique<db::Connection>(alias, QStringLiteral("ERPDB"));
+    m_connection->attach(m_handle);
+    db::Query session(alias, {QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;")});
+    session.paramByName(QStringLiteral("e")).setFloat(company);
+    session.execSql();
+    m_list = std::make_unique<TF_Parametro>();
+    m_list->show();
+    waitPainted(m_list.get());
+    m_list->activateWindow();
+    QApplication::setActiveWindow(m_list.get());
+}
+
+void Bench::close()
+{
+    m_list.reset();
+    m_connection->detach();
+    m_connection.reset();
+    erpdb::ErpConnection::closeNative(m_handle);
+    m_handle = nullptr;
+}
+
+// What the windows bind, by name: the company's parameter row (also as the
+// OLD_ values of an update), the session's company, the search text and the
+// filter's values.
+QVariantMap Bench::values() const
+{
+    QVariantMap map;
+    sqlite3* db = static_cast<sqlite3*>(m_handle);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM KAVRO_PCP__PARAMETROS WHERE CODIGO_EMPRESA = ?", -1,
+                       &stmt, nullptr);
+    sqlite3_bind_int(stmt, 1, company);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c)).toUpper();
+            QVariant value;
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_TEXT:
+                value =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+                break;
+            default:
+                value = sqlite3_column_double(stmt, c);
+            }
+            map.insert(name, value);
+            map.insert(QStringLiteral("OLD_") + name, value);
+        }
+    }
+    sqlite3_finalize(stmt);
+    map.insert(QStringLiteral("CODIGO_EMPRESA"), double(company));
+    map.insert(QStringLiteral("EMPRESA"), double(company));
+    map.insert(TF_PesquisaGlobal5::parametro.toUpper(), QStringLiteral("%ZZZ%"));
+    // The filter's two values, bound as the filter builder binds them: as text.
+    map.insert(QStringLiteral("FILTRO_1"), QStringLiteral("10"));
+    map.insert(QStringLiteral("FILTRO_2"), QStringLiteral("150"));
+    return map;
+}
+
+bool Bench::positionOnCompany(int code)
+{
+    db::Query& table = *m_list->MainTable;
+    for (table.first(); !table.eof(); table.next())
+        if (table.fieldByName(QStringLiteral("CODIGO_EMPRESA"))->asFloat() == code)
+            return true;
+    return false;
+}
+
+double Bench::listShown()
+{
+    QElapsedTimer timer;
+    timer.start();
+    double ms = 0;
+    {
+        auto list = std::make_unique<TF_Parametro>();
+        bool painted = false;
+        WhenShown<TF_Parametro> watch(timer, [&](TF_Parametro*, double at) {
+            ms = at;
+            painted = true;
+        });
+        list->show();
+        QTest::qWaitFor([&] { return painted; }, 10000);
+        list->close();
+    }
+    return ms;
+}
+
+void Bench::withEditor(const std::function<void(TF_ParametroDetalhe*)>& action)
+{
+    if (!positionOnCompany(company))
+        die(QStringLiteral("company row not listed"));
+    QElapsedTimer since;
+    since.start();
+    WhenShown<TF_ParametroDetalhe> watch(since, [&](TF_ParametroDetalhe* editor, double) {
+        action(editor);
+        if (editor->isVisible())
+            editor->done(QDialog::Rejected);
+    });
+    m_list->B_Altera->click();
+    if (!watch.seen())
+        die(QStringLiteral("the detail editor did not open"));
+}
+
+double Bench::editorOpened()
+{
+    if (!positionOnCompany(company))
+        die(QStringLiteral("company row not listed"));
+    // Alt+A reaches the active window only.
+    m_list->activateWindow();
+    QApplication::setActiveWindow(m_list.get());
+    QTest::qWaitFor([this] { return QApplication::activeWindow() == m_list.get(); });
+    QElapsedTimer timer;
+    double ms = 0;
+    WhenShown<TF_ParametroDetalhe> watch(timer, [&](TF_ParametroDetalhe* editor, double at) {
+        ms = at;
+        editor->done(QDialog::Rejected);
+    });
+    timer.start();
+    QTest::keyClick(m_list.get(), Qt::Key_A, Qt::AltModifier);
+    if (!watch.seen())
+        die(QStringLiteral("the detail editor did not open (%1 %2)")
+                .arg(m_list->B_Altera->isEnabled())
+                .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                  : QStringLiteral("none")));
+    return ms;
+}
+
+// A changed row saved with all its checks; the value alternates so that the
+// database ends as it began.
+double Bench::saved(int run)
+{
+    double ms = 0;
+    withEditor([&](TF_ParametroDetalhe* editor) {
+        // The editor edits the list's row; its own query only reads it.
+        (void)editor;
+        db::Query& row = *m_list->MainTable;
+        row.edit();
+        db::Field* field = row.fieldByName(QStringLiteral("LIMITE_PESO_MINIMO_QUARTEIO"));
+        field->setValue(run % 2 == 0 ? 12.5 : 0.0);
+        markStart();
+        QElapsedTimer timer;
+        timer.start();
+        editor->B_Grava->click();
+        ms = msSince(timer);
+        markEnd();
+    });
+    return ms;
+}
+
+void Bench::withSearch(const std::function<void(TF_PesquisaGlobal5*)>& action)
+{
+    withEditor([&](TF_ParametroDetalhe* editor) {
+        AbaPesagemQuarteio& tab = *editor->TS_PesagemQuarteio;
+        editor->PageControl1->setCurrentWidget(&tab);
+        QCoreApplication::processEvents();
+        QElapsedTimer since;
+        since.start();
+        WhenShown<TF_PesquisaGlobal5> watch(since, [&](TF_PesquisaGlobal5* dialog, double) {
+            action(dialog);
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        });
+        tab.B_AdicionaProduto->click();
+        if (!watch.seen())
+            die(QStringLiteral("the search dialog did not open"));
+    });
+}
+
+double Bench::searchShown()
+{
+    double ms = 0;
+    withEditor([&](TF_ParametroDetalhe* editor) {
+        AbaPesagemQuarteio& tab = *editor->TS_PesagemQuarteio;
+        editor->PageControl1->setCurrentWidget(&tab);
+        QCoreApplication::processEvents();
+        const double before = residentMb();
+        QElapsedTimer timer;
+        WhenShown<TF_PesquisaGlobal5> watch(timer, [&](TF_PesquisaGlobal5* dialog, double at) {
+            ms = at;
+            markEnd();
+            // The grid as the user sees it, then scrolled down a few pages.
+            auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+            for (int i = 0; i < 5 && grid; ++i) {
+                QTest::keyClick(grid, Qt::Key_PageDown);
+                QCoreApplication::processEvents();
+            }
+            const double growth = residentMb() - before;
+            if (m_firstGrowth < 0)
+                m_firstGrowth = growth;
+            else
+                m_memoryGrowth = std::max(m_memoryGrowth, growth);
+            dialog->done(QDialog::Rejected);
+        });
+        markStart();
+        timer.start();
+        tab.B_AdicionaProduto->click();
+        if (!watch.seen())
+            die(QStringLiteral("the search dialog did not open"));
+    });
+    return ms;
+}
+
+double Bench::contendo()
+{
+    double ms = 0;
+    withSearch([&](TF_PesquisaGlobal5* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("Word_Search"))
+            ->setText(QStringLiteral("zzz"));
+        auto* button = dialog->findChild<QToolButton*>(QStringLiteral("B_Localizar"));
+        markStart();
+        QElapsedTimer timer;
+        timer.start();
+        button->click();
+        QCoreApplication::processEvents();
+        ms = msSince(timer);
+        markEnd();
+    });
+    return ms;
+}
+
+double Bench::titleClick()
+{
+    double ms = 0;
+    withSearch([&](TF_PesquisaGlobal5* dialog) {
+        auto* grid = dialog->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+        QHeaderView* header = grid->horizontalHeader();
+        int section = 0;
+        while (section < header->count() && grid->isColumnHidden(section))
+            ++section;
+        const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
+        markStart();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        ms = msSince(timer);
+        markEnd();
+    });
+    return ms;
+}
+
+double Bench::filtered()
+{
+    m_list->Q_Criterio_Filtro2 = {{QString(), QStringLiteral("CODIGO_EMPRESA"),
+                                   QStringLiteral("MAIOR"), QStringLiteral("10"), QString()},
+                                  {QStringLiteral("E"), QStringLiteral("CODIGO_EMPRESA"),
+                                   QStringLiteral("MENOR"), QStringLiteral("150"), QString()}};
+    double ms = 0;
+    QElapsedTimer timer;
+    QElapsedTimer since;
+    since.start();
+    WhenShown<framework::TF_FiltroGlobal2> watch(since,
+                                                 [&](framework::TF_FiltroGlobal2* builder, double) {
+                                                     markStart();
+                                                     timer.start();
+                                                     builder->B_OK1->click();
+                                                 });
+    m_list->B_Filtro->click();
+    QCoreApplication::processEvents();
+    ms = msSince(timer);
+    markEnd();
+    return ms;
+}
+
+// The whole list again.
+void Bench::unfiltered()
+{
+    m_list->Q_Criterio_Filtro2.clear();
+    QElapsedTimer since;
+    since.start();
+    WhenShown<framework::TF_FiltroGlobal2> watch(
+        since, [&](framework::TF_FiltroGlobal2* builder, double) { builder->B_OK1->click(); });
+    m_list->B_Filtro->click();
+}
+
+// Another process's commit while `withWindow` keeps a window open.
+double Bench::commitWith(const std::function<void(const std::function<void()>&)>& withWindow)
+{
+    double ms = -1;
+    withWindow([&] {
+        QString out;
+        processMs(QCoreApplication::applicationFilePath(), {QStringLiteral("--commit"), m_file},
+                  &out);
+        bool ok = false;
+        ms = out.toDouble(&ok);
+        if (!ok)
+            die(QStringLiteral("commit: ") + out);
+    });
+    return ms;
+}
+
+void Bench::measure(Work& work)
+{
+    // One run to learn the statements, then the runs that count, alternated
+    // with the raw ones.
+    QList<Step> steps;
+    std::vector<double> wall, module, raw;
+    sqlite3* plain = nullptr;
+    if (work.plainScan)
+        sqlite3_open_v2(m_file.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr);
+    auto session = std::make_shared<erpdb::SqliteSession>(static_cast<sqlite3*>(m_handle), false);
+    RawReplay replay(plain ? plain : static_cast<sqlite3*>(m_handle), session, values());
+    for (int i = 0; i <= m_runs; ++i) {
+        const qint64 before = traceSize();
+        m_markStart = m_markEnd = -1;
+        const double ms = work.module(i);
+        const qint64 until = m_markEnd >= 0 ? m_markEnd : traceSize();
+        work.after();
+        const QList<Step> done =
+            readTrace(m_tracePath, m_markStart >= 0 ? m_markStart : before, until);
+        if (i == 0) {
+            steps = done;
+            if (plain)
+                for (Step& step : steps)
+                    step.sql.replace(QStringLiteral("NVL("), QStringLiteral("IFNULL("),
+                                     Qt::CaseInsensitive);
+            replay.setSteps(steps);
+            replay.run();
+            // When profiling, the statements of the work too.
+            if (!m_only.isEmpty())
+                for (const Step& step : std::as_const(steps))
+                    std::printf("  %8.3f ms  %6d rows  %s\n", step.workMs, step.rows,
+                                qPrintable(step.sql.left(150)));
+            continue;
+        }
+        wall.push_back(ms);
+        module.push_back(workOf(done));
+        raw.push_back(replay.run());
+    }
+    if (plain)
+        sqlite3_close(plain);
+    const double r = median(raw);
+    std::printf("%-40s %3d stmts  wall %8.2f  module db %8.2f  %s %8.2f ms  ratio %5.2f "
+                "(wall %6.2f)\n",
+                qPrintable(work.name), replay.size(), median(wall), median(module),
+                plain ? "SQLite scan" : "raw SQLite ", r, r > 0 ? median(module) / r : 0.0,
+                r > 0 ? median(wall) / r : 0.0);
+    std::fflush(stdout);
+}
+
+int Bench::run()
+{
+    m_tracePath = m_dir.filePath(QStringLiteral("trace.txt"));
+    erpdb::ErpConnection::registerDriver();
+    ui::ErrorRouter::setHandler([](const std::exception& error) {
+        die(QStringLiteral("window error: ") + ui::ErrorRouter::messageOf(error));
+    });
+    ui::Prompt::setHandler([](const ui::PromptRequest&) { return ui::PromptButton::Yes; });
+
+    std::vector<Work> works{
+        {QStringLiteral("list window opened and shown"), [this](int) { return listShown(); }},
+        {QStringLiteral("detail editor opened (Alt+A)"), [this](int) { return editorOpened(); }},
+        {QStringLiteral("save of a changed row"), [this](int i) { return saved(i); }},
+        {QStringLiteral("search dialog, first page of 1M"), [this](int) { return searchShown(); }},
+        {QStringLiteral("\"Contendo\" over 1M products"), [this](int) { return contendo(); }, [] {},
+         true},
+        {QStringLiteral("title click, search dialog"), [this](int) { return titleClick(); }},
+        {QStringLiteral("two-condition filter, list"), [this](int) { return filtered(); },
+         [this] { unfiltered(); }},
+    };
+
+    // The module's connection traces its statements: what the raw side runs,
+    // and the module's own time for them.
+    open(m_file, true);
+    std::printf("plant database %s; medians of %d runs; times in ms; module db: the module's "
+                "time for its statements, as its trace counts it\n",
+                qPrintable(m_file), m_runs);
+    for (Work& work : works)
+        if (m_only.isEmpty() || work.name.contains(m_only))
+            measure(work);
+    if (!m_only.isEmpty())
+        return 0;
+
+    // Another process's commit, alone and with each window open.
+    const auto alone = [](const std::function<void()>& commit) { commit(); };
+    const auto list = [this](const std::function<void()>& commit) {
+        TF_Parametro window;
+        window.show();
+        waitPainted(&window);
+        commit();
+        window.close();
+    };
+    const auto editor = [this](const std::function<void()>& commit) {
+        withEditor([&](TF_ParametroDetalhe* window) {
+            window->PageControl1->setCurrentWidget(window->TS_PesagemQuarteio);
+            QCoreApplication::processEvents();
+            commit();
+        });
+    };
+    const auto search = [this](const std::function<void()>& commit) {
+        withSearch([&](TF_PesquisaGlobal5*) { commit(); });
+    };
+    const std::vector<std::pair<QString, std::function<void(const std::function<void()>&)>>>
+        windows{{QStringLiteral("list window"), list},
+                {QStringLiteral("detail editor"), editor},
+                {QStringLiteral("search dialog over 1M"), search}};
+    for (const auto& [name, window] : windows) {
+        std::vector<double> with, without;
+        for (int i = 0; i < m_runs; ++i) {
+            with.push_back(commitWith(window));
+            without.push_back(commitWith(alone));
+        }
+        line(QStringLiteral("other process's commit, ") + name + QStringLiteral(" open"),
+             median(with), QStringLiteral("no window"), median(without));
+    }
+
+    std::printf("resident memory growth of the 1M-row search: first %.2f MB, later at most %.2f "
+                "MB\n",
+                m_firstGrowth, m_memoryGrowth);
+    close();
+
+    // The detail editor on the demo database, for the same work at plant size.
+    {
+        const QString demo = m_dir.filePath(QStringLiteral("demo.db"));
+        db::NativeHandle handle = erpdb::ErpConnection::createNative(demo);
+        erpdb::ErpSchema::initialize(handle, QByteArray(), true);
+        erpdb::ErpConnection::closeNative(handle);
+        // Alternated: each round opens the list on one database, then on the
+        // other, and times three openings of the editor on each.
+        std::vector<double> onDemo, onPlant;
+        for (int i = 0; i < m_runs; ++i) {
+            for (const auto& [file, times] :
+                 {std::pair{demo, &onDemo}, std::pair{m_file, &onPlant}}) {
+                open(file, false);
+                editorOpened();
+                for (int k = 0; k < 3; ++k)
+                    times->push_back(editorOpened());
+                close();
+            }
+        }
+        line(QStringLiteral("detail editor opened, plant vs demo"), median(onPlant),
+             QStringLiteral("demo"), median(onDemo));
+    }
+
+    // The library's start to the list shown, against a bare Qt program.
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString png = m_dir.filePath(QStringLiteral("shot.png"));
+    std::vector<double> host, bare;
+    for (int i = 0; i < m_runs; ++i) {
+        host.push_back(
+            processMs(bin + QStringLiteral("/erp-host"),
+                      {QStringLiteral("--db"), m_file, QStringLiteral("--screenshot"), png}));
+        bare.push_back(
+            processMs(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare"), png}));
+    }
+    line(QStringLiteral("start to list shown (erp-host)"), median(host), QStringLiteral("bare Qt"),
+         median(bare));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--commit") {
+        QCoreApplication app(argc, argv);
+        return commitOnce(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--bare")
+        return bareWindow(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc < 2) {
+        std::fputs("usage: bench_windows FILE [RUNS]   (FILE made by erpdb generate)\n", stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    if (!QFile::exists(file))
+        die(file + QStringLiteral(" does not exist; make it with erpdb generate"));
+    Bench bench(file, argc > 2 ? std::max(5, atoi(argv[2])) : 5,
+                argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    return bench.run();
+}
