@@ -299,7 +299,7 @@ private slots:
     // when its tab is first shown, not at every opening.
     void produtosCarregamQuandoAAbaAparece()
     {
-        const QString lista = AbaPesagemQuarteio::sqlProdutoImpressao().join(u' ');
+        const QString lista = DetalheStatements::quarteioProdutosImpressao().join(u' ');
         int aoAbrir = -1;
         int aoMostrar = -1;
         int aoVoltar = -1;
