@@ -111,12 +111,13 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E)
         } catch (const std::exception&) {
         }
     }
-    MostraTraducao(mensagem);
+    const auto* erro = dynamic_cast<const db::DbError*>(&E);
+    MostraTraducao(mensagem, erro ? erro->technical() : mensagem);
 }
 
-void TF_Erro::MostraTraducao(const QString& mensagem)
+void TF_Erro::MostraTraducao(const QString& mensagem, const QString& tecnica)
 {
-    sMensagemTecnica = mensagem;
+    sMensagemTecnica = tecnica;
     Memo1->setPlainText(linhasDoMemo(traducao(mensagem)));
     centerOnScreen();
     SpeedButton1->setFocus();
@@ -144,7 +145,8 @@ QString TF_Erro::InformacoesTecnicas() const
     QString memo = Memo1->toPlainText();
     memo.replace(QLatin1Char('\n'), fim);
     return QStringLiteral("****** Mensagem Exibida ******") + fim + memo + fim + fim +
-           QStringLiteral("****** Mensagem Técnica ******") + fim + sMensagemTecnica + fim;
+           QStringLiteral("****** Mensagem Técnica ******") + fim +
+           linhasDoMemo(sMensagemTecnica).replace(QLatin1Char('\n'), fim) + fim;
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click()

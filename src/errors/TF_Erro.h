@@ -18,7 +18,8 @@ class TF_Erro;
 
 // The error window: every error that escapes an event handler of the module's
 // windows ends in Translate, which shows the database's translation of the
-// message and keeps the raw text for the technical report.
+// message and keeps the raw text, with the statement and parameter it failed
+// on, for the technical report.
 class TF_Erro : public ui::ModuleDialog {
     Q_OBJECT
 public:
@@ -48,7 +49,9 @@ public:
     QString sMensagemTecnica;
 
 private:
-    void MostraTraducao(const QString& mensagem);
+    // `tecnica`: the raw text with where it failed (statement, parameter),
+    // for the report only; the translation is of the raw text alone.
+    void MostraTraducao(const QString& mensagem, const QString& tecnica);
     void centerOnScreen();
 
     std::unique_ptr<Ui::TF_Erro> m_ui;

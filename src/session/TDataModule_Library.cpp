@@ -145,16 +145,15 @@ void TDataModule_Library::Database1AfterConnect(db::Connection& connection)
     db::TempQuery statement(connection.alias());
     const QString& password = m_settings.rolePassword;
     if (!isPlainPassword(password))
-        throw db::DbError(
-            QStringLiteral("ORA-01979: missing or invalid password for role 'KAVRO_USER'"));
+        throw db::DbError::invalidRolePassword(QStringLiteral("KAVRO_USER"));
     statement->setSql(QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY ") + password);
     try {
         statement->execSql();
     } catch (const db::DbError& e) {
         // The statement carried the password: keep it out of whatever is shown.
-        QString message = e.message();
-        message.replace(password, QStringLiteral("********"));
-        throw db::DbError(message);
+        QString text = e.text();
+        text.replace(password, QStringLiteral("********"));
+        throw db::DbError(e.code(), text);
     }
 
     statement->setSql(QStringLiteral("BEGIN KAVRO.SET_NLS_PARAMETERS; END;"));

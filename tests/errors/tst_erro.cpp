@@ -2,6 +2,7 @@
 #include "errors/TF_Erro.h"
 #include "module/ModalWatcher.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/ui/PromptScript.h"
 
 #include <QAction>
@@ -258,6 +259,38 @@ private slots:
         const QString report = QGuiApplication::clipboard()->text();
         QCOMPARE(report.split(QStringLiteral("\r\n")), lines);
         QCOMPARE(report.count(QLatin1Char('\n')), report.count(QStringLiteral("\r\n")));
+    }
+
+    // Support staff see which statement failed and at which parameter; the
+    // planner reads the translation only.
+    void technicalReportNamesTheStatement()
+    {
+        const QString sql = QStringLiteral("select nome from kavro_pcp.nada where id = :ID");
+        std::optional<db::DbError> error;
+        try {
+            db::TempQuery query;
+            query->setSql(sql);
+            query->paramByName(QStringLiteral("ID")).setText(QStringLiteral("7"));
+            query->open();
+        } catch (const db::DbError& e) {
+            error = e;
+        }
+        QVERIFY(error);
+        QCOMPARE(error->code(), int(db::DbError::TableNotFound));
+        QCOMPARE(error->context().statement, sql);
+        QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+        QString memo;
+        ModalWatcher watcher([&](QWidget*) {
+            memo = m_window->Memo1->toPlainText();
+            m_window->Copiarinformaestcnicas1->trigger();
+        });
+        m_window->Translate(nullptr, *error);
+        QCOMPARE(memo, QStringLiteral("Tabela ou visão inexistente no banco de dados!"));
+        QCOMPARE(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n")),
+                 (QStringList{"****** Mensagem Exibida ******",
+                              "Tabela ou visão inexistente no banco de dados!", "",
+                              "****** Mensagem Técnica ******",
+                              "ORA-00942: table or view does not exist", "Statement: " + sql, ""}));
     }
 
 private:

@@ -37,9 +37,7 @@ QString kindName(UpdateKind kind)
 [[noreturn]] void wrongRowCount(UpdateKind kind, qint64 rows)
 {
     if (rows == 0)
-        throw DbError(QStringLiteral("The %1 statement wrote no row: the row was changed or "
-                                     "deleted by another user since it was read")
-                          .arg(kindName(kind)));
+        throw DbError::noRowWritten(kindName(kind));
     throw DbError(QStringLiteral("The %1 statement wrote %2 rows instead of one")
                       .arg(kindName(kind))
                       .arg(rows));

@@ -23,7 +23,8 @@ QString recordParameter(const QString& record, const QString& column)
 
 [[noreturn]] void syntaxError(const QString& near)
 {
-    throw db::DbError(QStringLiteral("ORA-06550: line 1, column 1:\nPLS-00103: Encountered the "
+    throw db::DbError(6550,
+                      QStringLiteral("line 1, column 1:\nPLS-00103: Encountered the "
                                      "symbol \"%1\"")
                           .arg(near.isEmpty() ? QStringLiteral("end-of-file") : near.toUpper()));
 }
@@ -188,9 +189,9 @@ private:
             }
             const QString dotted = name.join(u'.');
             if (!m_dialect.isRoutine(dotted))
-                throw db::DbError(QStringLiteral("ORA-06550: line 1, column 7:\nPLS-00201: "
-                                                 "identifier '%1' must be declared")
-                                      .arg(dotted.toUpper()));
+                throw db::DbError(6550, QStringLiteral("line 1, column 7:\nPLS-00201: "
+                                                       "identifier '%1' must be declared")
+                                            .arg(dotted.toUpper()));
             step.kind = Step::Sql;
             step.sql = QStringLiteral("SELECT ") + withRecords(body);
         } else {
@@ -267,7 +268,7 @@ QString BlockStatement::parameterName(int index) const
 void BlockStatement::bind(int index, const QVariant& value, db::FieldType type)
 {
     if (index < 0 || index >= parameterCount())
-        throw db::DbError(QStringLiteral("ORA-01036: illegal variable name/number"));
+        throw db::DbError::illegalVariable();
     m_values.insert(m_parameters[index].toUpper(), Bound{value, type});
 }
 

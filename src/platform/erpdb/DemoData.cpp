@@ -35,8 +35,8 @@ void insertRows(sqlite3* db, const char* table, const QStringList& columns,
                                       marks.join(QStringLiteral(", "))));
     for (const Row& row : rows) {
         if (row.size() != columns.size())
-            throw db::DbError(
-                QStringLiteral("ORA-00913: too many values (%1)").arg(QLatin1String(table)));
+            throw db::DbError(913,
+                              QStringLiteral("too many values (%1)").arg(QLatin1String(table)));
         stmt.reset();
         for (int i = 0; i < row.size(); ++i)
             stmt.bindVariant(i + 1, row.at(i));
@@ -975,7 +975,7 @@ void fillCompanyTwo(sqlite3* db)
 void DemoData::fill(db::NativeHandle handle)
 {
     if (!handle)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     sqlite3* db = static_cast<sqlite3*>(handle);
     Savepoint savepoint(db, "ERPDB_DEMO_DATA");
     fillCompaniesAndUsers(db);

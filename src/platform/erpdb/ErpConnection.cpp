@@ -29,9 +29,7 @@ constexpr int busyTimeoutMs = 5000;
 {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close_v2(db);
-    refuse(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified "
-                          "(%1: %2)")
-               .arg(file, message));
+    throw db::DbError::couldNotResolveService(QStringLiteral("(%1: %2)").arg(file, message));
 }
 
 // What every connection has: its functions, stored code and settings.

@@ -817,7 +817,7 @@ QString withOracleRules(const QString& ddl)
 sqlite3* toSqlite(db::NativeHandle handle)
 {
     if (!handle)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     return static_cast<sqlite3*>(handle);
 }
 
@@ -900,7 +900,7 @@ void ErpSchema::create(db::NativeHandle handle)
 {
     sqlite3* db = toSqlite(handle);
     if (exists(handle))
-        throw db::DbError(QStringLiteral("ORA-00955: name is already used by an existing object"));
+        throw db::DbError(955, QStringLiteral("name is already used by an existing object"));
 
     Savepoint savepoint(db, "ERPDB_CREATE_SCHEMA");
     NativeStatement::exec(

@@ -74,8 +74,8 @@ QVariant nextDate(SqliteSession& session, const QString& interval)
     bool ok = false;
     const double days = value.toDouble(&ok);
     if (!ok)
-        throw db::DbError(QStringLiteral("ORA-23420: interval must evaluate to a time in the "
-                                         "future"));
+        throw db::DbError(23420, QStringLiteral("interval must evaluate to a time in the "
+                                                "future"));
     return days;
 }
 
@@ -163,7 +163,7 @@ QList<JobQueue::Run> JobQueue::runDue(db::NativeHandle handle)
 {
     auto* db = static_cast<sqlite3*>(handle);
     if (!db)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     const auto session = std::make_shared<SqliteSession>(db, false);
     QList<Run> runs;
     const double now = OracleFunctions::serverClock(db);

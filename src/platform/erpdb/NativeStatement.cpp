@@ -11,7 +11,7 @@ namespace erpdb {
 NativeStatement::NativeStatement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql)
 {
     if (!db)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     const QByteArray text = SchemaNames::toStored(sql).toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK ||
         !m_stmt)
@@ -147,9 +147,9 @@ void NativeStatement::exec(sqlite3* db, const QByteArray& script)
         while (rc == SQLITE_ROW)
             rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
-            const QString message = OraErrors::lastError(db, sql);
+            const db::DbError error = OraErrors::lastError(db, sql);
             sqlite3_finalize(stmt);
-            throw db::DbError(message);
+            throw error;
         }
         sqlite3_finalize(stmt);
     }
@@ -163,10 +163,10 @@ void NativeStatement::check(int rc)
 
 void NativeStatement::fail()
 {
-    const QString message = OraErrors::lastError(m_db, m_sql);
+    const db::DbError error = OraErrors::lastError(m_db, m_sql);
     if (m_stmt)
         sqlite3_reset(m_stmt);
-    throw db::DbError(message);
+    throw error;
 }
 
 } // namespace erpdb

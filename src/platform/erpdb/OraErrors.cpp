@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace erpdb {
 
@@ -113,11 +115,16 @@ QStringList targetTable(const QString& sql)
 
 } // namespace
 
-QString OraErrors::translate(int extendedCode, const QString& storedMessage, const QString& sql,
-                             sqlite3* db)
+db::DbError OraErrors::translate(int extendedCode, const QString& storedMessage, const QString& sql,
+                                 sqlite3* db)
 {
-    if (storedMessage.startsWith(QLatin1String("ORA-")))
-        return storedMessage;
+    using db::DbError;
+    // A trigger's RAISE(ABORT, 'ORA-nnnnn: ...') can hand over nothing but a
+    // text: the one place where a code arrives inside a message.
+    static const QRegularExpression raised(QStringLiteral(R"(^ORA-(\d{5}): ?(.*)$)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch m = raised.match(storedMessage); m.hasMatch())
+        return DbError(m.captured(1).toInt(), m.captured(2));
     // Routines are named SCHEMA__PACKAGE__NAME too, and keep their name.
     QHash<QString, QString> named;
     const QString message = storedMessage.startsWith(QLatin1String("no such function"))
@@ -132,16 +139,15 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
         // A key over expressions is named by its index: "index 'UK_NAME'".
         static const QRegularExpression index(QStringLiteral("^index '([^']+)'$"));
         if (const QRegularExpressionMatch m = index.match(detail); m.hasMatch()) {
-            return QStringLiteral("ORA-00001: unique constraint (%1) violated")
-                .arg(qualified(schemaOf(m.captured(1), QString(), db), m.captured(1).toUpper()));
+            return DbError::uniqueConstraint(
+                qualified(schemaOf(m.captured(1), QString(), db), m.captured(1).toUpper()));
         }
         QStringList columns;
         for (const QString& c : detail.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
             const QString table = c.section(u'.', 0, 0);
             columns << qualified(schemaOf(table, sql, db, named), c.toUpper());
         }
-        return QStringLiteral("ORA-00001: unique constraint (%1) violated")
-            .arg(columns.join(QStringLiteral(", ")));
+        return DbError::uniqueConstraint(columns.join(QStringLiteral(", ")));
     }
     case SQLITE_CONSTRAINT_NOTNULL: {
         const QString table = detail.section(u'.', 0, 0);
@@ -150,12 +156,12 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
             QStringLiteral("\"%1\".\"%2\"").arg(table.toUpper(), detail.section(u'.', 1).toUpper());
         if (!schema.isEmpty())
             target = QStringLiteral("\"%1\".").arg(schema) + target;
-        return QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(target);
+        return DbError::cannotInsertNull(target);
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         if (firstWord(sql) == QLatin1String("DELETE"))
-            return QStringLiteral("ORA-02292: integrity constraint violated - child record found");
-        return QStringLiteral("ORA-02291: integrity constraint violated - parent key not found");
+            return DbError::childRecordFound();
+        return DbError::parentKeyNotFound();
     case SQLITE_CONSTRAINT_CHECK: {
         const QStringList parts = detail.split(u':');
         const bool length = parts.size() == 3 && parts[0] == QLatin1String("LEN");
@@ -171,30 +177,26 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
                     column = QStringLiteral("\"%1\".").arg(target[0]) + column;
             }
             if (length)
-                return QStringLiteral("ORA-12899: value too large for column %1 (maximum: %2)")
-                    .arg(column, parts[2]);
+                return DbError::valueTooLarge(column, parts[2].toInt());
             const QString type = parts[3] == QLatin1String("0")
                                      ? QStringLiteral("NUMBER(%1)").arg(parts[2])
                                      : QStringLiteral("NUMBER(%1,%2)").arg(parts[2], parts[3]);
-            return QStringLiteral("ORA-01438: value larger than specified precision allowed for "
-                                  "this column %1 (%2)")
-                .arg(column, type);
+            return DbError::precisionExceeded(column, type);
         }
-        return QStringLiteral("ORA-02290: check constraint (%1) violated").arg(detail);
+        return DbError::checkConstraint(detail);
     }
     case SQLITE_RANGE:
-        return QStringLiteral("ORA-01036: illegal variable name/number");
+        return DbError::illegalVariable();
     default:
         break;
     }
     switch (extendedCode & 0xff) {
     case SQLITE_READONLY:
         // SQLite's own words stay as the detail: which of its reasons it was.
-        return QStringLiteral("ORA-16000: database open for read-only access (%1)").arg(message);
+        return DbError::readOnly(message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral(
-            "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+        return DbError::busy();
     default:
         break;
     }
@@ -204,35 +206,70 @@ QString OraErrors::translate(int extendedCode, const QString& storedMessage, con
     static const QRegularExpression noColumn(QStringLiteral("^no such (?:column|function): (.*)$"));
     static const QRegularExpression ambiguous(QStringLiteral("^ambiguous column name: (.*)$"));
     if (noTable.match(message).hasMatch())
-        return QStringLiteral("ORA-00942: table or view does not exist");
+        return DbError(DbError::TableNotFound, QStringLiteral("table or view does not exist"));
     const QRegularExpressionMatch m = noColumn.match(message);
     if (m.hasMatch()) {
         QStringList parts;
         for (const QString& p : m.captured(1).split(u'.'))
             parts << QStringLiteral("\"%1\"").arg(p.toUpper());
-        return QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.'));
+        return DbError(DbError::InvalidIdentifier,
+                       QStringLiteral("%1: invalid identifier").arg(parts.join(u'.')));
     }
     if (ambiguous.match(message).hasMatch())
-        return QStringLiteral("ORA-00918: column ambiguously defined");
+        return DbError(918, QStringLiteral("column ambiguously defined"));
     if (message.contains(QLatin1String("syntax error")) ||
         message.startsWith(QLatin1String("incomplete input")) ||
         message.startsWith(QLatin1String("unrecognized token")))
-        return QStringLiteral("ORA-00900: invalid SQL statement");
+        return DbError::invalidStatement();
     if (message.startsWith(QLatin1String("wrong number of arguments")))
-        return QStringLiteral("ORA-00909: invalid number of arguments");
-    return QStringLiteral("ORA-20000: ") + message;
+        return DbError(909, QStringLiteral("invalid number of arguments"));
+    return DbError(DbError::FirstUserDefined, message);
 }
 
-QString OraErrors::lastError(sqlite3* db, const QString& sql)
+namespace {
+
+// The error an SQL function raised last on this thread, with the text SQLite
+// was given for it. SQLite runs a statement's functions on the thread that
+// steps it, so the statement that fails next on this thread with that text is
+// the one that called the function.
+struct FunctionError {
+    sqlite3* db = nullptr;
+    QByteArray text;
+    std::optional<db::DbError> error;
+};
+thread_local FunctionError functionError;
+
+} // namespace
+
+db::DbError OraErrors::lastError(sqlite3* db, const QString& sql)
 {
     if (!db)
-        return QStringLiteral("ORA-03114: not connected to ORACLE");
-    return translate(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql, db);
+        return db::DbError::notConnected();
+    const char* text = sqlite3_errmsg(db);
+    if (functionError.error && functionError.db == db && functionError.text == text) {
+        db::DbError error = *std::exchange(functionError.error, std::nullopt);
+        return error;
+    }
+    return translate(sqlite3_extended_errcode(db), QString::fromUtf8(text), sql, db);
 }
 
 void OraErrors::raise(sqlite3* db, const QString& sql)
 {
-    throw db::DbError(lastError(db, sql));
+    throw lastError(db, sql);
+}
+
+void OraErrors::raiseInFunction(sqlite3_context* ctx, const db::DbError& error)
+{
+    // The data layer's own failures go as text, to be read as SQLite's are.
+    if (error.code() == db::DbError::None) {
+        const QByteArray text = error.message().toUtf8();
+        sqlite3_result_error(ctx, text.constData(), int(text.size()));
+        return;
+    }
+    functionError.db = sqlite3_context_db_handle(ctx);
+    functionError.text = error.message().toUtf8();
+    functionError.error = error;
+    sqlite3_result_error(ctx, functionError.text.constData(), int(functionError.text.size()));
 }
 
 } // namespace erpdb

@@ -366,9 +366,14 @@ void inlineLookups(Nodes& selectList, const Lookups& lookups,
     }
 }
 
-[[noreturn]] void refuse(const QString& message)
+[[noreturn]] void refuse(int code, const QString& text)
 {
-    throw db::DbError(message);
+    throw db::DbError(code, text);
+}
+
+[[noreturn]] void badAlterSession()
+{
+    refuse(2248, QStringLiteral("invalid option for ALTER SESSION"));
 }
 
 // "ALIAS.COLUMN" of the first outer-join mark in the nodes, empty when none.
@@ -454,9 +459,9 @@ std::vector<FromItem> parseFromList(const Nodes& block, const SelectClauses& c)
             ansi = true;
     }
     if (ansi)
-        refuse(QStringLiteral("ORA-25156: old style outer join (+) cannot be used with ANSI "
-                              "joins: %1(+) of %2")
-                   .arg(marked, tableName(items, marked.section(u'.', 0, 0))));
+        refuse(25156, QStringLiteral("old style outer join (+) cannot be used with ANSI "
+                                     "joins: %1(+) of %2")
+                          .arg(marked, tableName(items, marked.section(u'.', 0, 0))));
     return items;
 }
 
@@ -469,9 +474,9 @@ std::vector<Nodes> assignOuterConditions(const Nodes& block, const SelectClauses
     for (const Node& t : where) {
         if (t.isWord(u"OR")) {
             const QString marked = firstMarkedColumn(where);
-            refuse(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of "
-                                  "OR or IN: %1(+) of %2")
-                       .arg(marked, tableName(items, marked.section(u'.', 0, 0))));
+            refuse(1719, QStringLiteral("outer join operator (+) not allowed in operand of "
+                                        "OR or IN: %1(+) of %2")
+                             .arg(marked, tableName(items, marked.section(u'.', 0, 0))));
         }
     }
     std::vector<Nodes> rest;
@@ -483,14 +488,13 @@ std::vector<Nodes> assignOuterConditions(const Nodes& block, const SelectClauses
             continue;
         }
         if (alias == QLatin1String("?"))
-            refuse(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined "
-                                  "table: %1")
-                       .arg(written));
+            refuse(1468, QStringLiteral("a predicate may reference only one outer-joined "
+                                        "table: %1")
+                             .arg(written));
         auto item = std::find_if(items.begin(), items.end(),
                                  [&](const FromItem& it) { return it.alias == alias; });
         if (item == items.end())
-            refuse(QStringLiteral("ORA-00904: \"%1\": invalid identifier in outer join (+)")
-                       .arg(alias));
+            refuse(904, QStringLiteral("\"%1\": invalid identifier in outer join (+)").arg(alias));
         item->outer = true;
         item->conditions.push_back(std::move(cond));
     }
@@ -687,8 +691,7 @@ void refuseLeftoverMarks(const Nodes& nodes)
 {
     const QString marked = firstMarkedColumn(nodes);
     if (!marked.isEmpty())
-        refuse(QStringLiteral("ORA-01719: outer join operator (+) not allowed here: %1(+)")
-                   .arg(marked));
+        refuse(1719, QStringLiteral("outer join operator (+) not allowed here: %1(+)").arg(marked));
 }
 
 // CASE ... END becomes one bare group, so that later steps see it as one operand.
@@ -712,7 +715,7 @@ void groupCases(Nodes& nodes)
                 break;
         }
         if (end == int(nodes.size()))
-            refuse(QStringLiteral("ORA-00905: missing keyword: CASE without END"));
+            refuse(905, QStringLiteral("missing keyword: CASE without END"));
         Nodes inner(nodes.begin() + i + 1, nodes.begin() + end);
         groupCases(inner);
         Node g;
@@ -771,14 +774,16 @@ void refuseOracleOnly(const Nodes& nodes)
         const int next = nextSignificant(nodes, i + 1, int(nodes.size()));
         const bool pair = next < int(nodes.size());
         if (n.isWord(u"CONNECT") && pair && nodes[next].isWord(u"BY"))
-            refuse(QStringLiteral("ORA-00900: invalid SQL statement: CONNECT BY is not "
-                                  "supported by the embedded database"));
+            throw db::DbError::invalidStatement(
+                QStringLiteral("CONNECT BY is not "
+                               "supported by the embedded database"));
         if (n.isWord(u"START") && pair && nodes[next].isWord(u"WITH"))
-            refuse(QStringLiteral("ORA-00900: invalid SQL statement: START WITH is not "
-                                  "supported by the embedded database"));
+            throw db::DbError::invalidStatement(
+                QStringLiteral("START WITH is not "
+                               "supported by the embedded database"));
         if (i == nextSignificant(nodes, 0, int(nodes.size())) && n.isWord(u"MERGE"))
-            refuse(QStringLiteral("ORA-00900: invalid SQL statement: MERGE is not supported "
-                                  "by the embedded database"));
+            throw db::DbError::invalidStatement(QStringLiteral("MERGE is not supported "
+                                                               "by the embedded database"));
     }
 }
 
@@ -863,7 +868,7 @@ void rewriteConcat(Nodes& nodes)
     Nodes out;
     for (int i = 0; i < size;) {
         if (nodes[i].isSymbol(u"||"))
-            refuse(QStringLiteral("ORA-00936: missing expression before ||"));
+            refuse(936, QStringLiteral("missing expression before ||"));
         int e = nodes[i].blank() ? i : operandEnd(nodes, i, size, false);
         if (e == i) {
             out.push_back(nodes[i++]);
@@ -875,7 +880,7 @@ void rewriteConcat(Nodes& nodes)
             const int m = nextSignificant(nodes, k + 1, size);
             const int e2 = m < size ? operandEnd(nodes, m, size, false) : m;
             if (e2 == m)
-                refuse(QStringLiteral("ORA-00936: missing expression after ||"));
+                refuse(936, QStringLiteral("missing expression after ||"));
             parts.emplace_back(nodes.begin() + m, nodes.begin() + e2);
             e = e2;
         }
@@ -1527,7 +1532,7 @@ bool translateAlterSession(const Tokens& tokens, Translation& tr)
         return false;
     i = SqlTokenizer::skipBlank(tokens, i + 1);
     if (i >= tokens.size() || !tokens[i].isWord(u"SET"))
-        throw db::DbError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
+        badAlterSession();
     auto quote = [](QString s) {
         return QLatin1Char('\'') + s.replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
     };
@@ -1535,15 +1540,15 @@ bool translateAlterSession(const Tokens& tokens, Translation& tr)
     i = SqlTokenizer::skipBlank(tokens, i + 1);
     while (i < tokens.size()) {
         if (tokens[i].kind != SqlToken::Word)
-            throw db::DbError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
+            badAlterSession();
         const QString name = tokens[i].text.toUpper();
         i = SqlTokenizer::skipBlank(tokens, i + 1);
         if (i >= tokens.size() || !tokens[i].isSymbol(u"="))
-            throw db::DbError(QStringLiteral("ORA-02248: invalid option for ALTER SESSION"));
+            badAlterSession();
         i = SqlTokenizer::skipBlank(tokens, i + 1);
         if (i >= tokens.size() || tokens[i].isBlank() || tokens[i].kind == SqlToken::Symbol ||
             tokens[i].kind == SqlToken::Param)
-            throw db::DbError(QStringLiteral("ORA-00922: missing or invalid option"));
+            throw db::DbError::invalidOption();
         QString value = tokens[i].text;
         if (tokens[i].kind == SqlToken::String)
             value =
@@ -1554,7 +1559,7 @@ bool translateAlterSession(const Tokens& tokens, Translation& tr)
         i = SqlTokenizer::skipBlank(tokens, i + 1);
     }
     if (calls.isEmpty())
-        throw db::DbError(QStringLiteral("ORA-00922: missing or invalid option"));
+        throw db::DbError::invalidOption();
     tr.sql = QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "));
     return true;
 }

@@ -82,9 +82,9 @@ void resultText(sqlite3_context* ctx, const QString& s)
         sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
 }
 
-void resultError(sqlite3_context* ctx, const char* message)
+void resultError(sqlite3_context* ctx, const db::DbError& error)
 {
-    sqlite3_result_error(ctx, message, -1);
+    OraErrors::raiseInFunction(ctx, error);
 }
 
 // A numeric argument; when it is not one, the call fails with ORA-01722.
@@ -92,7 +92,7 @@ bool numberArg(sqlite3_context* ctx, sqlite3_value* v, double& out)
 {
     if (number(v, out))
         return true;
-    resultError(ctx, OraErrors::invalidNumber);
+    resultError(ctx, db::DbError::invalidNumber());
     return false;
 }
 
@@ -130,7 +130,7 @@ bool decodeMatches(sqlite3_value* a, sqlite3_value* b)
 void fnDecode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 3) {
-        resultError(ctx, "ORA-00938: not enough arguments for function");
+        resultError(ctx, db::DbError(938, QStringLiteral("not enough arguments for function")));
         return;
     }
     int i = 1;
@@ -192,7 +192,7 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString mask = argc > 1 ? text(argv[1]) : QStringLiteral("DD/MM/YYYY HH24:MI:SS");
     double days = 0;
     if (!OracleFunctions::parseDate(value, mask, days)) {
-        resultError(ctx, "ORA-01861: literal does not match format string");
+        resultError(ctx, db::DbError(1861, QStringLiteral("literal does not match format string")));
         return;
     }
     sqlite3_result_double(ctx, days);
@@ -310,7 +310,7 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qint64 pos = qint64(std::trunc(posArg));
     const qint64 occurrence = qint64(std::trunc(occArg));
     if (occurrence < 1) {
-        resultError(ctx, "ORA-01428: argument is out of range");
+        resultError(ctx, db::DbError(1428, QStringLiteral("argument is out of range")));
         return;
     }
     qint64 found = -1;
@@ -526,7 +526,7 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv)
             OracleFunctions::nextSequenceValue(sqlite3_context_db_handle(ctx), text(argv[0]));
         sqlite3_result_double(ctx, double(value));
     } catch (const db::DbError& error) {
-        resultError(ctx, error.message().toUtf8().constData());
+        resultError(ctx, error);
     }
 }
 
@@ -819,7 +819,7 @@ qint64 OracleFunctions::nextSequenceValue(sqlite3* db, const QString& sequence)
     }
     sqlite3_finalize(stmt);
     if (!found)
-        throw db::DbError(QStringLiteral("ORA-02289: sequence does not exist"));
+        throw db::DbError(2289, QStringLiteral("sequence does not exist"));
     return value;
 }
 

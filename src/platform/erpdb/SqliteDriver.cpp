@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void notConnected()
 {
-    throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+    throw db::DbError::notConnected();
 }
 
 } // namespace
@@ -36,8 +36,7 @@ void SqliteDriver::open(const QStringList& parameterLines)
         }
     }
     if (file.isEmpty())
-        throw db::DbError(
-            QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+        throw db::DbError::couldNotResolveService();
     auto* db = static_cast<sqlite3*>(ErpConnection::openNative(file));
     m_session = std::make_shared<SqliteSession>(db, true);
 }

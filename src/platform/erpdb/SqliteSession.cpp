@@ -63,19 +63,21 @@ void SqliteSession::close()
 
 std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql, bool inBlock)
 {
-    if (!m_trace)
-        return prepareUntraced(sql);
     std::unique_ptr<db::DriverStatement> statement;
     QElapsedTimer timer;
     timer.start();
     try {
         statement = prepareUntraced(sql);
-    } catch (const db::DbError&) {
+    } catch (db::DbError& error) {
+        error.inStatement(StatementTrace::shown(sql));
         // A text the database refuses is traced too, with the names it holds.
-        m_trace->write(sql, db::SqlTokenizer::parameterNames(sql), timer.nsecsElapsed(), true,
-                       inBlock);
+        if (m_trace)
+            m_trace->write(sql, db::SqlTokenizer::parameterNames(sql), timer.nsecsElapsed(), true,
+                           inBlock, error.code());
         throw;
     }
+    if (!m_trace)
+        return statement;
     return StatementTrace::traced(std::move(statement), m_trace, sql, inBlock,
                                   timer.nsecsElapsed());
 }
@@ -83,7 +85,7 @@ std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql, 
 std::unique_ptr<db::DriverStatement> SqliteSession::prepareUntraced(const QString& sql)
 {
     if (!m_db)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     // A text already in the cache is a statement; only new texts are scanned.
     if (!m_shapes.contains(sql) && OracleDialect::isBlock(sql))
         return std::make_unique<BlockStatement>(shared_from_this(), sql);
@@ -120,7 +122,7 @@ std::shared_ptr<SqliteSession::Shape> SqliteSession::shapeFor(const QString& sql
 SqliteSession::Lease SqliteSession::acquire(const QString& sql)
 {
     if (!m_db)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     std::shared_ptr<Shape> shape = shapeFor(sql);
     if (!shape->idle.empty()) {
         sqlite3_stmt* stmt = shape->idle.back();
@@ -136,7 +138,7 @@ SqliteSession::Lease SqliteSession::acquire(const QString& sql)
         !stmt) {
         sqlite3_finalize(stmt);
         if (!stmt && sqlite3_errcode(m_db) == SQLITE_OK)
-            throw db::DbError(QStringLiteral("ORA-00900: invalid SQL statement"));
+            throw db::DbError::invalidStatement();
         OraErrors::raise(m_db, shape->translation.cacheable ? sql : QString());
     }
 
@@ -285,7 +287,7 @@ std::optional<db::FieldType> SqliteSession::columnTypeIn(const QString& from, co
 void SqliteSession::exec(const char* sql)
 {
     if (!m_db)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         OraErrors::raise(m_db, QString::fromLatin1(sql));
 }
@@ -315,9 +317,10 @@ void SqliteSession::readReadersThrough()
 void SqliteSession::startTransaction()
 {
     if (inTransaction())
-        throw db::DbError(QStringLiteral("ORA-20000: a transaction is already active"));
+        throw db::DbError(db::DbError::FirstUserDefined,
+                          QStringLiteral("a transaction is already active"));
     if (!m_db)
-        throw db::DbError(QStringLiteral("ORA-03114: not connected to ORACLE"));
+        throw db::DbError::notConnected();
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
         return;
     // A list still being read holds the connection on older data than another

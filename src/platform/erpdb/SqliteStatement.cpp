@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "OraErrors.h"
+#include "StatementTrace.h"
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
@@ -147,8 +148,20 @@ int bindBlob(sqlite3_stmt* stmt, int slot, const QByteArray& bytes)
 
 void SqliteStatement::bind(int index, const QVariant& value, db::FieldType type)
 {
+    try {
+        bindChecked(index, value, type);
+    } catch (db::DbError& error) {
+        const QString name = parameterName(index);
+        error.atParameter(u':' + (name.isEmpty() ? QString::number(index + 1) : name));
+        error.inStatement(StatementTrace::shown(m_lease.shape->original));
+        throw;
+    }
+}
+
+void SqliteStatement::bindChecked(int index, const QVariant& value, db::FieldType type)
+{
     if (index < 0 || index >= parameterCount())
-        throw db::DbError(QStringLiteral("ORA-01036: illegal variable name/number"));
+        throw db::DbError::illegalVariable();
     if (m_state != State::Ready) {
         sqlite3_reset(m_lease.stmt);
         setState(State::Ready);
@@ -174,7 +187,7 @@ void SqliteStatement::checkNumericText(int index, const QVariant& value, db::Fie
     if (!number)
         s.toDouble(&number);
     if (!number)
-        throw db::DbError(QStringLiteral("ORA-01722: invalid number"));
+        throw db::DbError::invalidNumber();
 }
 
 int SqliteStatement::bindSlot(int slot, const QVariant& value, db::FieldType type)
@@ -204,11 +217,12 @@ void SqliteStatement::checkBind(int rc)
 void SqliteStatement::fail()
 {
     sqlite3* db = m_session->db();
-    const QString message = OraErrors::lastError(
+    db::DbError error = OraErrors::lastError(
         db, m_lease.shape->translation.cacheable ? m_lease.shape->original : QString());
+    error.inStatement(StatementTrace::shown(m_lease.shape->original));
     sqlite3_reset(m_lease.stmt);
     setState(State::Done);
-    throw db::DbError(message);
+    throw error;
 }
 
 void SqliteStatement::execute()

@@ -47,6 +47,8 @@ private:
     enum class State { Ready, Pending, OnRow, Done };
 
     [[noreturn]] void fail();
+    // bind() without the parameter named in its errors.
+    void bindChecked(int index, const QVariant& value, db::FieldType type);
     // Refuses a text bound where the statement compares with a number and the
     // text reads as no number, as Oracle does.
     void checkNumericText(int index, const QVariant& value, db::FieldType type) const;

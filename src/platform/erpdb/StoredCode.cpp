@@ -22,9 +22,11 @@ namespace erpdb {
 
 namespace {
 
-[[noreturn]] void raise(const QString& message)
+// An error of the stored code in its own words: RAISE_APPLICATION_ERROR for
+// the codes 20000 to 20999, the server's text otherwise.
+[[noreturn]] void raise(int code, const QString& text)
 {
-    throw db::DbError(message);
+    throw db::DbError::raisedByStoredCode(code, text);
 }
 
 // --- values -----------------------------------------------------------------
@@ -53,7 +55,7 @@ double numberOf(sqlite3_value* value)
         bool ok = false;
         const double number = text.toDouble(&ok);
         if (!ok || !std::isfinite(number))
-            raise(QStringLiteral("ORA-01722: invalid number"));
+            throw db::DbError::invalidNumber();
         return number;
     }
     }
@@ -133,7 +135,7 @@ template <Body body> void call(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         body(ctx, argv);
     } catch (const db::DbError& error) {
-        sqlite3_result_error(ctx, error.message().toUtf8().constData(), -1);
+        OraErrors::raiseInFunction(ctx, error);
     } catch (const std::exception& error) {
         sqlite3_result_error(ctx, error.what(), -1);
     }
@@ -156,7 +158,7 @@ void setNlsParameters(sqlite3_context* ctx, sqlite3_value**)
 void alterSession(sqlite3_context* ctx, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
-        raise(QStringLiteral("ORA-00922: missing or invalid option"));
+        throw db::DbError::invalidOption();
     const QByteArray name = textOf(argv[0]).trimmed().toUpper().toLatin1();
     sessionSet(dbOf(ctx), name.constData(), isNull(argv[1]) ? QString() : textOf(argv[1]));
 }
@@ -199,8 +201,8 @@ void setUsuario(sqlite3_context* ctx, sqlite3_value** argv)
                                             "FROM KAVRO.USUARIO_PERMISSAO WHERE USERNAME = ?"));
     stmt.bind(1, login);
     if (login.isEmpty() || !stmt.step())
-        raise(QStringLiteral("ORA-20010: Usuário %1 não cadastrado nas permissões do sistema!")
-                  .arg(login));
+        raise(20010,
+              QStringLiteral("Usuário %1 não cadastrado nas permissões do sistema!").arg(login));
     sessionSet(db, "USUARIO", login);
     sessionSetNumber(db, "NO_INSERT", stmt.value(0));
     sessionSetNumber(db, "NO_UPDATE", stmt.value(1));
@@ -289,6 +291,8 @@ QString userMessage(const QString& raw, Idioma idioma)
                      "The record was changed or deleted by another user after it was read.\r"
                      "Close the record and open it again to see the current data.");
 
+    // The function's argument is a text, as the server's package takes it:
+    // the code is read from the "ORA-nnnnn:" the text starts with.
     static const QRegularExpression ora(QStringLiteral(R"(ORA-(\d{5}):\s*)"));
     const QRegularExpressionMatch m = ora.match(raw);
     if (!m.hasMatch())
@@ -300,10 +304,11 @@ QString userMessage(const QString& raw, Idioma idioma)
         detail = detail.left(nextError);
     detail = detail.trimmed();
 
-    if (code >= 20000 && code <= 20999)
+    using db::DbError;
+    if (code >= DbError::FirstUserDefined && code <= DbError::LastUserDefined)
         return detail;
     switch (code) {
-    case 1: {
+    case DbError::UniqueConstraint: {
         const QString name = constraintName(detail);
         const QString text =
             texto(idioma, "Registro já cadastrado! Não é permitido duplicar este registro.",
@@ -314,7 +319,7 @@ QString userMessage(const QString& raw, Idioma idioma)
         return text + texto(idioma, "\r(restrição %1)", "\r(restricción %1)", "\r(constraint %1)")
                           .arg(name);
     }
-    case 54:
+    case DbError::Busy:
         return texto(idioma,
                      "Outro usuário está gravando estes dados neste momento.\r"
                      "Aguarde alguns instantes e tente novamente.",
@@ -322,7 +327,7 @@ QString userMessage(const QString& raw, Idioma idioma)
                      "Espere unos instantes e intente nuevamente.",
                      "Another user is saving these data right now.\r"
                      "Wait a moment and try again.");
-    case 1400: {
+    case DbError::CannotInsertNull: {
         const QString column = lastQuoted(detail);
         return column.isEmpty()
                    ? texto(idioma, "Campo obrigatório não informado!",
@@ -332,7 +337,7 @@ QString userMessage(const QString& raw, Idioma idioma)
                            "The field %1 is required and was left empty!")
                          .arg(column);
     }
-    case 1438: {
+    case DbError::PrecisionExceeded: {
         static const QRegularExpression type(QStringLiteral(R"(NUMBER\((\d+)(?:,(\d+))?\))"));
         const QString column = lastQuoted(detail);
         const QRegularExpressionMatch t = type.match(detail);
@@ -352,22 +357,22 @@ QString userMessage(const QString& raw, Idioma idioma)
                      "Largest value allowed: %2.")
             .arg(column, maiorValor(idioma, t.captured(1).toInt(), t.captured(2).toInt()));
     }
-    case 2290:
+    case DbError::CheckConstraint:
         return texto(idioma, "Valor não permitido para o campo! Verifique os dados informados.",
                      "¡Valor no permitido para el campo! Verifique los datos informados.",
                      "Value not allowed for the field! Check the data entered.");
-    case 2291:
+    case DbError::ParentKeyNotFound:
         return texto(idioma, "O código informado não está cadastrado na tabela relacionada!",
                      "¡El código informado no está registrado en la tabla relacionada!",
                      "The code entered is not registered in the related table!");
-    case 2292:
+    case DbError::ChildRecordFound:
         return texto(idioma,
                      "Não é possível excluir o registro: existem outros registros vinculados a "
                      "ele!",
                      "No es posible eliminar el registro: ¡existen otros registros vinculados a "
                      "él!",
                      "The record cannot be deleted: other records are linked to it!");
-    case 12899: {
+    case DbError::ValueTooLarge: {
         static const QRegularExpression maximum(QStringLiteral(R"(maximum:\s*(\d+))"));
         const QString column = lastQuoted(detail);
         const QRegularExpressionMatch s = maximum.match(detail);
@@ -381,15 +386,15 @@ QString userMessage(const QString& raw, Idioma idioma)
                         .arg(s.captured(1));
         return text;
     }
-    case 942:
+    case DbError::TableNotFound:
         return texto(idioma, "Tabela ou visão inexistente no banco de dados!",
                      "¡Tabla o vista inexistente en la base de datos!",
                      "Table or view does not exist in the database!");
-    case 904:
+    case DbError::InvalidIdentifier:
         return texto(idioma, "Coluna ou identificador inválido: %1",
                      "Columna o identificador inválido: %1", "Invalid column or identifier: %1")
             .arg(lastQuoted(detail));
-    case 16000:
+    case DbError::ReadOnly:
         return texto(idioma,
                      "O banco de dados está aberto somente para leitura: as alterações não "
                      "podem ser gravadas.\rProcure o administrador do sistema.",
@@ -448,15 +453,15 @@ void criarJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
 {
     sqlite3* db = dbOf(ctx);
     if (isNull(argv[0]) || isNull(argv[1]))
-        raise(QStringLiteral("ORA-20030: Número do job e data da próxima execução são "
-                             "obrigatórios!"));
+        raise(20030, QStringLiteral("Número do job e data da próxima execução são "
+                                    "obrigatórios!"));
     const double job = numberOf(argv[0]);
     const double nextDate = numberOf(argv[1]);
 
     NativeStatement exists(db, QStringLiteral("SELECT 1 FROM main.DBA_JOBS WHERE JOB = ?"));
     exists.bind(1, job);
     if (exists.step())
-        raise(QStringLiteral("ORA-00001: unique constraint (SYS.I_JOB_JOB) violated"));
+        throw db::DbError::uniqueConstraint(QStringLiteral("SYS.I_JOB_JOB"));
 
     NativeStatement stmt(
         db, QStringLiteral("INSERT INTO main.DBA_JOBS (JOB, LOG_USER, PRIV_USER, SCHEMA_USER, "
@@ -479,7 +484,7 @@ void criarJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
 void dropJobNotificacao(sqlite3_context* ctx, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
-        raise(QStringLiteral("ORA-23421: job number  is not a job in the job queue"));
+        raise(23421, QStringLiteral("job number  is not a job in the job queue"));
     NativeStatement(dbOf(ctx), QStringLiteral("DELETE FROM main.DBA_JOBS WHERE JOB = ?"))
         .bind(1, numberOf(argv[0]))
         .run();
@@ -510,10 +515,10 @@ void bloqueioProdutosInativos(sqlite3_context* ctx, sqlite3_value**)
         const double count = numeric ? sqlite3_value_double(months) : -1.0;
         if (!std::isfinite(count) || count < 0 || count > maxMesesBloqueio ||
             count != std::floor(count))
-            raise(QStringLiteral("ORA-20041: Quantidade de meses sem movimentação inválida na "
-                                 "empresa %1: %2. Informe um número inteiro de 0 a %3.")
-                      .arg(companies.text(0), textOf(months))
-                      .arg(maxMesesBloqueio));
+            raise(20041, QStringLiteral("Quantidade de meses sem movimentação inválida na "
+                                        "empresa %1: %2. Informe um número inteiro de 0 a %3.")
+                             .arg(companies.text(0), textOf(months))
+                             .arg(maxMesesBloqueio));
         const QDate cutoff = dateOf(today).addMonths(-static_cast<int>(count));
         NativeStatement block(
             db, QStringLiteral(
@@ -572,15 +577,15 @@ void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
 {
     sqlite3* db = dbOf(ctx);
     if (isNull(argv[0]))
-        raise(QStringLiteral("ORA-20101: Estação de origem não informada!"));
+        raise(20101, QStringLiteral("Estação de origem não informada!"));
     const double originKey = numberOf(argv[0]);
     NativeStatement origin(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA, CODIGO_EMPRESA "
                                               "FROM KAVRO_PCP.PARAMETRO_BALANCA "
                                               "WHERE ID_PARAMETRO_BALANCA = ?"));
     origin.bind(1, originKey);
     if (!origin.step())
-        raise(QStringLiteral("ORA-20101: Estação de origem (código %1) não cadastrada!")
-                  .arg(QString::number(originKey, 'g', 15)));
+        raise(20101, QStringLiteral("Estação de origem (código %1) não cadastrada!")
+                         .arg(QString::number(originKey, 'g', 15)));
     const qint64 originId = origin.int64(0);
     qint64 company = origin.int64(1);
     NativeStatement session(
@@ -590,7 +595,7 @@ void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
 
     const QString destination = isNull(argv[1]) ? QString() : textOf(argv[1]).trimmed().toUpper();
     if (destination.isEmpty())
-        raise(QStringLiteral("ORA-20102: Estação de destino não informada!"));
+        raise(20102, QStringLiteral("Estação de destino não informada!"));
     NativeStatement target(db, QStringLiteral("SELECT ID_PARAMETRO_BALANCA "
                                               "FROM KAVRO_PCP.PARAMETRO_BALANCA "
                                               "WHERE CODIGO_EMPRESA = ? AND UPPER(ESTACAO) = ?"));
@@ -598,8 +603,8 @@ void copiarParametroBalanca(sqlite3_context* ctx, sqlite3_value** argv)
     const bool exists = target.step();
     const qint64 existingId = exists ? target.int64(0) : 0;
     if (exists && existingId == originId)
-        raise(QStringLiteral("ORA-20104: A estação de destino deve ser diferente da estação "
-                             "de origem!"));
+        raise(20104, QStringLiteral("A estação de destino deve ser diferente da estação "
+                                    "de origem!"));
 
     Savepoint savepoint(db, "ERPDB_COPIA_BALANCA");
     qint64 targetId = existingId;
@@ -683,10 +688,10 @@ void setRole(sqlite3_context* ctx, sqlite3_value** argv)
                                             "WHERE ROLE_NAME = ?"));
     stmt.bind(1, role);
     if (!stmt.step())
-        raise(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
+        raise(1919, QStringLiteral("role '%1' does not exist").arg(role));
     const QByteArray password = isNull(argv[1]) ? QByteArray() : textOf(argv[1]).toUtf8();
     if (password.isEmpty() || sha256Hex(password) != stmt.text(0))
-        raise(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+        throw db::DbError::invalidRolePassword(role);
     sessionSet(db, "ROLE", role);
 }
 

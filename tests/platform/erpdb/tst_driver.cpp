@@ -26,6 +26,9 @@ private slots:
     void parametersByName();
     void errorTexts_data();
     void errorTexts();
+    void errorCodesAndContext_data();
+    void errorCodesAndContext();
+    void traceNamesTheFailuresCode();
     void readOnlyDatabase();
     void alterSessionKeepsTheSetting_data();
     void alterSessionKeepsTheSetting();
@@ -250,6 +253,118 @@ void TstDriver::errorTexts()
     db.exec("insert into kavro_pcp.pai (id, nome, ativo) values (1, 'a', 1)");
     db.exec("insert into kavro_pcp.filho (id, pai_id) values (1, 1)");
     QCOMPARE(db.error(sql), message);
+}
+
+// The pai/filho tables of errorTexts, with a trigger that refuses one key.
+static void createParentAndChild(Db& db)
+{
+    db.exec("CREATE TABLE KAVRO_PCP.PAI (ID NUMBER PRIMARY KEY, NOME VARCHAR2(5) "
+            "CONSTRAINT \"LEN:NOME:5\" CHECK (length(NOME) <= 5))");
+    db.exec("CREATE TABLE KAVRO_PCP.FILHO (ID NUMBER PRIMARY KEY, PAI_ID NUMBER NOT NULL "
+            "REFERENCES KAVRO_PCP.PAI (ID))");
+    db.exec(
+        "CREATE TRIGGER KAVRO_PCP.TG_PAI BEFORE INSERT ON KAVRO_PCP.PAI WHEN NEW.ID = 666 BEGIN "
+        "SELECT RAISE(ABORT, 'ORA-20001: Código 666 bloqueado'); END");
+    db.exec("insert into kavro_pcp.pai (id, nome) values (1, 'a')");
+    db.exec("insert into kavro_pcp.filho (id, pai_id) values (1, 1)");
+}
+
+void TstDriver::errorCodesAndContext_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("parameter");
+
+    QTest::newRow("unique key") << "insert into kavro_pcp.pai (id, nome) values (:ID, 'b')"
+                                << QVariantList{1} << int(db::DbError::UniqueConstraint)
+                                << "unique constraint (KAVRO_PCP.PAI.ID) violated"
+                                << "";
+    QTest::newRow("value too large")
+        << "update kavro_pcp.pai set nome = :NOME where id = 1" << QVariantList{"abcdefg"}
+        << int(db::DbError::ValueTooLarge)
+        << "value too large for column \"KAVRO_PCP\".\"PAI\".\"NOME\" (maximum: 5)"
+        << "";
+    QTest::newRow("child record found") << "delete kavro_pcp.pai where id = :ID" << QVariantList{1}
+                                        << int(db::DbError::ChildRecordFound)
+                                        << "integrity constraint violated - child record found"
+                                        << "";
+    QTest::newRow("invalid number, at its parameter")
+        << "select nome from kavro_pcp.pai where id = :ID and nome = :NOME"
+        << QVariantList{"um", "a"} << int(db::DbError::InvalidNumber) << "invalid number"
+        << ":ID";
+    QTest::newRow("raised by a function")
+        << "select to_date(:D, 'DD/MM/YYYY') from dual" << QVariantList{"31/31/2024"} << 1861
+        << "literal does not match format string"
+        << "";
+    QTest::newRow("raised by stored code")
+        << "select kavro_pcp.pkg_parametro_balanca.copiarparametrobalanca(:ORIGEM, 'X') from dual"
+        << QVariantList{QVariant()} << 20101 << "Estação de origem não informada!"
+        << "";
+    QTest::newRow("raised by a trigger") << "insert into kavro_pcp.pai (id, nome) values (666, 'x')"
+                                         << QVariantList{} << 20001 << "Código 666 bloqueado"
+                                         << "";
+    QTest::newRow("refused by the dialect")
+        << "select id from kavro_pcp.pai connect by prior id = id" << QVariantList{}
+        << int(db::DbError::InvalidStatement)
+        << "invalid SQL statement: CONNECT BY is not supported by the embedded database"
+        << "";
+}
+
+void TstDriver::errorCodesAndContext()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(QString, parameter);
+    Db db;
+    createParentAndChild(db);
+    try {
+        db.exec(sql, values);
+        QFAIL("the statement ran");
+    } catch (const db::DbError& error) {
+        QCOMPARE(error.code(), code);
+        QCOMPARE(error.text(), text);
+        QCOMPARE(error.message(),
+                 QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(text));
+        QCOMPARE(error.isUserDefined(), code >= 20000);
+        QCOMPARE(error.context().statement, sql);
+        QCOMPARE(error.context().parameter, parameter);
+    }
+    QCOMPARE(db.rows("select count(*) from kavro_pcp.pai"), QStringList{"1"});
+}
+
+void TstDriver::traceNamesTheFailuresCode()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("trace.log"));
+    const QByteArray previous = qgetenv("ERPDB_TRACE");
+    qputenv("ERPDB_TRACE", file.toUtf8());
+    {
+        Db db;
+        qputenv("ERPDB_TRACE", previous);
+        createParentAndChild(db);
+        QCOMPARE(db.error("insert into kavro_pcp.pai (id, nome) values (:ID, :NOME)", {1, "b"}),
+                 QStringLiteral("ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated"));
+        QCOMPARE(db.error("select * from kavro_pcp.nada"),
+                 QStringLiteral("ORA-00942: table or view does not exist"));
+    }
+    QFile log(file);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QStringList failed;
+    for (const QString& text : QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = text.split(u'\t');
+        QCOMPARE(fields.size(), 4);
+        if (fields[3].contains(QLatin1String("failed")))
+            failed << fields[1] + u'|' + fields[2] + u'|' + fields[3].section(u' ', 1);
+    }
+    // Which error, never the values: the names of the parameters only.
+    QCOMPARE(failed,
+             (QStringList{"insert into kavro_pcp.pai (id, nome) values (:ID, :NOME)|:ID :NOME|ms "
+                          "failed ORA-00001",
+                          "select * from kavro_pcp.nada||ms failed ORA-00942"}));
 }
 
 void TstDriver::readOnlyDatabase()
