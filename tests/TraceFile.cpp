@@ -84,11 +84,7 @@ QList<TraceFile::Line> TraceFile::lines() const
         if (rows.match(line.statement).hasMatch())
             continue;
         line.parameters = fields.at(2).split(u' ', Qt::SkipEmptyParts);
-        // "12.345 ms", "12.345 ms failed" or "12.345 ms failed ORA-00001".
-        static const QRegularExpression outcome(QStringLiteral(R"( failed(?: ORA-(\d{5}))?$)"));
-        const QRegularExpressionMatch failure = outcome.match(fields.at(3));
-        line.failed = failure.hasMatch();
-        line.errorCode = failure.captured(1).toInt();
+        line.failed = fields.at(3).endsWith(QStringLiteral(" failed"));
         result.append(line);
     }
     return result;

@@ -17,7 +17,6 @@ public:
         QString statement;      // as traced, without the "(in block) " mark
         QStringList parameters; // ":NAME" each
         bool failed = false;
-        int errorCode = 0; // the failure's ORA code, 0 when none or not failed
     };
 
     TraceFile();

@@ -73,7 +73,7 @@ std::unique_ptr<db::DriverStatement> SqliteSession::prepare(const QString& sql, 
         // A text the database refuses is traced too, with the names it holds.
         if (m_trace)
             m_trace->write(sql, db::SqlTokenizer::parameterNames(sql), timer.nsecsElapsed(), true,
-                           inBlock, error.code());
+                           inBlock);
         throw;
     }
     if (!m_trace)

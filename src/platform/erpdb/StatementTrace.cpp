@@ -1,6 +1,5 @@
 #include "StatementTrace.h"
 
-#include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
 #include <QDateTime>
@@ -43,9 +42,6 @@ public:
         const qint64 prepared = std::exchange(m_preparedNs, 0);
         try {
             m_inner->execute();
-        } catch (const db::DbError& error) {
-            log(prepared + m_started.nsecsElapsed(), true, error.code());
-            throw;
         } catch (...) {
             log(prepared + m_started.nsecsElapsed(), true);
             throw;
@@ -106,9 +102,9 @@ private:
             names << m_inner->parameterName(i);
         return names;
     }
-    void log(qint64 nanoseconds, bool failed, int errorCode = 0)
+    void log(qint64 nanoseconds, bool failed)
     {
-        m_trace->write(m_sql, names(), nanoseconds, failed, m_inBlock, errorCode);
+        m_trace->write(m_sql, names(), nanoseconds, failed, m_inBlock);
     }
     // `last`: the last row was read; otherwise the rows were left unread.
     void endRows(bool last)
@@ -164,10 +160,10 @@ QString StatementTrace::shown(const QString& sql)
 }
 
 void StatementTrace::write(const QString& sql, const QStringList& parameters, qint64 nanoseconds,
-                           bool failed, bool inBlock, int errorCode)
+                           bool failed, bool inBlock)
 {
     append(inBlock ? QStringLiteral("(in block) ") : QString(), sql, parameters, nanoseconds,
-           failed, errorCode);
+           failed);
 }
 
 void StatementTrace::writeRows(const QString& sql, const QStringList& parameters, int rows,
@@ -184,13 +180,8 @@ void StatementTrace::writeRows(const QString& sql, const QStringList& parameters
 }
 
 void StatementTrace::append(const QString& mark, const QString& sql, const QStringList& parameters,
-                            qint64 nanoseconds, bool failed, int errorCode)
+                            qint64 nanoseconds, bool failed)
 {
-    QString outcome;
-    if (failed)
-        outcome = errorCode == 0
-                      ? QStringLiteral(" failed")
-                      : QStringLiteral(" failed ORA-%1").arg(errorCode, 5, 10, QLatin1Char('0'));
     QStringList names;
     for (const QString& name : parameters)
         names << u':' + name;
@@ -198,7 +189,8 @@ void StatementTrace::append(const QString& mark, const QString& sql, const QStri
         QStringLiteral("%1\t%2%3\t%4\t%5 ms%6\n")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
                  mark, shown(sql), names.join(u' '),
-                 QString::number(double(nanoseconds) / 1e6, 'f', 3), outcome);
+                 QString::number(double(nanoseconds) / 1e6, 'f', 3),
+                 failed ? QStringLiteral(" failed") : QString());
     const std::lock_guard<std::mutex> lock(m_mutex);
     // Opened on first use, in append mode: processes share one trace file.
     if (!m_file.isOpen() && !m_file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -26,10 +26,9 @@ public:
     explicit StatementTrace(const QString& file);
 
     // `inBlock`: a statement run by an anonymous block, written before the
-    // line of the block itself. A failed statement's line ends in "failed",
-    // followed by the error's code ("failed ORA-00001") when it has one.
+    // line of the block itself.
     void write(const QString& sql, const QStringList& parameters, qint64 nanoseconds, bool failed,
-               bool inBlock, int errorCode = 0);
+               bool inBlock);
     // "(N rows, W ms of work) TEXT ... E ms": `last` false when the rows were
     // left unread ("closed after N rows"); E is from the start to the last row.
     void writeRows(const QString& sql, const QStringList& parameters, int rows, bool last,
@@ -48,7 +47,7 @@ public:
 
 private:
     void append(const QString& mark, const QString& sql, const QStringList& parameters,
-                qint64 nanoseconds, bool failed, int errorCode = 0);
+                qint64 nanoseconds, bool failed);
 
     QFile m_file;
     std::mutex m_mutex;

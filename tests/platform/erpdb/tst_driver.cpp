@@ -28,7 +28,6 @@ private slots:
     void errorTexts();
     void errorCodesAndContext_data();
     void errorCodesAndContext();
-    void traceNamesTheFailuresCode();
     void readOnlyDatabase();
     void alterSessionKeepsTheSetting_data();
     void alterSessionKeepsTheSetting();
@@ -334,37 +333,6 @@ void TstDriver::errorCodesAndContext()
         QCOMPARE(error.context().parameter, parameter);
     }
     QCOMPARE(db.rows("select count(*) from kavro_pcp.pai"), QStringList{"1"});
-}
-
-void TstDriver::traceNamesTheFailuresCode()
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("trace.log"));
-    const QByteArray previous = qgetenv("ERPDB_TRACE");
-    qputenv("ERPDB_TRACE", file.toUtf8());
-    {
-        Db db;
-        qputenv("ERPDB_TRACE", previous);
-        createParentAndChild(db);
-        QCOMPARE(db.error("insert into kavro_pcp.pai (id, nome) values (:ID, :NOME)", {1, "b"}),
-                 QStringLiteral("ORA-00001: unique constraint (KAVRO_PCP.PAI.ID) violated"));
-        QCOMPARE(db.error("select * from kavro_pcp.nada"),
-                 QStringLiteral("ORA-00942: table or view does not exist"));
-    }
-    QFile log(file);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QStringList failed;
-    for (const QString& text : QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList fields = text.split(u'\t');
-        QCOMPARE(fields.size(), 4);
-        if (fields[3].contains(QLatin1String("failed")))
-            failed << fields[1] + u'|' + fields[2] + u'|' + fields[3].section(u' ', 1);
-    }
-    // Which error, never the values: the names of the parameters only.
-    QCOMPARE(failed,
-             (QStringList{"insert into kavro_pcp.pai (id, nome) values (:ID, :NOME)|:ID :NOME|ms "
-                          "failed ORA-00001",
-                          "select * from kavro_pcp.nada||ms failed ORA-00942"}));
 }
 
 void TstDriver::readOnlyDatabase()
