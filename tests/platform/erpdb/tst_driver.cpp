@@ -32,6 +32,7 @@ private slots:
     void alterSessionKeepsTheSetting_data();
     void alterSessionKeepsTheSetting();
     void passwordNeverInErrors();
+    void passwordNeverInErrorContext();
     void passwordMaskedWhereErrorsQuoteTheStatement();
     void setRoleNeverCached();
     void statementCacheReuse();
@@ -389,6 +390,23 @@ void TstDriver::passwordNeverInErrors()
     const QString message = db.error("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO123");
     QVERIFY(message.startsWith(QLatin1String("ORA-")));
     QVERIFY2(!message.contains(QLatin1String("SEGREDO123")), qPrintable(message));
+}
+
+// The statement an error keeps for support staff is written as the trace
+// writes it: without the password.
+void TstDriver::passwordNeverInErrorContext()
+{
+    Db db;
+    try {
+        db.exec("SET ROLE KAVRO_USER IDENTIFIED BY SEGREDO123");
+        QFAIL("the role was set");
+    } catch (const db::DbError& error) {
+        QVERIFY(error.code() != db::DbError::None);
+        QCOMPARE(error.context().statement,
+                 QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY ***"));
+        QVERIFY2(!error.technical().contains(QLatin1String("SEGREDO123")),
+                 qPrintable(error.technical()));
+    }
 }
 
 // A stand-in for the role check whose error names a table: the error text
