@@ -35,7 +35,8 @@ AbaConferenciaCarcaca::AbaConferenciaCarcaca(TF_ParametroDetalhe& editor)
 
     ui::ErrorRouter::connect(DBCheckBox_ULTIMAS_CONFERENCIAS_CARCACAS, &QCheckBox::clicked, this,
                              [this] { regraUltimasPesagens(); });
-    editor.aoMostrar(4, [this] { regraUltimasPesagens(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RegraUltimasPesagens,
+                     [this] { regraUltimasPesagens(); });
 }
 
 void AbaConferenciaCarcaca::regraUltimasPesagens()

@@ -51,9 +51,10 @@ AbaEntradaProducao::AbaEntradaProducao(TF_ParametroDetalhe& editor)
     criaCampos(this);
     criaListaRetorno(this);
 
-    editor.aoMostrar(5, [this] { habilitaPH(); });
-    editor.aoMostrar(10.1, [this] { regraQuebraFrio(); });
-    editor.aoMostrar(17, [this] {
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::HabilitaPH, [this] { habilitaPH(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RegraQuebraFrio,
+                     [this] { regraQuebraFrio(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::CarregaRetornoProducao, [this] {
         modeloRetorno->setReadOnly(this->editor().readOnlyPresentation());
         carregaRetorno();
     });
@@ -212,9 +213,9 @@ void AbaEntradaProducao::criaListaRetorno(QWidget* pai)
                                   DetalheStatements::produtosRetornoExclui());
     // Rows are written as they are posted or deleted, outside the row's save.
     Q_ProdutosRetornoMP->setUpdateObject(Upd_ProdutosRetornoMP);
-    Q_ProdutosRetornoMP->afterInsert = [](db::Dataset& lista) {
+    Q_ProdutosRetornoMP->afterInsert.add([](db::Dataset& lista) {
         lista.fieldByName(QStringLiteral("RETORNO_MP_ETIQUETA_POR_PECA"))->setValue(0);
-    };
+    });
 
     using Coluna = ui::DatasetModel::Column;
     const auto oculta = [](const QString& campo) {

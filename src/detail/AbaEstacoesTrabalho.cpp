@@ -77,7 +77,7 @@ AbaEstacoesTrabalho::AbaEstacoesTrabalho(TF_ParametroDetalhe& editor)
                 this->editor().CliqueTitulo(*Q_Parametro_Balanca, colunas.at(coluna).field);
         });
 
-    editor.aoMostrar(1, [this] { recarrega(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RecarregaEstacoes, [this] { recarrega(); });
 }
 
 void AbaEstacoesTrabalho::recarrega()

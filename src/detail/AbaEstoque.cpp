@@ -252,17 +252,21 @@ AbaEstoque::AbaEstoque(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QString
     criaCampos();
     criaEnderecamento();
 
-    editor.aoMostrar(7, [this] { aplicaTrava(); });
-    editor.aoMostrar(8, [this] { habilitaSomenteNovo(); });
-    editor.aoMostrar(9, [this] { PageControl_TiposMovimento->setCurrentIndex(0); });
-    editor.aoMostrar(10.2, [this] { regraProdutoVencido(); });
-    editor.aoNovo(2, [this] { destrava(); });
-    editor.aoNovo(3, [this] {
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::AplicaTravaEstoque, [this] { aplicaTrava(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::HabilitaSomenteNovo,
+                     [this] { habilitaSomenteNovo(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::PrimeiraPaginaMovimentos,
+                     [this] { PageControl_TiposMovimento->setCurrentIndex(0); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RegraProdutoVencido,
+                     [this] { regraProdutoVencido(); });
+    editor.aoNovo(TF_ParametroDetalhe::PassoNovo::DestravaEstoque, [this] { destrava(); });
+    editor.aoNovo(TF_ParametroDetalhe::PassoNovo::FocoProducao, [this] {
         ui::DBEdit* producao = campo(QStringLiteral("PRODUCAO"))->codigo();
         if (producao->isEnabled() && producao->isVisibleTo(&this->editor()))
             producao->setFocus();
     });
-    editor.aoNovo(4, [this] { regraProdutoVencido(); });
+    editor.aoNovo(TF_ParametroDetalhe::PassoNovo::RegraProdutoVencido,
+                  [this] { regraProdutoVencido(); });
 }
 
 // The pages of "Tipos de Movimento"; each page and sub-group holds a grid of

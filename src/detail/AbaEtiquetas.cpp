@@ -54,7 +54,7 @@ AbaEtiquetas::AbaEtiquetas(TF_ParametroDetalhe& editor)
     criaOutrosCampos(GroupBox_Impressao);
     criaListaNumeros(GroupBox_Impressao);
 
-    editor.aoMostrar(2, [this] {
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::CarregaNumerosEtiqueta, [this] {
         modeloEtiqueta->setReadOnly(this->editor().readOnlyPresentation());
         carregaNumeros();
     });
@@ -275,16 +275,15 @@ void AbaEtiquetas::criaListaNumeros(QWidget* pai)
                                   DetalheStatements::numeracaoEtiquetasExclui());
     // Rows are written as they are posted or deleted, outside the row's save.
     qryParametroEtiqueta->setUpdateObject(UPD_ParametroEtiqueta);
-    qryParametroEtiqueta->afterInsert = [this](db::Dataset& lista) {
+    qryParametroEtiqueta->afterInsert.add([this](db::Dataset& lista) {
         lista.fieldByName(QStringLiteral("ID_PARAMETRO_NUMERO_ETIQUETA"))
             ->setValue(ProximoSequencial(QStringLiteral("kavro_pcp.sq_parametro_numero_etiqueta")));
         lista.fieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(editor().codigoEmpresa());
-    };
+    });
 
     // A value still open in a cell belongs to the row that is posted.
-    qryParametroEtiqueta->beforePost = [this](db::Dataset&) {
-        DBGrid_NumeroEtiqueta->finishEditing();
-    };
+    qryParametroEtiqueta->beforePost.add(
+        [this](db::Dataset&) { DBGrid_NumeroEtiqueta->finishEditing(); });
 
     using Coluna = ui::DatasetModel::Column;
     modeloEtiqueta = new ui::DatasetModel(this);

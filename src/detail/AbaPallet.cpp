@@ -147,8 +147,10 @@ AbaPallet::AbaPallet(TF_ParametroDetalhe& editor) : AbaDetalhe(editor, QStringLi
     ui::ErrorRouter::connect(B_ExcluiUsuario, &QToolButton::clicked, this,
                              [this] { excluiUsuario(); });
 
-    editor.aoMostrar(12, [this] { mostraComportamento(); });
-    editor.aoMostrar(13, [this] { recarregaUsuarios(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::MostraComportamentoPallet,
+                     [this] { mostraComportamento(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RecarregaUsuariosPallet,
+                     [this] { recarregaUsuarios(); });
 }
 
 ComportamentoPallet AbaPallet::comportamento() const

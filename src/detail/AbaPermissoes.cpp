@@ -64,7 +64,7 @@ AbaPermissoes::AbaPermissoes(TF_ParametroDetalhe& editor)
                          TF_ParametroDetalhe::preenchidos({QStringLiteral("USUARIO")}));
     editor.registraLista(*Q_PermissoesEstornoProducao, DBGrid_PermissoesEstorno,
                          TF_ParametroDetalhe::preenchidos({QStringLiteral("usuario")}));
-    editor.aoMostrar(16, [this] { recarrega(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RecarregaPermissoes, [this] { recarrega(); });
 }
 
 void AbaPermissoes::criaLiberacao()
@@ -79,7 +79,7 @@ void AbaPermissoes::criaLiberacao()
     Q_Permissoes->setStatements(DetalheStatements::liberacoesInsere(),
                                 DetalheStatements::liberacoesAltera(),
                                 DetalheStatements::liberacoesExclui());
-    Q_Permissoes->afterInsert = [this](db::Dataset& lista) {
+    Q_Permissoes->afterInsert.add([this](db::Dataset& lista) {
         lista.fieldByName(QStringLiteral("ID_PARAMETRO_USUARIO_LIBERACAO"))
             ->setValue(
                 ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO")));
@@ -87,7 +87,7 @@ void AbaPermissoes::criaLiberacao()
         lista.fieldByName(QStringLiteral("DESCRICAO_TIPO"))
             ->setValue(QStringLiteral("Liberar e Desabilitar Programação"));
         lista.fieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(editor().codigoEmpresa());
-    };
+    });
 
     Q_TipoPermissaoProducao =
         new db::Query(QStringLiteral("Data_Base"), DetalheStatements::tiposLiberacao(), this);
@@ -144,7 +144,7 @@ void AbaPermissoes::criaEstorno()
     Q_PermissoesEstornoProducao->setStatements(DetalheStatements::estornosInsere(),
                                                DetalheStatements::estornosAltera(),
                                                DetalheStatements::estornosExclui());
-    Q_PermissoesEstornoProducao->afterInsert = [this](db::Dataset& lista) {
+    Q_PermissoesEstornoProducao->afterInsert.add([this](db::Dataset& lista) {
         lista.fieldByName(QStringLiteral("id_parametro_usuario_estorno"))
             ->setValue(ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO")));
         lista.fieldByName(QStringLiteral("codigo_empresa"))->setValue(editor().codigoEmpresa());
@@ -154,7 +154,7 @@ void AbaPermissoes::criaEstorno()
         lista.fieldByName(QStringLiteral("forma_leitura"))->setValue(QStringLiteral("L"));
         lista.fieldByName(QStringLiteral("forma_leitura_descricao"))
             ->setValue(QStringLiteral("Leitor"));
-    };
+    });
 
     const auto listaFixa = [this](const QString& nome) {
         auto* lista = new db::MemDataset(this);

@@ -165,8 +165,10 @@ AbaPesagemQuarteio::AbaPesagemQuarteio(TF_ParametroDetalhe& editor)
     ui::ErrorRouter::connect(B_ExcluiProduto, &QToolButton::clicked, this,
                              [this] { excluiProdutos(); });
 
-    editor.aoMostrar(11, [this] { regraConfiguracao(); });
-    editor.aoMostrar(15, [this] { regraImpressao(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RegraConfiguracaoQuarteio,
+                     [this] { regraConfiguracao(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RegraImpressaoQuarteio,
+                     [this] { regraImpressao(); });
 }
 
 void AbaPesagemQuarteio::focaAoMostrar()

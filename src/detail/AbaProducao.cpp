@@ -37,7 +37,8 @@ AbaProducao::AbaProducao(TF_ParametroDetalhe& editor)
 
     ui::ErrorRouter::connect(DBCheckBox_UTILIZA_CONTROLE_PARADAS, &QCheckBox::clicked, this,
                              [this] { regraControleParadas(); });
-    editor.aoMostrar(14, [this] { regraControleParadas(); });
+    editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RegraControleParadas,
+                     [this] { regraControleParadas(); });
 
     // The hour is typed over its display column; leaving the field stores it.
     editor.registraSaida(DBMaskEdit_DESC_HR_EXECUCAO_BLOQUEIO, [this] {

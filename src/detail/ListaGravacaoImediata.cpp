@@ -10,8 +10,8 @@ ListaGravacaoImediata::ListaGravacaoImediata(const QString& nome, const QStringL
     setObjectName(nome);
     setCachedUpdates(true);
     setUpdateObject(m_atualizacao);
-    afterPost = [this](db::Dataset&) { grava(); };
-    afterDelete = [this](db::Dataset&) { grava(); };
+    afterPost.add([this](db::Dataset&) { grava(); });
+    afterDelete.add([this](db::Dataset&) { grava(); });
 }
 
 void ListaGravacaoImediata::setStatements(const QStringList& insercao, const QStringList& alteracao,

@@ -72,8 +72,8 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
     Q_Parametros->setSql(DetalheStatements::parametroDaEmpresa());
 
     // The frame's own show steps; the tabs register theirs as they are built.
-    aoMostrar(3, [this] { mostraEstoque(); });
-    aoMostrar(6, [this] { releTextosSql(); });
+    aoMostrar(PassoShow::MostraEstoque, [this] { mostraEstoque(); });
+    aoMostrar(PassoShow::ReleTextosSql, [this] { releTextosSql(); });
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int indice) { ui::ErrorRouter::run([&] { abaMudou(indice); }); });
@@ -149,12 +149,12 @@ bool TF_ParametroDetalhe::alterando() const
     return m_parametros->state() == db::DatasetState::Edit;
 }
 
-void TF_ParametroDetalhe::aoMostrar(double passo, std::function<void()> passoShow)
+void TF_ParametroDetalhe::aoMostrar(PassoShow passo, std::function<void()> passoShow)
 {
     m_passosShow.emplace(passo, std::move(passoShow));
 }
 
-void TF_ParametroDetalhe::aoNovo(double passo, std::function<void()> passoNovo)
+void TF_ParametroDetalhe::aoNovo(PassoNovo passo, std::function<void()> passoNovo)
 {
     m_passosNovo.emplace(passo, std::move(passoNovo));
 }
@@ -187,19 +187,16 @@ void TF_ParametroDetalhe::registraLista(db::Dataset& lista, ui::DataGrid* grade,
 {
     PermissaoLista::protegeEdicao(*this, lista);
     GuardWrites(lista);
-    // Outermost, so that a row that is no row yet is dropped before any
+    // First of all, so that a row that is no row yet is dropped before any
     // check of a write it will never need.
-    db::Dataset::Handler antesGravar = lista.beforePost;
-    lista.beforePost = [grade, completa, antesGravar](db::Dataset& d) {
+    lista.beforePost.addFront([grade, completa](db::Dataset& d) {
         if (grade)
             grade->finishEditing();
         if (d.state() == db::DatasetState::Insert && completa && !completa(d)) {
             d.cancel();
             throw db::Abort();
         }
-        if (antesGravar)
-            antesGravar(d);
-    };
+    });
     m_listas.append({&lista, grade, std::move(completa)});
 }
 
@@ -291,7 +288,8 @@ void TF_ParametroDetalhe::trazParaFrente(const QStringList& abas, const QString&
         controle->setFocus();
 }
 
-void TF_ParametroDetalhe::executa(const std::multimap<double, std::function<void()>>& passos)
+template <typename Passo>
+void TF_ParametroDetalhe::executa(const std::multimap<Passo, std::function<void()>>& passos)
 {
     for (const auto& [passo, executaPasso] : passos)
         executaPasso();

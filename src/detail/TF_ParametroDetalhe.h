@@ -63,12 +63,38 @@ public:
     void incluiAba(AbaDetalhe* aba);
 
     // --- what the tabs register ---------------------------------------------
-    // A step of the show sequence. Steps run in ascending order of `passo`
-    // (1 to 17, fractions order the parts of one step); steps with the same
-    // number run in the order they were registered.
-    void aoMostrar(double passo, std::function<void()> passoShow);
-    // A step of "&Novo" after the base new row and the show sequence (2 to 4).
-    void aoNovo(double passo, std::function<void()> passoNovo);
+    // The show sequence, in the order its steps run: each tab hooks its own
+    // steps in at their place here, so the whole order reads in one list.
+    enum class PassoShow {
+        RecarregaEstacoes,         // "Estações de Trabalho": the workstation list
+        CarregaNumerosEtiqueta,    // "Etiquetas": the numbering list
+        MostraEstoque,             // the editor: "Estoque" current, its focus rule
+        RegraUltimasPesagens,      // "Conferência Carcaça"
+        HabilitaPH,                // "Entrada Produção"
+        ReleTextosSql,             // the editor: the SQL texts as stored
+        AplicaTravaEstoque,        // "Estoque"
+        HabilitaSomenteNovo,       // "Estoque"
+        PrimeiraPaginaMovimentos,  // "Estoque": the first page of "Tipos de Movimento"
+        RegraQuebraFrio,           // "Entrada Produção"
+        RegraProdutoVencido,       // "Estoque"
+        RegraConfiguracaoQuarteio, // "Pesagem Quarteio"
+        MostraComportamentoPallet, // "Pallet"
+        RecarregaUsuariosPallet,   // "Pallet"
+        RegraControleParadas,      // "Produção"
+        RegraImpressaoQuarteio,    // "Pesagem Quarteio"
+        RecarregaPermissoes,       // "Permissões"
+        CarregaRetornoProducao,    // "Entrada Produção": the returned products
+    };
+    // The steps of "&Novo" after the base new row and the show sequence, in
+    // the order they run.
+    enum class PassoNovo {
+        DestravaEstoque,
+        FocoProducao,
+        RegraProdutoVencido,
+    };
+    // Steps at the same place run in the order they were registered.
+    void aoMostrar(PassoShow passo, std::function<void()> passoShow);
+    void aoNovo(PassoNovo passo, std::function<void()> passoNovo);
     // The exit check of a control: false abandons the exit (the control keeps
     // the focus and the step that caused the exit goes no further).
     void registraSaida(QWidget* controle, std::function<bool()> verificacao);
@@ -149,15 +175,16 @@ private:
     bool jaRecusado(QWidget* controle) const;
     void descarta(ui::DataControl& controle);
     void focoMudou(QWidget* agora);
-    // Show step 3: "Estoque" becomes the current tab and its focus rule runs.
+    // Show step MostraEstoque: "Estoque" becomes the current tab and its focus rule runs.
     void mostraEstoque();
-    // Show step 6: the barcode and bone-in SQL texts as stored.
+    // Show step ReleTextosSql: the barcode and bone-in SQL texts as stored.
     void releTextosSql();
-    void executa(const std::multimap<double, std::function<void()>>& passos);
+    template <typename Passo>
+    static void executa(const std::multimap<Passo, std::function<void()>>& passos);
 
     db::Dataset* m_parametros;
-    std::multimap<double, std::function<void()>> m_passosShow;
-    std::multimap<double, std::function<void()>> m_passosNovo;
+    std::multimap<PassoShow, std::function<void()>> m_passosShow;
+    std::multimap<PassoNovo, std::function<void()>> m_passosNovo;
     QHash<QWidget*, std::function<bool()>> m_saidas;
     struct Lista {
         db::Dataset* lista;

@@ -171,20 +171,13 @@ void TF_DetailGrid5::checkDelete() const
 
 void TF_DetailGrid5::GuardWrites(db::Dataset& dataset)
 {
-    db::Dataset::Handler beforePost = dataset.beforePost;
-    dataset.beforePost = [this, beforePost](db::Dataset& d) {
-        checkWrite(d);
-        if (beforePost)
-            beforePost(d);
-    };
-    db::Dataset::Handler beforeDelete = dataset.beforeDelete;
-    dataset.beforeDelete = [this, beforeDelete](db::Dataset& d) {
+    // Before the window's own rules, whenever those were added.
+    dataset.beforePost.addFront([this](db::Dataset& d) { checkWrite(d); });
+    dataset.beforeDelete.addFront([this](db::Dataset&) {
         checkDelete();
         if (NO_Update)
             refuse(QStringLiteral("IDS_NO_UPDATE"));
-        if (beforeDelete)
-            beforeDelete(d);
-    };
+    });
 }
 
 // --- entry operations --------------------------------------------------------

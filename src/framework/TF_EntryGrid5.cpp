@@ -35,9 +35,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TF_Global_Form5(parent)
     UPD_MainTable = new db::UpdateSql(this);
     UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
     MainTable->setUpdateObject(UPD_MainTable);
-    MainTable->afterOpen = [this](db::Dataset&) { MainTableAfterOpen(); };
-    MainTable->afterPost = [this](db::Dataset&) { MainTableAfterPost(); };
-    MainTable->afterDelete = [this](db::Dataset&) { MainTableAfterDelete(); };
+    MainTable->afterOpen.add([this](db::Dataset&) { MainTableAfterOpen(); });
+    MainTable->afterPost.add([this](db::Dataset&) { MainTableAfterPost(); });
+    MainTable->afterDelete.add([this](db::Dataset&) { MainTableAfterDelete(); });
     DS_MainTable = new ui::DatasetModel(this);
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
     DS_MainTable->setDataset(MainTable);
@@ -85,9 +85,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TF_Global_Form5(parent)
 
 TF_EntryGrid5::~TF_EntryGrid5()
 {
-    MainTable->afterOpen = nullptr;
-    MainTable->afterPost = nullptr;
-    MainTable->afterDelete = nullptr;
+    MainTable->afterOpen.clear();
+    MainTable->afterPost.clear();
+    MainTable->afterDelete.clear();
     MainTable->close();
 }
 

@@ -31,8 +31,8 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     UPD_MainTable->setSql(db::UpdateKind::Insert, ParametroStatements::insere());
     UPD_MainTable->setSql(db::UpdateKind::Modify, ParametroStatements::altera());
     UPD_MainTable->setSql(db::UpdateKind::Delete, ParametroStatements::exclui());
-    MainTable->afterInsert = [](db::Dataset& dataset) { ParametroDefaults::apply(dataset); };
-    MainTable->beforePost = [this](db::Dataset&) { MainTableBeforePost(); };
+    MainTable->afterInsert.add([](db::Dataset& dataset) { ParametroDefaults::apply(dataset); });
+    MainTable->beforePost.add([this](db::Dataset&) { MainTableBeforePost(); });
 
     const Qt::Alignment centredTitle = Qt::AlignCenter;
     DS_MainTable->setColumns({

@@ -120,8 +120,8 @@ db::Query* TF_ParametroBalancaItem::criaLista(QObject* parent)
     lista->setUpdateObject(update);
     lista->setCachedUpdates(true);
 
-    lista->afterInsert = [lista](db::Dataset&) { valoresPadrao(*lista); };
-    lista->beforePost = verificaItem;
+    lista->afterInsert.add([lista](db::Dataset&) { valoresPadrao(*lista); });
+    lista->beforePost.add(verificaItem);
     return lista;
 }
 
@@ -140,12 +140,7 @@ TF_ParametroBalancaItem::TF_ParametroBalancaItem(db::Query& qryBalancaItem, QWid
     FirstTabField = cmbBalanca;
 
     // A new row starts on the generic page, whoever inserts it.
-    db::Dataset::Handler padrao = m_lista.afterInsert;
-    m_lista.afterInsert = [this, padrao](db::Dataset& lista) {
-        if (padrao)
-            padrao(lista);
-        habilitaConfiguracao(QLatin1Char('G'));
-    };
+    m_lista.afterInsert.add([this](db::Dataset&) { habilitaConfiguracao(QLatin1Char('G')); });
     GuardWrites(m_lista);
 }
 

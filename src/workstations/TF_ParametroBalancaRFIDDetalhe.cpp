@@ -88,12 +88,10 @@ db::Query* TF_ParametroBalancaRFIDDetalhe::criaLista(QObject* parent, db::Datase
     lista->setCachedUpdates(true);
 
     const QPointer<db::Dataset> linhaEstacao(estacao);
-    lista->afterInsert = [lista, linhaEstacao](db::Dataset&) {
-        valoresPadrao(*lista, linhaEstacao.data());
-    };
-    lista->beforePost = [lista, linhaEstacao](db::Dataset&) {
-        verificaAntena(*lista, linhaEstacao.data());
-    };
+    lista->afterInsert.add(
+        [lista, linhaEstacao](db::Dataset&) { valoresPadrao(*lista, linhaEstacao.data()); });
+    lista->beforePost.add(
+        [lista, linhaEstacao](db::Dataset&) { verificaAntena(*lista, linhaEstacao.data()); });
     return lista;
 }
 

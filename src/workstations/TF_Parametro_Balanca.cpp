@@ -74,10 +74,10 @@ db::Query* TF_Parametro_Balanca::criaLista(QObject* parent)
     atualizacao->setSql(db::UpdateKind::Delete, ParametroBalancaStatements::exclui());
     lista->setUpdateObject(atualizacao);
     lista->setCachedUpdates(true);
-    lista->afterOpen = [](db::Dataset& d) {
+    lista->afterOpen.add([](db::Dataset& d) {
         d.fieldByName(QStringLiteral("VARIACAO_VERIFICACAO_PESO"))
             ->setDisplayFormat(QStringLiteral("##,###,##0.000"));
-    };
+    });
     return lista;
 }
 
@@ -91,8 +91,8 @@ TF_Parametro_Balanca::TF_Parametro_Balanca(db::Query& lista, std::function<doubl
     F_ParametroBalancaRFIDDetalhe = new TF_ParametroBalancaRFIDDetalhe(*Q_AntenaRFIDItem, this);
     ligaRegras();
 
-    Q_Parametro_Balanca.afterInsert = [this](db::Dataset& linha) { defaults(linha); };
-    Q_Parametro_Balanca.beforePost = [this](db::Dataset& linha) { regrasGravacao(linha); };
+    Q_Parametro_Balanca.afterInsert.add([this](db::Dataset& linha) { defaults(linha); });
+    Q_Parametro_Balanca.beforePost.add([this](db::Dataset& linha) { regrasGravacao(linha); });
     GuardWrites(Q_Parametro_Balanca);
     GuardWrites(*qryBalancaItem);
     GuardWrites(*Q_AntenaRFIDItem);

@@ -1,4 +1,5 @@
 #include "DetalheFixture.h"
+#include "NoErrors.h"
 #include "detail/AbaDetalhe.h"
 #include "detail/AbaEstacoesTrabalho.h"
 #include "detail/AbaEstoque.h"
@@ -208,7 +209,7 @@ private slots:
                 QStringLiteral("Pesagem Quarteio"), QStringLiteral("Pesagem Geral"),
                 QStringLiteral("Pallet"), QStringLiteral("Pesagem Conferência Carcaça"),
                 QStringLiteral("Permissões"), QStringLiteral("Rendimento Desossa/Miúdos")}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // Show step 6: the list may hold older SQL texts than the table.
@@ -249,7 +250,7 @@ private slots:
                       QStringLiteral("SELECT /*PRG #5106*/ p.* FROM kavro_pcp.parametros p WHERE "
                                      "p.id_parametros = :id_parametros"),
                       QStringLiteral(":id_parametros"));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void newRowReadsNothingBack()
@@ -287,7 +288,7 @@ private slots:
         QCOMPARE(m_fixture->db().value("SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS").toInt(), 2);
         QCOMPARE(script.texts(),
                  QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs also while a grid holds
@@ -314,7 +315,7 @@ private slots:
         });
         QCOMPARE(abas, (QStringList{QStringLiteral("Estações de Trabalho"),
                                     QStringLiteral("Etiquetas")}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // The captions with accelerators follow the cursor: in the tab "&Adiciona"
@@ -553,7 +554,7 @@ private slots:
                               (coluna.contains("LAYOUT") ? kLayouts : kTipos),
                           QStringLiteral(":1"));
         }
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // Ctrl+S while the cursor is in a code field whose required code is not
@@ -579,7 +580,7 @@ private slots:
                  (QStringList{QStringLiteral("Tipo de Movimentação não Encontrado!"),
                               QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
         QCOMPARE(m_fixture->gravado(1, "DEVOLUCAO").toInt(), 105);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // The search button: a pick stores the code and runs the exit check; a
@@ -642,7 +643,7 @@ private slots:
         QVERIFY(focoNoCampo);
         VERIFY_NOT_TRACED(m_fixture->trace(), procura);
         QCOMPARE(m_fixture->gravado(1, "PRODUCAO").toInt(), 101);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // A locked code field takes neither F3 nor its button.
@@ -719,7 +720,7 @@ private slots:
         QVERIFY(fechado);
         QCOMPARE(script.texts(), (QStringList{inativo, alterados, inativo, alterados}));
         QCOMPARE(m_fixture->gravado(1, "LAYOUT_QUARTEIO"), antes);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // A refused "Horário Execução" is reported once; Esc again gives the typed
@@ -771,7 +772,7 @@ private slots:
         QCOMPARE(script.texts(), esperadas);
         QCOMPARE(m_fixture->gravado(2, "HORA_BLOQUEIO_PRODUTO"), hora);
         QCOMPARE(m_fixture->gravado(2, "QTDE_MESES_BLOQUEIO_PRODUTO"), meses);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // Making a page current puts the cursor into its first field (the
@@ -858,7 +859,7 @@ private slots:
         QVERIFY2(folga.value(0) > 0 && folga.value(1) > 0,
                  qPrintable(QStringLiteral("%1 %2").arg(folga.value(0)).arg(folga.value(1))));
         QVERIFY2(linhasVisiveis >= 5, qPrintable(QString::number(linhasVisiveis)));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
 private:

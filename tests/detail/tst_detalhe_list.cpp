@@ -1,4 +1,5 @@
 #include "DetalheFixture.h"
+#include "NoErrors.h"
 #include "detail/AbaEstoque.h"
 #include "detail/TF_ParametroDetalhe.h"
 #include "parameterlist/TF_Parametro.h"
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(this->jobs(), jobs);
         QCOMPARE(linha(1), empresa1);
         QVERIFY(m_fixture->lista().findChildren<TF_ParametroDetalhe*>().isEmpty());
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // A new row as "&Novo" fills it is refused by the rule of the reversal
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(script.requests().first().icon, ui::PromptIcon::Warning);
         QCOMPARE(m_fixture->db().value("SELECT COUNT(*) FROM KAVRO_PCP.PARAMETROS").toInt(), 2);
         QCOMPARE(m_fixture->lista().DS_MainTable->rowCount(), 2);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void newRowSavedReadsBackAndIsListed()
@@ -289,7 +290,7 @@ private slots:
             QCOMPARE(m_fixture->lista().MainTable->fieldByName("CODIGO_EMPRESA")->asFloat(),
                      double(salva));
         }
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // Declining to move the other companies' hour leaves everything unsaved
@@ -318,7 +319,7 @@ private slots:
         QCOMPARE(this->jobs(), jobs);
         QCOMPARE(linha(1), empresa1);
         QCOMPARE(linha(2), empresa2);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // A user with the no-update flag opens a row, types and tries to save:
@@ -350,7 +351,7 @@ private slots:
         QVERIFY(script.texts().isEmpty());
         QCOMPARE(m_fixture->db().rows("SELECT * FROM KAVRO_PCP.PARAMETROS"), antes);
         QCOMPARE(this->jobs(), jobs);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "DetalheFixture.h"
+#include "NoErrors.h"
 #include "detail/AbaEstacoesTrabalho.h"
 #include "detail/TF_ParametroDetalhe.h"
 #include "platform/db/Query.h"
@@ -107,7 +108,7 @@ private slots:
                                        QStringLiteral("Nome Computador"), QStringLiteral("Balança"),
                                        QStringLiteral("Porta"), QStringLiteral("Estab."),
                                        QStringLiteral("Zerada")}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void modificaVoltaParaAEstacao_data()
@@ -151,7 +152,7 @@ private slots:
                                            "where id_parametro_balanca = 3"))
                      .toString(),
                  QStringLiteral("DOCA NOVA"));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void adicionaGravaAEstacaoDaEmpresa()
@@ -178,7 +179,7 @@ private slots:
                      QStringLiteral("select codigo_empresa, estacao, porta_impressora_1 from "
                                     "kavro_pcp.parametro_balanca where id_parametro_balanca = 5")),
                  QStringList{QStringLiteral("1\tBALCAO-02\tTSPRN")});
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // Answered No, "Exclui" changes nothing: the list is not read again and
@@ -231,7 +232,7 @@ private slots:
                          r << QString::number(id);
                      return r;
                  }());
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void tituloOrdenaPelaColuna()
@@ -248,7 +249,7 @@ private slots:
         });
         // ENTRADA DESOSSA 01, EXPEDIÇÃO DOCA 1, SAÍDA DESOSSA 01
         QCOMPARE(lidas, (QList<int>{1, 3, 2}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void atalhosSoDentroDaAba()

@@ -1,4 +1,5 @@
 #include "DetalheFixture.h"
+#include "NoErrors.h"
 #include "TraceFile.h"
 #include "detail/AbaEstoque.h"
 #include "detail/AbaProducao.h"
@@ -229,7 +230,7 @@ void TstEstoqueProducao::filledMovementTypesAreLockedAndNovoOpensThemAll()
         estoque.PageControl_TiposMovimento->setCurrentIndex(4);
         QTest::mouseClick(detalhe.B_Novo, Qt::LeftButton);
         QCOMPARE(estoque.PageControl_TiposMovimento->currentIndex(), 0);
-        QVERIFY(m_fx->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fx->erros);
         QVERIFY(detalhe.inserindo());
         for (CampoCodigo* campo : estoque.campos()) {
             const QString coluna = campo->definicao().campo;
@@ -246,7 +247,7 @@ void TstEstoqueProducao::filledMovementTypesAreLockedAndNovoOpensThemAll()
         QVERIFY(!estoque.DBEdit_DIAS_AVENCER_INVENTARIO->isEnabled());
         QVERIFY(valor(detalhe, QStringLiteral("DIAS_AVENCER_INVENTARIO")).isNull());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     // "&Novo" saved the company's row unchanged; the new row was not kept.
     QCOMPARE(m_fx->db().value(kSelecionaEmpresa.arg(QStringLiteral("PRODUCAO")).arg(empresa)),
              QVariant(101.0));
@@ -310,7 +311,7 @@ void TstEstoqueProducao::expeditionColdLossBoxDrivesItsTwoTypes()
         QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
         QVERIFY(!detalhe.isVisible());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QCOMPARE(m_fx->db().rows(kSelecionaEmpresa
                                  .arg(QStringLiteral("UTILIZA_QUEBRA_FRIO_EXPEDICAO, "
                                                      "TP_MOV_EXPEDICAO_AJUSTE_ENTDA, "
@@ -334,7 +335,7 @@ void TstEstoqueProducao::expeditionColdLossTypesAreSaved()
         QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
         QVERIFY(!detalhe.isVisible());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QCOMPARE(m_fx->db().rows(kSelecionaEmpresa
                                  .arg(QStringLiteral("UTILIZA_QUEBRA_FRIO_EXPEDICAO, "
                                                      "TP_MOV_EXPEDICAO_AJUSTE_ENTDA, "
@@ -373,7 +374,7 @@ void TstEstoqueProducao::expiredProductAlertDrivesTheDays()
         QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
         QVERIFY(!detalhe.isVisible());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QCOMPARE(m_fx->db().rows(
                  kSelecionaEmpresa
                      .arg(QStringLiteral("PRODUTO_VENCIDO_INVENTARIO, DIAS_AVENCER_INVENTARIO"))
@@ -414,7 +415,7 @@ void TstEstoqueProducao::newOnlyCheckBoxes()
         m_fx->novo(verifica);
     else
         m_fx->altera(1, verifica);
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
 }
 
 void TstEstoqueProducao::requireCheckRefusesACodeOfTheWrongKind_data()
@@ -497,7 +498,7 @@ void TstEstoqueProducao::requireCheckRefusesACodeOfTheWrongKind()
         QCOMPARE(texto(detalhe, descricao), ficaDescricao ? QStringLiteral("anterior") : QString());
         apaga(campo->codigo());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     VERIFY_NOT_TRACED(*m_trace, codigo);
 }
 
@@ -549,7 +550,7 @@ void TstEstoqueProducao::exitChecksDescribeTheTypedCode()
         QCOMPARE(texto(detalhe, colunaDescricao), descricao);
     });
     QCOMPARE(prompts.texts().size(), 1); // only the close question
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     VERIFY_TRACED(*m_trace,
                   "SELECT DESCRICAO FROM KAVRO_MAT.TIPO_MOVIMENTACAO WHERE "
                   "CODIGO_TIPO_MOVIMENTACAO = :1",
@@ -579,7 +580,7 @@ void TstEstoqueProducao::balanceFieldsDescribeAgainOnEntering()
         QCOMPARE(texto(detalhe, QStringLiteral("DESC_SAIDA_BALANCO_PRODUTO")),
                  QStringLiteral("sem código"));
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
 }
 
 void TstEstoqueProducao::searchButtonFillsTheCodeAndItIsSaved()
@@ -622,7 +623,7 @@ void TstEstoqueProducao::searchButtonFillsTheCodeAndItIsSaved()
         QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
         QVERIFY(!detalhe.isVisible());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QCOMPARE(listados, (QStringList{QStringLiteral("104"), QStringLiteral("121")}));
     QCOMPARE(m_fx->db().value(kSelecionaEmpresa.arg(QStringLiteral("RECEPCAO_ENTRADA")).arg(2)),
              QVariant(121.0));
@@ -733,7 +734,7 @@ void TstEstoqueProducao::everySearchStatementRuns()
         else
             QVERIFY(valor(detalhe, coluna).isNull());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     if (!coluna.startsWith(QLatin1String("DECOMPOSICAO")) &&
         coluna != QLatin1String("REQUISICAO_ESTORNO"))
         std::sort(listados.begin(), listados.end());
@@ -796,7 +797,7 @@ void TstEstoqueProducao::horarioExecucao()
         QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
         gravou = !detalhe.isVisible();
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     if (aceito && !hora.isNull()) {
         QVERIFY(gravou);
         QVERIFY(qFuzzyCompare(
@@ -836,7 +837,7 @@ void TstEstoqueProducao::keysAfterTheSaveRuleLandInTheHour()
         QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
         gravou = !detalhe.isVisible();
     });
-    QVERIFY2(m_fx->erros.isEmpty(), qPrintable(m_fx->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QVERIFY(gravou);
     QVERIFY(qFuzzyCompare(
         m_fx->db()
@@ -878,7 +879,7 @@ void TstEstoqueProducao::stoppageControlDrivesIdleTime()
         QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
         QVERIFY(!detalhe.isVisible());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QCOMPARE(m_fx->db().rows(
                  kSelecionaEmpresa
                      .arg(QStringLiteral("UTILIZA_CONTROLE_PARADAS, TEMPO_OCIOSO_CTRL_PARADAS"))
@@ -923,7 +924,7 @@ void TstEstoqueProducao::secondCopyLimitFromOneToNine()
         sai(segundaVia);
         m_fx->erros.clear();
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QCOMPARE(
         m_fx->db().value(kSelecionaEmpresa.arg(QStringLiteral("QUANTIDADE_SEGUNDA_VIA")).arg(2)),
         QVariant(erro.isEmpty() ? 9.0 : 1.0));
@@ -941,7 +942,7 @@ void TstEstoqueProducao::eachTabPutsTheCursorInItsFirstField()
         QCOMPARE(QApplication::focusWidget(),
                  detalhe.TS_Estoque->campo(QStringLiteral("PRODUCAO"))->codigo());
     });
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
 }
 
 void TstEstoqueProducao::nullNumbersShowEmptyAndStayNull_data()
@@ -989,7 +990,7 @@ void TstEstoqueProducao::nullNumbersShowEmptyAndStayNull()
     } else {
         m_fx->altera(2, verifica);
     }
-    QVERIFY(m_fx->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QCOMPARE(vistos, QStringList(6, QString()));
     QVERIFY(nulos);
 }
@@ -1078,7 +1079,7 @@ void TstEstoqueProducao::numbersReadInTheSessionFormat()
         QCOMPARE(m_fx->db().value(kSelecionaEmpresa.arg(coluna).arg(2)), antes);
         return;
     }
-    QVERIFY2(m_fx->erros.isEmpty(), qPrintable(m_fx->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fx->erros);
     QVERIFY(gravou);
     QCOMPARE(m_fx->db().value(kSelecionaEmpresa.arg(coluna).arg(2)).toDouble(), gravado);
 }

@@ -1,4 +1,5 @@
 #include "DetalheFixture.h"
+#include "NoErrors.h"
 #include "TraceFile.h"
 #include "detail/AbaEntradaProducao.h"
 #include "detail/AbaEtiquetas.h"
@@ -290,7 +291,7 @@ void TstDetalheLabelsEntry::layoutFields()
     if (!mensagens.isEmpty())
         QCOMPARE(focoDepois, edit);
     VERIFY_NOT_TRACED(*m_trace, digitado);
-    QVERIFY(m_fixture->erros.isEmpty());
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::searchesOfTheLabelTabOfferTheirRows_data()
@@ -350,7 +351,7 @@ void TstDetalheLabelsEntry::searchesOfTheLabelTabOfferTheirRows()
     QCOMPARE(titulos.first(), QStringLiteral("Código"));
     QVERIFY(titulos.contains(QStringLiteral("Descrição")));
     QCOMPARE(descricaoVista, descricao);
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 // The search dialog takes no parameters, so the company is part of the
@@ -413,7 +414,7 @@ void TstDetalheLabelsEntry::multipleLabelLimitFollowsTheColumnOnEnteringAndUnche
                                   "WHERE codigo_empresa = 1"))
                  .toInt(),
              0);
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone_data()
@@ -450,7 +451,7 @@ void TstDetalheLabelsEntry::aMissingMultipleLabelLimitIsStoredAsNone()
     });
     QVERIFY(!marcado);
     QVERIFY(prompts.texts().isEmpty());
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
     const QVariant gravado = valor(QStringLiteral("SELECT quantidade_max_etiq_multipla FROM "
                                                   "kavro_pcp.parametros WHERE codigo_empresa = 1"));
     if (!podeAlterar) {
@@ -557,7 +558,7 @@ void TstDetalheLabelsEntry::adjustmentSearchesOfferTheirOperation()
     QVERIFY(!esperados.isEmpty());
     QCOMPARE(oferecidos, esperados);
     QCOMPARE(titulos.mid(0, 3), (QStringList{"Código", "Descrição", "Espécie"}));
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 // --- label-number list -------------------------------------------------------
@@ -606,7 +607,7 @@ void TstDetalheLabelsEntry::imprimeEmpresaIsToggledAndWrittenAtOnce()
     QCOMPARE(aposOutraColuna.toInt(), 0);
     QCOMPARE(aposEspaco.toInt(), 1);
     QVERIFY(vazioAposClique.isNull() || !vazioAposClique.isValid());
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::labelNumberRowsAreWrittenByTheirButtonsAndAHalfTypedRowSurvivesGrava()
@@ -670,7 +671,7 @@ void TstDetalheLabelsEntry::labelNumberRowsAreWrittenByTheirButtonsAndAHalfTyped
                   ":OLD_id_parametro_numero_etiqueta");
     VERIFY_TRACED(*m_trace, "DELETE /*PRG #4883*/ FROM kavro_pcp.parametro_numero_etiqueta",
                   ":OLD_id_parametro_numero_etiqueta");
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::adicionaStopsWhenTheRowCannotBeSaved()
@@ -931,7 +932,7 @@ void TstDetalheLabelsEntry::addedReturnProduct()
     VERIFY_TRACED(*m_trace, "and ppr.id_parametros = :id_parametros order by p.codigo_produto",
                   ":id_parametros");
     QCOMPARE(celulaTipo, mostrado);
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::returnProductOfANewUnsavedRowIsWritten()
@@ -952,7 +953,7 @@ void TstDetalheLabelsEntry::returnProductOfANewUnsavedRowIsWritten()
     });
     QVERIFY(id.isValid() && !id.isNull());
     QCOMPARE(gravado, QStringList{db::variantToText(id) + QStringLiteral("\t30")});
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::removingAReturnProduct()
@@ -982,7 +983,7 @@ void TstDetalheLabelsEntry::removingAReturnProduct()
         perguntasVazia = sim.texts();
     });
     QVERIFY(perguntasVazia.isEmpty());
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::pieceTypeChosenInTheCellIsWrittenAtOnce()
@@ -1012,7 +1013,7 @@ void TstDetalheLabelsEntry::pieceTypeChosenInTheCellIsWrittenAtOnce()
     QCOMPARE(etiqueta.toInt(), 1);
     VERIFY_TRACED(*m_trace, "update kavro_pcp.parametros_produto_retorno",
                   ":old_id_parametros_produto_retorno");
-    QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 // --- failures and permissions -------------------------------------------------

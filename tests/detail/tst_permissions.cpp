@@ -1,4 +1,5 @@
 #include "DetalheFixture.h"
+#include "NoErrors.h"
 #include "TraceFile.h"
 #include "detail/AbaPermissoes.h"
 #include "detail/ListaGravacaoImediata.h"
@@ -154,7 +155,7 @@ private slots:
                              .value(QStringLiteral("select LIMITE_TEMPO_ESTORNO_ETIQUETA from "
                                                    "KAVRO_PCP.PARAMETROS where CODIGO_EMPRESA = 1"))
                              .toString());
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void theDecodesOfTheStatementsGiveEveryDescription()
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(estado, db::DatasetState::Browse);
         QCOMPARE(m_fixture->db().rows(liberacoes.arg(1)),
                  (QStringList{"ARIBEIRO:L", "JPEREIRA:A"}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void releaseCellButtonCancelledOnAnEditedRowKeepsItsChanges()
@@ -246,7 +247,7 @@ private slots:
         });
         QCOMPARE(m_fixture->db().rows(liberacoes.arg(1)),
                  (QStringList{"ARIBEIRO:D", "JPEREIRA:A"}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void aChosenLoginIsWrittenAtOnceBoundAndStaysWhenTheEditorIsCancelled()
@@ -271,7 +272,7 @@ private slots:
                     .toInt() != 77);
         VERIFY_TRACED(*m_trace, "insert into KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO", ":USUARIO");
         VERIFY_NOT_TRACED(*m_trace, QStringLiteral("MSOUZA"));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void aPendingReversalRowSurvivesNovo()
@@ -294,7 +295,7 @@ private slots:
                  (QStringList{"JPEREIRA:T:M", "MSOUZA:T:L"}));
         VERIFY_TRACED(*m_trace, "update kavro_pcp.parametro_usuario_estorno",
                       ":old_id_parametro_usuario_estorno");
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join('\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void aPendingReleaseRowIsWrittenOnSair()
@@ -313,7 +314,7 @@ private slots:
         VERIFY_TRACED(*m_trace, "update KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO",
                       ":OLD_ID_PARAMETRO_USUARIO_LIBERACAO");
         VERIFY_NOT_TRACED(*m_trace, QStringLiteral("JPEREIRA"));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void reversalAddOnANewRowSavesItFirstAndOffersOnlyActiveEmployees()
@@ -344,7 +345,7 @@ private slots:
         QCOMPARE(m_fixture->db().rows(estornos.arg(3)), QStringList{"TBECKER:T:L"});
         VERIFY_TRACED(*m_trace, "insert into kavro_pcp.parametro_usuario_estorno", ":usuario");
         VERIFY_NOT_TRACED(*m_trace, QStringLiteral("TBECKER"));
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join('\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void aFailingSaveStopsTheReversalAdd()
@@ -382,7 +383,7 @@ private slots:
         QCOMPARE(vista.operador, QStringLiteral("Contendo"));
         QCOMPARE(m_fixture->db().rows(estornos.arg(1)),
                  (QStringList{"JPEREIRA:U:A", "LMARTINS:T:L", "MSOUZA:T:L"}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void removingARowWritesAtOnceAndRereadsOnlyTheReversalList_data()
@@ -422,7 +423,7 @@ private slots:
         QCOMPARE(respostas.texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
         QCOMPARE(vistos, depois);
         QCOMPARE(m_fixture->db().rows((estorno ? estornos : liberacoes).arg(1)), noBanco);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void answeringNoDeletesNothing()
@@ -533,7 +534,7 @@ private slots:
                                            "KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO where "
                                            "USUARIO is not null"))
                      .toInt());
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join('\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void aUserWithTheNoUpdateFlagChangesNeitherList()
@@ -577,7 +578,7 @@ private slots:
                  (QStringList{"ARIBEIRO:L", "JPEREIRA:A"}));
         QCOMPARE(m_fixture->db().rows(estornos.arg(1)),
                  (QStringList{"JPEREIRA:U:A", "MSOUZA:T:L"}));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void aNegativeTimeLimitBringsForwardItsPageAndField()

@@ -1,4 +1,5 @@
 #include "DetalheFixture.h"
+#include "NoErrors.h"
 #include "TraceFile.h"
 #include "detail/AbaConferenciaCarcaca.h"
 #include "detail/AbaEstoque.h"
@@ -168,7 +169,7 @@ private slots:
                                 {{QStringLiteral("c"), codigo}})
                          .toInt(),
                      resposta == PromptButton::Yes ? 0 : 1);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
         if (resposta == PromptButton::Yes) {
             VERIFY_TRACED(*m_trace, "UPDATE KAVRO_VEN.PRODUTO SET IMPRIME_ETIQUETA_QUARTEIO = 0",
                           ":CODIGO_PRODUTO");
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(marcados().contains(codigo));
         QCOMPARE(marcados().size(), antes.size() + 1);
         QCOMPARE(lista, marcados());
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
         VERIFY_TRACED(*m_trace, "UPDATE KAVRO_VEN.PRODUTO SET IMPRIME_ETIQUETA_QUARTEIO = 1",
                       ":CODIGO_PRODUTO");
         VERIFY_NOT_TRACED(*m_trace, codigo);
@@ -260,7 +261,7 @@ private slots:
             QCOMPARE(pesquisa.vistos(), 1);
         });
         QCOMPARE(marcados(), antes);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void outraOpcaoDeImpressaoEscondeOsProdutos()
@@ -285,7 +286,7 @@ private slots:
         QCOMPARE(visivel, (QList<bool>{true, false, false, true}));
         QCOMPARE(marcados(), antes);
         QCOMPARE(valorDaEmpresa(1, QStringLiteral("IMPRIME_ETIQ_ESTOQUE_QUARTOS")).toInt(), 1);
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
 
         bool visivelSemSelecionados = true;
         m_fixture->altera(2, [&](TF_ParametroDetalhe& detalhe) {
@@ -320,7 +321,7 @@ private slots:
         QCOMPARE(aoMostrar, 1);
         QCOMPARE(aoVoltar, 1);
         QCOMPARE(mostrados, marcados());
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void quarteioNaExpedicaoSegueAConfiguracao_data()
@@ -358,7 +359,7 @@ private slots:
         });
         QCOMPARE(mostrado, visivel);
         QVERIFY(!habilitado);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void layoutEtiquetaRecebeOCursorEPesquisaOsLayoutsDaEmpresa()
@@ -399,7 +400,7 @@ private slots:
                                                       "WHERE ID_LAYOUT_EXP = :id"),
                                        {{QStringLiteral("id"), escolhido}})
                                 .toString());
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // --- Pesagem Geral, Conferência Carcaça, Rendimento ---------------------
@@ -432,7 +433,7 @@ private slots:
         QCOMPARE(textos, (QStringList{"10", "10", "10"}));
         QCOMPARE(valorDaEmpresa(1, QStringLiteral("ULTIMAS_CONFERENCIAS_CARCACAS")).toInt(), 1);
         QCOMPARE(valorDaEmpresa(1, QStringLiteral("QUANTIDADE_PESAGENS_EXIBICAO")).toInt(), 10);
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void novoRegistroReaplicaAsUltimasPesagens()
@@ -533,7 +534,7 @@ private slots:
             QVERIFY(gravado.isNull());
         else
             QCOMPARE(gravado.toString(), valor.toString());
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void opcaoEscolhidaEGravadaNaLinha_data()
@@ -571,7 +572,7 @@ private slots:
         QCOMPARE(valorDaEmpresa(1, QStringLiteral("DESMONTAR_PALLET_COMP_PADRAO")).toString(),
                  gravado);
         QCOMPARE(usuariosDaEmpresa(1), (QStringList{"JPEREIRA", "MSOUZA"}));
-        QVERIFY2(m_fixture->erros.isEmpty(), qPrintable(m_fixture->erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void pesquisaOfereceSoAtivosComLoginNaoAutorizados()
@@ -610,7 +611,7 @@ private slots:
                                         "SELECT LAST_VALUE FROM main.ERPDB_SEQUENCE WHERE NAME = "
                                         "'KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET'"))
                                     .toInt());
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
         VERIFY_TRACED(*m_trace, "insert into KAVRO_PCP.PARAMETROS_USUARIO_PALLET", ":USUARIO");
         VERIFY_NOT_TRACED(*m_trace, "FCOSTA");
     }
@@ -669,7 +670,7 @@ private slots:
         QCOMPARE(perguntas, QStringList{QStringLiteral("Deseja excluir registro?")});
         QCOMPARE(grade, ficam);
         QCOMPARE(usuariosDaEmpresa(1), ficam);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // --- permissions ----------------------------------------------------------
@@ -715,7 +716,7 @@ private slots:
         QCOMPARE(marcados(), produtos);
         QCOMPARE(valorDaEmpresa(1, QStringLiteral("DESMONTAR_PALLET_COMP_PADRAO")).toString(),
                  QStringLiteral("P"));
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     void semPermissaoDeIncluirOuExcluirUsuarios_data()
@@ -762,7 +763,7 @@ private slots:
         QStringList mostrados = grade;
         mostrados.sort();
         QCOMPARE(mostrados, ficam);
-        QVERIFY(m_fixture->erros.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->erros);
     }
 
     // --- the statements of the tabs -------------------------------------------

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "NoErrors.h"
 #include "framework/TF_DetailGrid5.h"
 #include "module/ModalWatcher.h"
 #include "platform/db/Connection.h"
@@ -79,10 +80,10 @@ private slots:
 
     void sairAfterNovoRegistroWithDefaultsAsksAndNoDiscards()
     {
-        m_table->afterInsert = [](db::Dataset& d) {
+        m_table->afterInsert.add([](db::Dataset& d) {
             d.fieldByName(QStringLiteral("ID"))->setValue(9);
             d.fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("NOVO"));
-        };
+        });
         TestEditor editor(m_table);
         ui::PromptScript prompts({ui::PromptButton::No});
         ModalWatcher watcher([&](QWidget*) {
@@ -152,7 +153,7 @@ private slots:
         editor.AlteraRegistro(*m_table);
         QVERIFY(openAfterwards);
         QVERIFY(!transactionOpen);
-        QVERIFY(m_fixture->errors.isEmpty());
+        QVERIFY_NO_ERRORS(m_fixture->errors);
         QCOMPARE(m_fixture->rows(),
                  (QStringList{QStringLiteral("1\tANA"), QStringLiteral("2\tBIA")}));
     }
@@ -228,9 +229,8 @@ private slots:
 
     void databaseErrorOfANewRowKeepsItPending()
     {
-        m_table->afterInsert = [](db::Dataset& d) {
-            d.fieldByName(QStringLiteral("ID"))->setValue(3);
-        };
+        m_table->afterInsert.add(
+            [](db::Dataset& d) { d.fieldByName(QStringLiteral("ID"))->setValue(3); });
         TestEditor editor(m_table);
         ModalWatcher watcher([&](QWidget*) {
             editor.edtNome->setText(QStringLiteral("BIA")); // unique name taken
@@ -396,9 +396,8 @@ private slots:
 
     void newRowOfAnInsertOnlyUserIsNotDroppedSilently()
     {
-        m_table->afterInsert = [](db::Dataset& d) {
-            d.fieldByName(QStringLiteral("ID"))->setValue(5);
-        };
+        m_table->afterInsert.add(
+            [](db::Dataset& d) { d.fieldByName(QStringLiteral("ID"))->setValue(5); });
         TestEditor editor(m_table);
         m_fixture->setPermissions(0, 1, 0);
         ui::PromptScript prompts({ui::PromptButton::Yes});
@@ -450,9 +449,8 @@ private slots:
     void novoSavesAndStartsTheNextRow()
     {
         int nextId = 3;
-        m_table->afterInsert = [&](db::Dataset& d) {
-            d.fieldByName(QStringLiteral("ID"))->setValue(nextId++);
-        };
+        m_table->afterInsert.add(
+            [&](db::Dataset& d) { d.fieldByName(QStringLiteral("ID"))->setValue(nextId++); });
         TestEditor editor(m_table);
         ui::PromptScript prompts({ui::PromptButton::No});
         ModalWatcher watcher([&](QWidget*) {
@@ -492,10 +490,10 @@ private slots:
         list.show();
         QCOMPARE(list.B_Novo->text(), QStringLiteral("&New"));
         QCOMPARE(list.Sair1->text(), QStringLiteral("E&xit"));
-        list.MainTable->afterInsert = [](db::Dataset& d) {
+        list.MainTable->afterInsert.add([](db::Dataset& d) {
             d.fieldByName(QStringLiteral("ID"))->setValue(9);
             d.fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("NOVO"));
-        };
+        });
         TestEditor editor(list.MainTable);
         QCOMPARE(editor.B_Novo->text(), QStringLiteral("&New"));
         QCOMPARE(editor.B_Grava->text(), QStringLiteral("&Grava"));

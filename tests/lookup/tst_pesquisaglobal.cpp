@@ -1,3 +1,4 @@
+#include "NoErrors.h"
 #include "SearchTestKit.h"
 #include "lookup/TF_PesquisaGlobal.h"
 #include "module/ModalWatcher.h"
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(boundAfter, bound);
         QCOMPARE(shown, found);
         QVERIFY(!statement.join('\n').contains(text.trimmed(), Qt::CaseInsensitive));
-        QVERIFY(m_fx->errors.isEmpty());
+        QVERIFY_NO_ERRORS(m_fx->errors);
         VERIFY_TRACED(m_fx->trace, kCondition, ":WordSearch");
         VERIFY_NOT_TRACED(m_fx->trace, text);
     }
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(m_fx->prompts, QStringList{QStringLiteral("Erro no filtro!")});
         QCOMPARE(statement, QStringList{text});
         QVERIFY(active);
-        QVERIFY(m_fx->errors.isEmpty());
+        QVERIFY_NO_ERRORS(m_fx->errors);
     }
 
 private:

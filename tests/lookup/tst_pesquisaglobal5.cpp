@@ -1,3 +1,4 @@
+#include "NoErrors.h"
 #include "SearchTestKit.h"
 #include "lookup/SearchStatement.h"
 #include "lookup/TF_PesquisaGlobal2.h"
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(codes, shown);
         if (!shown.isEmpty())
             QCOMPARE(currentRow, 0);
-        QVERIFY(m_fx->errors.isEmpty());
+        QVERIFY_NO_ERRORS(m_fx->errors);
         VERIFY_TRACED(m_fx->trace, "WHERE UPPER(\"Nome\") LIKE :VALOR_PESQUISA", ":VALOR_PESQUISA");
         VERIFY_NOT_TRACED(m_fx->trace, text);
     }

@@ -66,7 +66,7 @@ void TstJobBloqueio::init()
 {
     m_erp = std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo);
     m_table.reset(ParametroDataset::criar());
-    m_table->beforePost = [](db::Dataset& dataset) { JobBloqueio::atualiza(dataset); };
+    m_table->beforePost.add([](db::Dataset& dataset) { JobBloqueio::atualiza(dataset); });
     m_table->open();
 }
 

@@ -473,7 +473,7 @@ void TstParametro::defaults()
     QFETCH(QString, coluna);
     QFETCH(QVariant, valor);
     m_erp->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"), {{"e", 3}});
-    m_table->afterInsert = [](db::Dataset& dataset) { ParametroDefaults::apply(dataset); };
+    m_table->afterInsert.add([](db::Dataset& dataset) { ParametroDefaults::apply(dataset); });
     m_table->open();
     m_table->insert();
     QVERIFY2(sameValue(valor, m_table->value(coluna)),
@@ -489,7 +489,7 @@ void TstParametro::defaults()
 void TstParametro::defaultsLeaveEveryOtherColumnEmpty()
 {
     m_erp->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"), {{"e", 3}});
-    m_table->afterInsert = [](db::Dataset& dataset) { ParametroDefaults::apply(dataset); };
+    m_table->afterInsert.add([](db::Dataset& dataset) { ParametroDefaults::apply(dataset); });
     m_table->open();
     m_table->insert();
     // The sequence continues after the demo rows.
@@ -518,7 +518,7 @@ void TstParametro::defaultsLeaveEveryOtherColumnEmpty()
 void TstParametro::defaultsWithoutCompanyRow()
 {
     m_erp->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"), {{"e", 77}});
-    m_table->afterInsert = [](db::Dataset& dataset) { ParametroDefaults::apply(dataset); };
+    m_table->afterInsert.add([](db::Dataset& dataset) { ParametroDefaults::apply(dataset); });
     m_table->open();
     m_table->insert();
     QCOMPARE(m_table->value("CODIGO_EMPRESA").toInt(), 77);

@@ -85,7 +85,7 @@ void TstValidacao::init()
     m_erp = std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo);
     m_erp->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"), {{"e", 3}});
     m_table.reset(ParametroDataset::criar());
-    m_table->afterInsert = [](db::Dataset& dataset) { ParametroDefaults::apply(dataset); };
+    m_table->afterInsert.add([](db::Dataset& dataset) { ParametroDefaults::apply(dataset); });
     m_table->open();
 }
 
@@ -526,12 +526,12 @@ void TstValidacao::beforePostShowsBringsForwardAndAborts()
     QFETCH(QString, titulo);
 
     QStringList trazidos;
-    m_table->beforePost = [&](db::Dataset& dataset) {
+    m_table->beforePost.add([&](db::Dataset& dataset) {
         ParametroValidacao::antesDeGravar(
             dataset, ComportamentoPallet::NenhumSelecionado, [&](const FalhaValidacao& falha) {
                 trazidos << falha.abas().join('>') + '|' + falha.campo();
             });
-    };
+    });
     novaLinhaValida();
     m_table->fieldByName(coluna)->setValue(valor);
     ui::PromptScript script;
@@ -547,9 +547,9 @@ void TstValidacao::beforePostShowsBringsForwardAndAborts()
 
 void TstValidacao::beforePostRunsTheJobStepLast()
 {
-    m_table->beforePost = [](db::Dataset& dataset) {
+    m_table->beforePost.add([](db::Dataset& dataset) {
         ParametroValidacao::antesDeGravar(dataset, ComportamentoPallet::SomenteAutorizados);
-    };
+    });
     QVERIFY(m_table->locate(QStringLiteral("CODIGO_EMPRESA"), {2}));
     m_table->edit();
     m_table->fieldByName("BLOQUEIO_PRODUTOS_INATIVOS")->setValue(0);
@@ -579,10 +579,10 @@ void TstValidacao::lookupErrorIsNoValidationMessage()
                           nullptr, nullptr),
              SQLITE_OK);
     bool trouxe = false;
-    m_table->beforePost = [&](db::Dataset& dataset) {
+    m_table->beforePost.add([&](db::Dataset& dataset) {
         ParametroValidacao::antesDeGravar(dataset, ComportamentoPallet::NenhumSelecionado,
                                           [&](const FalhaValidacao&) { trouxe = true; });
-    };
+    });
     novaLinhaValida();
     m_table->fieldByName("ENTRADA_BALANCO_PRODUTO")->setValue(113);
     ui::PromptScript script;
@@ -669,10 +669,10 @@ void TstValidacao::horarioNoCampo()
     QVERIFY(m_table->locate(QStringLiteral("CODIGO_EMPRESA"), {2}));
     m_table->edit();
     int mudou = 0;
-    m_table->onFieldChange = [&](db::Field& field) {
+    m_table->onFieldChange.add([&](db::Field& field) {
         if (field.name().compare("HORA_BLOQUEIO_PRODUTO", Qt::CaseInsensitive) == 0)
             ++mudou;
-    };
+    });
     ui::PromptScript script;
     QCOMPARE(HorarioExecucao::aplica(*m_table, texto), aceito);
     QCOMPARE(script.texts(), mensagens);

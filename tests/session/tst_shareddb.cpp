@@ -252,9 +252,9 @@ private slots:
         query.append();
         QVERIFY(!RegistroAlterado(&query));
         query.cancel();
-        query.afterInsert = [](db::Dataset& ds) {
+        query.afterInsert.add([](db::Dataset& ds) {
             ds.fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("padrão"));
-        };
+        });
         query.append();
         QVERIFY(RegistroAlterado(&query));
     }

@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "NoErrors.h"
 #include "TraceFile.h"
 #include "module/ModalWatcher.h"
 #include "platform/db/Query.h"
@@ -284,7 +285,7 @@ private slots:
         QCOMPARE(e.valor(1, QStringLiteral("CASAS_DECIMAIS_ARREDONDA_PESO")).toInt(), 4);
         QCOMPARE(e.valor(1, QStringLiteral("BALANCA")), balanca);
         QCOMPARE(e.valor(1, QStringLiteral("CODIGO_EMPRESA")).toInt(), 1);
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void novaEstacaoComDefaultsEDuasImpressoras()
@@ -329,7 +330,7 @@ private slots:
                              "where id_parametro_balanca = ") +
                          QString::number(proxima)),
             (QStringList{QStringLiteral("1\tPC-NOVA\t2\tCOM1\tLPT1\t1\tS\tS\tS\t0\t0\t0\t0\t")}));
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void valoresDigitadosVaoComoParametros()
@@ -370,7 +371,7 @@ private slots:
         VERIFY_NOT_TRACED(trace, QStringLiteral("PC-RASTRO-77"));
         VERIFY_NOT_TRACED(trace, QStringLiteral("APELIDO-RASTRO-88"));
         VERIFY_NOT_TRACED(trace, QStringLiteral("GENERIC"));
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void portaForaDaListaNaoSelecionaNada()
@@ -437,7 +438,7 @@ private slots:
         QCOMPARE(e.valor(2, QStringLiteral("PORTA_IMPRESSORA_1")).toString(), porta1);
         QCOMPARE(e.valor(2, QStringLiteral("PORTA_IMPRESSORA_2")).toString(),
                  QStringLiteral("COM2"));
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void trocarONumeroDeImpressorasLimpaAsListas()
@@ -502,7 +503,7 @@ private slots:
         // Unchecked, the window empties the tags as it opens; checked, they are kept.
         QCOMPARE(tags, QStringList{antes ? QStringLiteral("0\t\t\t\t\tCOM2")
                                          : QStringLiteral("1\t\t\t\t\tCOM2")});
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void plcMarcadoGuardaAsTags()
@@ -727,7 +728,7 @@ private slots:
         QCOMPARE(portasPH.last(), QStringLiteral("COM10"));
         QCOMPARE(paradas,
                  (QStringList{QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")}));
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void capturaDeTeclas_data()
@@ -838,7 +839,7 @@ private slots:
         });
         QCOMPARE(mostrado, gravado);
         QCOMPARE(e.valor(1, campo).toString(), gravado);
-        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     // A workstation name of 30 capitals reads whole in its edit.
@@ -885,7 +886,7 @@ private slots:
         QVERIFY(!rfidNaNova);
         QCOMPARE(e.banco.value(antenas).toInt(), antes);
         QCOMPARE(e.valor(1, QStringLiteral("UTILIZA_RFID")).toInt(), 1);
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void ligarRfidMostraAAntenaDaEstacao_data()
@@ -933,7 +934,7 @@ private slots:
                                              "kavro_pcp.parametro_balanca where "
                                              "id_parametro_balanca = 2")),
                  QStringList{QStringLiteral("1\t%1").arg(antena)});
-        QVERIFY(e.erros.isEmpty());
+        QVERIFY_NO_ERRORS(e.erros);
     }
 
     void desligarRfidApagaSoAsAntenasDaEstacao()
@@ -984,7 +985,7 @@ private slots:
                 QTest::keyClick(&item, Qt::Key_S, Qt::ControlModifier);
             });
         });
-        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(e.erros);
         QCOMPARE(e.valor(1, QStringLiteral("NOME_ALIAS")).toString(), QStringLiteral("BALANÇA A"));
         QCOMPARE(e.banco
                      .value(QStringLiteral("select sleep from kavro_pcp.parametro_balanca_item "
@@ -1018,7 +1019,7 @@ private slots:
                         ->asInteger());
             j.btnExcluiBalancaItem->click();
         });
-        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(e.erros);
         QCOMPARE(respostas.texts(), QStringList(2, QStringLiteral("Deseja excluir registro?")));
         QCOMPARE(nomeDepoisDoNao, nome);
         QCOMPARE(atualDepoisDoNao, 2);
@@ -1054,7 +1055,7 @@ private slots:
             QTest::keyClick(nome, Qt::Key_Insert);
             estacaoNova = j.MainTable->state() == db::DatasetState::Insert;
         });
-        QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+        QVERIFY_NO_ERRORS(e.erros);
         QVERIFY(itemNovo);
         QVERIFY(!estacaoNovaNaGrade);
         QVERIFY(estacaoNova);
@@ -1099,7 +1100,7 @@ private slots:
         if (semAlteracao) {
             QCOMPARE(e.banco.rows(padroes), antes);
         } else {
-            QVERIFY2(e.erros.isEmpty(), qPrintable(e.erros.join(u'\n')));
+            QVERIFY_NO_ERRORS(e.erros);
             QCOMPARE(e.banco.rows(padroes),
                      (QStringList{QStringLiteral("1\t1"), QStringLiteral("2\t1")}));
             QCOMPARE(atual.toInt(), 2);

@@ -2,6 +2,7 @@
 
 #include "DatasetRow.h"
 #include "Field.h"
+#include "HandlerList.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -122,15 +123,19 @@ public:
     void commitUpdates();
     void cancelUpdates();
 
-    // --- events (Delphi-style: one handler each) ------------------------------
-    Handler beforeOpen, afterOpen, beforeClose, afterClose;
-    Handler beforeInsert, afterInsert; // afterInsert fills defaults of a new row
-    Handler beforeEdit, afterEdit;
-    Handler beforePost, afterPost;
-    Handler beforeCancel, afterCancel;
-    Handler beforeDelete, afterDelete;
-    Handler afterScroll;
-    FieldHandler onFieldChange;
+    // --- events ---------------------------------------------------------------
+    // Each holds a list of handlers (see HandlerList): a write guard and a
+    // window's own rules both run, whichever was set up first. A "before"
+    // handler that throws leaves the dataset as it was.
+    using Handlers = HandlerList<Dataset&>;
+    Handlers beforeOpen, afterOpen, beforeClose, afterClose;
+    Handlers beforeInsert, afterInsert; // afterInsert fills defaults of a new row
+    Handlers beforeEdit, afterEdit;
+    Handlers beforePost, afterPost;
+    Handlers beforeCancel, afterCancel;
+    Handlers beforeDelete, afterDelete;
+    Handlers afterScroll;
+    HandlerList<Field&> onFieldChange;
 
 signals:
     void stateChanged();

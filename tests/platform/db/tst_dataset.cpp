@@ -36,6 +36,10 @@ private slots:
     void beforePostThatThrowsLeavesStateUnchanged_data();
     void beforePostThatThrowsLeavesStateUnchanged();
     void eventsAndSignalsInOrder();
+    void guardAndRulesBothRun_data();
+    void guardAndRulesBothRun();
+    void throwingGuardStopsThePost();
+    void noRowWrittenIsTheRowChangedError();
     void afterInsertDefaultsCountAsChanges();
     void cancelInsertReturnsToPreviousRow();
     void setValueOutsideEditFails();
@@ -430,11 +434,11 @@ void TestDataset::beforePostThatThrowsLeavesStateUnchanged()
     QFETCH(bool, silent);
     QFETCH(bool, inserting);
     openTable({{1.0, "A"}});
-    m_table->beforePost = [silent](db::Dataset&) {
+    m_table->beforePost.add([silent](db::Dataset&) {
         if (silent)
             throw db::Abort();
         throw db::DbError(QStringLiteral("ORA-20001: rejected"));
-    };
+    });
     if (inserting)
         m_table->insert();
     else
@@ -461,11 +465,11 @@ void TestDataset::eventsAndSignalsInOrder()
 {
     openTable({{1.0, "A"}});
     QStringList log;
-    m_table->beforeInsert = [&](db::Dataset&) { log << "beforeInsert"; };
-    m_table->afterInsert = [&](db::Dataset&) { log << "afterInsert"; };
-    m_table->beforePost = [&](db::Dataset&) { log << "beforePost"; };
-    m_table->afterPost = [&](db::Dataset&) { log << "afterPost"; };
-    m_table->onFieldChange = [&](db::Field& f) { log << "change " + f.name(); };
+    m_table->beforeInsert.add([&](db::Dataset&) { log << "beforeInsert"; });
+    m_table->afterInsert.add([&](db::Dataset&) { log << "afterInsert"; });
+    m_table->beforePost.add([&](db::Dataset&) { log << "beforePost"; });
+    m_table->afterPost.add([&](db::Dataset&) { log << "afterPost"; });
+    m_table->onFieldChange.add([&](db::Field& f) { log << "change " + f.name(); });
     connect(m_table.get(), &db::Dataset::rowsInserted, this,
             [&](int first, int last) { log << QStringLiteral("rows %1-%2").arg(first).arg(last); });
     connect(m_table.get(), &db::Dataset::stateChanged, this, [&] { log << "state"; });
@@ -476,12 +480,83 @@ void TestDataset::eventsAndSignalsInOrder()
                                "beforePost", "state", "afterPost"}));
 }
 
+void TestDataset::guardAndRulesBothRun_data()
+{
+    QTest::addColumn<bool>("guardFirst");
+    QTest::newRow("guard set up first") << true;
+    QTest::newRow("rules set up first") << false;
+}
+
+// A write guard and a window's own save rules hook the same events; neither
+// set-up line may drop the other, and the guard sees the event first.
+void TestDataset::guardAndRulesBothRun()
+{
+    QFETCH(bool, guardFirst);
+    openTable({{1.0, "A"}});
+    QStringList log;
+    const auto guard = [&] {
+        m_table->beforePost.addFront([&](db::Dataset&) { log << "guard post"; });
+        m_table->beforeDelete.addFront([&](db::Dataset&) { log << "guard delete"; });
+    };
+    const auto rules = [&] {
+        m_table->beforePost.add([&](db::Dataset&) { log << "rules post"; });
+        m_table->beforeDelete.add([&](db::Dataset&) { log << "rules delete"; });
+        m_table->afterScroll.add(
+            [&](db::Dataset& d) { log << "scroll " + QString::number(d.recNo()); });
+    };
+    if (guardFirst) {
+        guard();
+        rules();
+    } else {
+        rules();
+        guard();
+    }
+    m_table->edit();
+    m_table->fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("B"));
+    m_table->post();
+    m_table->remove();
+    QCOMPARE(log,
+             (QStringList{"guard post", "rules post", "guard delete", "rules delete", "scroll 0"}));
+}
+
+void TestDataset::throwingGuardStopsThePost()
+{
+    m_table->setCachedUpdates(false);
+    openTable({{1.0, "A"}});
+    bool rulesRan = false;
+    m_table->beforePost.add([&](db::Dataset&) { rulesRan = true; });
+    m_table->beforePost.addFront([](db::Dataset&) { throw db::Abort(); });
+    m_table->edit();
+    m_table->fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("B"));
+    QVERIFY_THROWS_EXCEPTION(db::Abort, m_table->post());
+    QVERIFY(!rulesRan);
+    QCOMPARE(m_table->state(), DatasetState::Edit);
+    QVERIFY(FakeDatabase::instance().executed.empty());
+}
+
+void TestDataset::noRowWrittenIsTheRowChangedError()
+{
+    m_table->setCachedUpdates(false);
+    openTable({{1.0, "A"}});
+    FakeDatabase::instance().rowsAffected = 0;
+    m_table->edit();
+    m_table->fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("B"));
+    try {
+        m_table->post();
+        QFAIL("the post wrote");
+    } catch (const db::DbError& e) {
+        QVERIFY(e.rowChanged());
+        QCOMPARE(e.code(), int(db::DbError::None));
+        QVERIFY(e.message().startsWith(QLatin1String("The modify statement wrote no row")));
+    }
+}
+
 void TestDataset::afterInsertDefaultsCountAsChanges()
 {
     openTable({{1.0, "A"}});
-    m_table->afterInsert = [](db::Dataset& ds) {
+    m_table->afterInsert.add([](db::Dataset& ds) {
         ds.fieldByName(QStringLiteral("NOME"))->setValue(QStringLiteral("default"));
-    };
+    });
     m_table->insert();
     QVERIFY(m_table->isModified());
     QCOMPARE(m_table->value(QStringLiteral("NOME")), QVariant("default"));

@@ -127,18 +127,19 @@ void TestMemDataset::eventsAndSignals()
 {
     m_list->open();
     QStringList log;
-    m_list->afterInsert = [&](db::Dataset& ds) {
+    m_list->afterInsert.add([&](db::Dataset& ds) {
         log << "afterInsert";
         ds.fieldByName(QStringLiteral("DESCRICAO"))->setValue(QStringLiteral("novo"));
-    };
-    m_list->beforePost = [&](db::Dataset& ds) {
+    });
+    m_list->beforePost.add([&](db::Dataset& ds) {
         log << "beforePost " + ds.fieldByName(QStringLiteral("DESCRICAO"))->asString();
-    };
-    m_list->afterPost = [&](db::Dataset&) { log << "afterPost"; };
-    m_list->beforeDelete = [&](db::Dataset&) { log << "beforeDelete"; };
-    m_list->afterDelete = [&](db::Dataset&) { log << "afterDelete"; };
-    m_list->afterScroll = [&](db::Dataset& ds) { log << "scroll " + QString::number(ds.recNo()); };
-    m_list->onFieldChange = [&](db::Field& f) { log << "change " + f.name(); };
+    });
+    m_list->afterPost.add([&](db::Dataset&) { log << "afterPost"; });
+    m_list->beforeDelete.add([&](db::Dataset&) { log << "beforeDelete"; });
+    m_list->afterDelete.add([&](db::Dataset&) { log << "afterDelete"; });
+    m_list->afterScroll.add(
+        [&](db::Dataset& ds) { log << "scroll " + QString::number(ds.recNo()); });
+    m_list->onFieldChange.add([&](db::Field& f) { log << "change " + f.name(); });
     QSignalSpy inserted(m_list.get(), &db::Dataset::rowsInserted);
     QSignalSpy removed(m_list.get(), &db::Dataset::rowsRemoved);
     m_list->append();

@@ -1,4 +1,5 @@
 #include "ItemTable.h"
+#include "NoErrors.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ControlExit.h"
@@ -215,7 +216,7 @@ void TstDataControls::typingThenTabWritesTheField()
     QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("novo"));
     m_table->query().post();
     QCOMPARE(m_table->stored(1, QStringLiteral("NOME")).toString(), QStringLiteral("novo"));
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY_NO_ERRORS(m_errors);
 }
 
 void TstDataControls::typingPutsTheDatasetIntoEdit()
@@ -276,7 +277,7 @@ void TstDataControls::noExitWhenTheWindowCloses()
     QTest::keyClicks(edit, QStringLiteral("x"));
     m_window->close();
     QVERIFY(m_window->checked.isEmpty());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY_NO_ERRORS(m_errors);
     QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QStringLiteral("um"));
 }
 
@@ -651,7 +652,7 @@ void TstDataControls::numEdit()
     tab();
     QCOMPARE(edit->text(), shown);
     if (error.isEmpty()) {
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY_NO_ERRORS(m_errors);
         QVERIFY(m_next->hasFocus());
         m_table->query().post();
         QCOMPARE(m_table->stored(1, QStringLiteral("VALOR")), stored);
@@ -932,7 +933,7 @@ void TstDataControls::nullNumberShowsEmpty()
     m_table->query().next();
     page->show();
     QCOMPARE(shownText(control), QString());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY_NO_ERRORS(m_errors);
     QVERIFY(m_table->stored(2, QStringLiteral("VALOR")).isNull());
 }
 
@@ -995,7 +996,7 @@ void TstDataControls::numbersReadInTheUserFormat()
         QVERIFY(m_table->query().fieldByName(QStringLiteral("VALOR"))->isNull());
         return;
     }
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_errors);
     QVERIFY(m_next->hasFocus());
     m_table->query().post();
     QCOMPARE(m_table->stored(2, QStringLiteral("VALOR")).toDouble(), stored);
@@ -1099,7 +1100,7 @@ void TstDataControls::numberFieldTakesOnlyWhatItsColumnHolds()
         QVERIFY(table.query().fieldByName(field)->isNull());
         return;
     }
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_errors);
     table.query().post();
     QCOMPARE(table.stored(field), stored);
 }
@@ -1150,7 +1151,7 @@ void TstDataControls::maskTakesWhatIsTypedFromTheFirstKey()
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->displayText(), shown);
     tab();
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_errors);
     m_table->query().post();
     QCOMPARE(m_table->stored(row, QStringLiteral("HORA")).toString(), stored);
 }
@@ -1174,7 +1175,7 @@ void TstDataControls::controlCharactersShownByName()
     edit->end(false);
     QTest::keyClicks(edit, QStringLiteral("A<ETX><x>"));
     tab();
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY_NO_ERRORS(m_errors);
     QCOMPARE(edit->text(), QStringLiteral("<STX><CR><LF>A<ETX><x>"));
     m_table->query().post();
     QCOMPARE(m_table->stored(1, QStringLiteral("OBS")).toString(),

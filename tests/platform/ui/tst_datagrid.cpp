@@ -1,4 +1,5 @@
 #include "ItemTable.h"
+#include "NoErrors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ControlExit.h"
 #include "platform/ui/DataGrid.h"
@@ -183,7 +184,7 @@ void TstDataGrid::textCellTakesWhatItsColumnHolds()
     m_grid->setReadOnly(false);
     m_grid->setCurrentIndex(m_model->index(0, 0));
     typeIntoCell(QString(25, u'x'));
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QVERIFY_NO_ERRORS(m_errors);
     QCOMPARE(m_table->query().value(QStringLiteral("NOME")).toString(), QString(20, u'x'));
 
     QVERIFY(!m_model->setData(m_model->index(1, 0), QString(21, u'y')));
@@ -236,7 +237,7 @@ void TstDataGrid::checkBoxCellTogglesTheField()
     // An empty cell stays empty.
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCenter(2, 1));
     QVERIFY(m_table->stored(3, QStringLiteral("ATIVO")).isNull());
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY_NO_ERRORS(m_errors);
 }
 
 void TstDataGrid::buttonCellRunsItsActionOnItsRow()

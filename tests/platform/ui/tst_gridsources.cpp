@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "NoErrors.h"
 
 #include "platform/db/MemDataset.h"
 #include "platform/db/Query.h"
@@ -95,7 +96,7 @@ void TestGridSources::memDatasetInAGrid()
     list.last();
     QCOMPARE(grid.currentIndex().row(), 1);
     grid.repaint();
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY_NO_ERRORS(m_errors);
 }
 
 // A row that fails to read in the middle of a result: the rows before it stay
