@@ -91,14 +91,14 @@ void flatten(const Nodes& nodes, Tokens& out)
     }
 }
 
-QString text(const Nodes& nodes)
+QString nodesText(const Nodes& nodes)
 {
     Tokens t;
     flatten(nodes, t);
     return SqlTokenizer::join(t);
 }
 
-Nodes trimmed(Nodes nodes)
+Nodes trimmedNodes(Nodes nodes)
 {
     while (!nodes.empty() && nodes.front().blank())
         nodes.erase(nodes.begin());
@@ -187,7 +187,7 @@ std::vector<Nodes> splitOn(const Nodes& nodes, int begin, int end, QStringView s
         parts.back().push_back(n);
     }
     for (Nodes& p : parts)
-        p = trimmed(p);
+        p = trimmedNodes(p);
     return parts;
 }
 
@@ -215,7 +215,7 @@ bool parseFromItem(const Nodes& item, FromItem& out)
         s.size() >= 2 && last.isAnyWord() && !item[s[s.size() - 2]].isSymbol(u".");
     if (hasAlias) {
         out.alias = last.tok.text.toUpper();
-        out.source = trimmed(Nodes(item.begin(), item.begin() + s[s.size() - 2] + 1));
+        out.source = trimmedNodes(Nodes(item.begin(), item.begin() + s[s.size() - 2] + 1));
     } else {
         if (!last.isAnyWord())
             return false;
@@ -347,7 +347,7 @@ void inlineLookups(Nodes& selectList, const Lookups& lookups,
                 out.push_back(leaf(word(column)));
             }
             out.insert(out.end(), part.begin() + s[2] + 1, part.end());
-            found[item].append(ColumnOrigin{name, text(item->source).trimmed(), column});
+            found[item].append(ColumnOrigin{name, nodesText(item->source).trimmed(), column});
         } else {
             replaceReferences(part, lookups);
             out.insert(out.end(), std::make_move_iterator(part.begin()),
@@ -388,7 +388,7 @@ QString firstMarkedColumn(const Nodes& nodes)
             int start = col;
             while (start >= 2 && nodes[start - 1].isSymbol(u".") && nodes[start - 2].isAnyWord())
                 start -= 2;
-            return col >= 0 ? text(Nodes(nodes.begin() + start, nodes.begin() + col + 1))
+            return col >= 0 ? nodesText(Nodes(nodes.begin() + start, nodes.begin() + col + 1))
                             : QString();
         }
         if (n.group) {
@@ -439,7 +439,7 @@ QString tableName(const std::vector<FromItem>& items, const QString& alias)
 {
     for (const FromItem& it : items) {
         if (it.alias == alias)
-            return it.plainTable ? text(it.source).trimmed() : it.alias;
+            return it.plainTable ? nodesText(it.source).trimmed() : it.alias;
     }
     return alias;
 }
@@ -481,7 +481,7 @@ std::vector<Nodes> assignOuterConditions(const Nodes& block, const SelectClauses
     }
     std::vector<Nodes> rest;
     for (Nodes cond : splitOn(block, c.where + 1, c.tail, u"AND", true)) {
-        const QString written = text(cond).simplified();
+        const QString written = nodesText(cond).simplified();
         const QString alias = stripOuterMarks(cond);
         if (alias.isEmpty()) {
             rest.push_back(std::move(cond));
@@ -1059,7 +1059,7 @@ ExprType Typer::primary(const Nodes& nodes, int b, int e, const Scope* scope) co
     if (n.isWord(u"NULL"))
         return ExprType::Unknown;
     if (isPlainColumn(nodes, b, e)) {
-        const ExprType t = column(text(Nodes(nodes.begin() + b, nodes.begin() + e)), scope);
+        const ExprType t = column(nodesText(Nodes(nodes.begin() + b, nodes.begin() + e)), scope);
         return t == ExprType::Untyped ? ExprType::Unknown : t;
     }
     const Node& args = nodes[e - 1];
@@ -1068,8 +1068,8 @@ ExprType Typer::primary(const Nodes& nodes, int b, int e, const Scope* scope) co
     int nameEnd = e - 1;
     while (nameEnd > b && nodes[nameEnd - 1].blank())
         --nameEnd;
-    return function(text(Nodes(nodes.begin() + b, nodes.begin() + nameEnd)).toUpper(), args.kids,
-                    scope);
+    return function(nodesText(Nodes(nodes.begin() + b, nodes.begin() + nameEnd)).toUpper(),
+                    args.kids, scope);
 }
 
 ExprType Typer::function(const QString& name, const Nodes& args, const Scope* scope) const
@@ -1139,7 +1139,7 @@ QString fromText(const Nodes& block)
     if (c.from < 0)
         return QString();
     const int end = c.where >= 0 ? c.where : c.tail;
-    return text(Nodes(block.begin() + c.from + 1, block.begin() + end)).trimmed();
+    return nodesText(Nodes(block.begin() + c.from + 1, block.begin() + end)).trimmed();
 }
 
 bool isComparison(const Node& n)
@@ -1217,7 +1217,8 @@ public:
         }
         const int targetEnd = set >= 0 ? set : where;
         const Scope scope{
-            text(Nodes(nodes.begin() + targetBegin, nodes.begin() + targetEnd)).trimmed(), nullptr};
+            nodesText(Nodes(nodes.begin() + targetBegin, nodes.begin() + targetEnd)).trimmed(),
+            nullptr};
         range(nodes, where, size, &scope, true);
         range(nodes, 0, where, &scope, false);
     }
@@ -1307,7 +1308,7 @@ private:
         // affinity, which reads a numeric text as a number.
         const bool plain = isPlainColumn(nodes, ob, oe);
         const ExprType type =
-            plain ? m_typer.column(text(Nodes(nodes.begin() + ob, nodes.begin() + oe)), scope)
+            plain ? m_typer.column(nodesText(Nodes(nodes.begin() + ob, nodes.begin() + oe)), scope)
                   : m_typer.of(nodes, ob, oe, scope);
         Node g;
         g.group = true;
@@ -1354,7 +1355,7 @@ private:
             const Nodes element(kids.begin() + start, kids.begin() + i);
             Nodes with;
             if (!isValue(element, 0, int(element.size())) ||
-                !wrapped(nodes, other.begin, other.end, trimmed(element), scope, with))
+                !wrapped(nodes, other.begin, other.end, trimmedNodes(element), scope, with))
                 with = element;
             out.insert(out.end(), with.begin(), with.end());
             if (i < int(kids.size()))
