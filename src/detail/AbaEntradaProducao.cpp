@@ -59,7 +59,7 @@ AbaEntradaProducao::AbaEntradaProducao(TF_ParametroDetalhe& editor)
         carregaRetorno();
     });
     editor.registraLista(*Q_ProdutosRetornoMP, cxGridProdutosRetornoMP,
-                         TF_ParametroDetalhe::preenchidos({QStringLiteral("SEQUENCIAL_PRODUTO")}));
+                         ListasSatelite::preenchidos({QStringLiteral("SEQUENCIAL_PRODUTO")}));
 }
 
 CampoCodigo* AbaEntradaProducao::campoAjuste(QWidget* pai, const QString& campo,

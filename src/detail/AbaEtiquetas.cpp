@@ -59,11 +59,11 @@ AbaEtiquetas::AbaEtiquetas(TF_ParametroDetalhe& editor)
         carregaNumeros();
     });
     // A numbering row is a row once any of its values was given.
-    editor.registraLista(
-        *qryParametroEtiqueta, DBGrid_NumeroEtiqueta,
-        TF_ParametroDetalhe::algumPreenchido(
-            {QStringLiteral("EMPRESA"), QStringLiteral("FORMATO_NUMERO_CAIXA"),
-             QStringLiteral("IMPRIME_EMPRESA"), QStringLiteral("NUMERO_ETIQUETA")}));
+    editor.registraLista(*qryParametroEtiqueta, DBGrid_NumeroEtiqueta,
+                         ListasSatelite::algumPreenchido({QStringLiteral("EMPRESA"),
+                                                          QStringLiteral("FORMATO_NUMERO_CAIXA"),
+                                                          QStringLiteral("IMPRIME_EMPRESA"),
+                                                          QStringLiteral("NUMERO_ETIQUETA")}));
 }
 
 void AbaEtiquetas::criaCamposCodigo(QWidget* pai)

@@ -61,9 +61,9 @@ AbaPermissoes::AbaPermissoes(TF_ParametroDetalhe& editor)
 
     // A permission is a row once it names its login.
     editor.registraLista(*Q_Permissoes, DBGrid_Permissoes,
-                         TF_ParametroDetalhe::preenchidos({QStringLiteral("USUARIO")}));
+                         ListasSatelite::preenchidos({QStringLiteral("USUARIO")}));
     editor.registraLista(*Q_PermissoesEstornoProducao, DBGrid_PermissoesEstorno,
-                         TF_ParametroDetalhe::preenchidos({QStringLiteral("usuario")}));
+                         ListasSatelite::preenchidos({QStringLiteral("usuario")}));
     editor.aoMostrar(TF_ParametroDetalhe::PassoShow::RecarregaPermissoes, [this] { recarrega(); });
 }
 

@@ -164,84 +164,12 @@ void TF_ParametroDetalhe::registraSaida(QWidget* controle, std::function<bool()>
     m_saidas.insert(controle, std::move(verificacao));
 }
 
-TF_ParametroDetalhe::LinhaCompleta TF_ParametroDetalhe::preenchidos(const QStringList& campos)
-{
-    return [campos](const db::Dataset& lista) {
-        return std::all_of(campos.begin(), campos.end(), [&](const QString& campo) {
-            return !lista.fieldByName(campo)->asString().isEmpty();
-        });
-    };
-}
-
-TF_ParametroDetalhe::LinhaCompleta TF_ParametroDetalhe::algumPreenchido(const QStringList& campos)
-{
-    return [campos](const db::Dataset& lista) {
-        return std::any_of(campos.begin(), campos.end(), [&](const QString& campo) {
-            return !lista.fieldByName(campo)->asString().isEmpty();
-        });
-    };
-}
-
 void TF_ParametroDetalhe::registraLista(db::Dataset& lista, ui::DataGrid* grade,
                                         LinhaCompleta completa)
 {
     PermissaoLista::protegeEdicao(*this, lista);
     GuardWrites(lista);
-    // First of all, so that a row that is no row yet is dropped before any
-    // check of a write it will never need.
-    lista.beforePost.addFront([grade, completa](db::Dataset& d) {
-        if (grade)
-            grade->finishEditing();
-        if (d.state() == db::DatasetState::Insert && completa && !completa(d)) {
-            d.cancel();
-            throw db::Abort();
-        }
-    });
-    m_listas.append({&lista, grade, std::move(completa)});
-}
-
-const TF_ParametroDetalhe::Lista*
-TF_ParametroDetalhe::listaRegistrada(const db::Dataset& lista) const
-{
-    for (const Lista& registrada : m_listas)
-        if (registrada.lista == &lista)
-            return &registrada;
-    return nullptr;
-}
-
-bool TF_ParametroDetalhe::postaLista(db::Dataset& lista)
-{
-    const Lista* registrada = listaRegistrada(lista);
-    if (registrada && registrada->grade)
-        registrada->grade->finishEditing();
-    if (!lista.isEditing())
-        return true;
-    if (lista.state() == db::DatasetState::Insert && registrada && registrada->completa &&
-        !registrada->completa(lista)) {
-        lista.cancel();
-        return false;
-    }
-    lista.post();
-    return true;
-}
-
-void TF_ParametroDetalhe::postaListas()
-{
-    for (const Lista& registrada : std::as_const(m_listas))
-        postaLista(*registrada.lista);
-}
-
-void TF_ParametroDetalhe::postaListasAoSair()
-{
-    for (const Lista& registrada : std::as_const(m_listas)) {
-        try {
-            postaLista(*registrada.lista);
-        } catch (const db::Abort&) {
-            // Refused, and the refusal was shown: the row is not kept.
-            if (registrada.lista->isEditing())
-                registrada.lista->cancel();
-        }
-    }
+    m_listas.registra(lista, grade, std::move(completa));
 }
 
 ComportamentoPallet TF_ParametroDetalhe::comportamentoPallet() const
@@ -317,7 +245,7 @@ void TF_ParametroDetalhe::B_GravaClick()
 
 void TF_ParametroDetalhe::B_SairClick()
 {
-    postaListasAoSair();
+    m_listas.postaTodasAoSair();
     framework::TF_DetailGrid5::B_SairClick();
 }
 

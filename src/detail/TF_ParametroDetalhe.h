@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListasSatelite.h"
 #include "framework/TF_DetailGrid5.h"
 #include "parameters/ParametroValidacao.h"
 
@@ -98,11 +99,7 @@ public:
     // The exit check of a control: false abandons the exit (the control keeps
     // the focus and the step that caused the exit goes no further).
     void registraSaida(QWidget* controle, std::function<bool()> verificacao);
-    // What makes a new row of a list a row (a permission's login, a product).
-    using LinhaCompleta = std::function<bool(const db::Dataset&)>;
-    // Every one of `campos` holds a value / at least one of them does.
-    static LinhaCompleta preenchidos(const QStringList& campos);
-    static LinhaCompleta algumPreenchido(const QStringList& campos);
+    using LinhaCompleta = ListasSatelite::LinhaCompleta;
 
     // A list edited in `grade` of a tab. Its pending row is posted before the
     // parameter row is saved, before the window closes and before "&Novo"; a
@@ -114,14 +111,14 @@ public:
     // Posts the pending row of a registered list, value still open in its
     // grid included. False when that row was a new one discarded as not
     // complete.
-    bool postaLista(db::Dataset& lista);
+    bool postaLista(db::Dataset& lista) { return m_listas.posta(lista); }
     // Called by an exit check that refuses a value it has reported and lets
     // stay (it passes at the next exit): closing then checks it again and
     // asks the save question instead of giving the value up.
     void valorMantido() { m_valorMantido = true; }
     // Posts the pending row of every registered list. A failing post throws:
     // the step that asked for it goes no further and the editor stays open.
-    void postaListas();
+    void postaListas() { m_listas.postaTodas(); }
 
     // The pallet tab's choice, settled into the row by the save checks.
     ComportamentoPallet comportamentoPallet() const;
@@ -186,16 +183,7 @@ private:
     std::multimap<PassoShow, std::function<void()>> m_passosShow;
     std::multimap<PassoNovo, std::function<void()>> m_passosNovo;
     QHash<QWidget*, std::function<bool()>> m_saidas;
-    struct Lista {
-        db::Dataset* lista;
-        ui::DataGrid* grade;
-        LinhaCompleta completa;
-    };
-    const Lista* listaRegistrada(const db::Dataset& lista) const;
-    // Leaving: a pending row the user may not write is dropped once its
-    // refusal was shown, so that "&Sair" always closes.
-    void postaListasAoSair();
-    QList<Lista> m_listas;
+    ListasSatelite m_listas;
     QList<AbaDetalhe*> m_abas;
     int m_abaAtual = -1;
     QPointer<QWidget> m_recusado;
