@@ -50,9 +50,7 @@ void FormBuilder::bindControl(QWidget* widget, BoundControl& control, const QStr
 
 DBEdit* FormBuilder::edit(const QString& field, const QString& caption, const QString& name) const
 {
-    auto* control = bind(new DBEdit(m_parent), field, name);
-    addRow(caption, control);
-    return control;
+    return row<DBEdit>(field, caption, name);
 }
 
 DBEdit* FormBuilder::displayEdit(const QString& field, const QString& caption,
@@ -78,10 +76,9 @@ DBComboBox* FormBuilder::comboBox(const QString& field, const QStringList& items
                                   DBComboBox::Style style, const QString& caption,
                                   const QString& name) const
 {
-    auto* control = bind(new DBComboBox(m_parent), field, name);
+    auto* control = row<DBComboBox>(field, caption, name);
     control->setStyle(style);
     control->setItems(items);
-    addRow(caption, control);
     return control;
 }
 
@@ -100,41 +97,31 @@ DBRadioGroup* FormBuilder::radioGroup(const QString& field, const QString& capti
 DBSpinEdit* FormBuilder::spinEdit(const QString& field, const QString& caption,
                                   const QString& name) const
 {
-    auto* control = bind(new DBSpinEdit(m_parent), field, name);
-    addRow(caption, control);
-    return control;
+    return row<DBSpinEdit>(field, caption, name);
 }
 
 DBNumEdit* FormBuilder::numEdit(const QString& field, const QString& caption,
                                 const QString& name) const
 {
-    auto* control = bind(new DBNumEdit(m_parent), field, name);
-    addRow(caption, control);
-    return control;
+    return row<DBNumEdit>(field, caption, name);
 }
 
 DBTimeEdit* FormBuilder::timeEdit(const QString& field, const QString& caption,
                                   const QString& name) const
 {
-    auto* control = bind(new DBTimeEdit(m_parent), field, name);
-    addRow(caption, control);
-    return control;
+    return row<DBTimeEdit>(field, caption, name);
 }
 
 DBMaskEdit* FormBuilder::maskEdit(const QString& field, const QString& caption,
                                   const QString& name) const
 {
-    auto* control = bind(new DBMaskEdit(m_parent), field, name);
-    addRow(caption, control);
-    return control;
+    return row<DBMaskEdit>(field, caption, name);
 }
 
 DBLookupCombo* FormBuilder::lookupCombo(const QString& field, const QString& caption,
                                         const QString& name) const
 {
-    auto* control = bind(new DBLookupCombo(m_parent), field, name);
-    addRow(caption, control);
-    return control;
+    return row<DBLookupCombo>(field, caption, name);
 }
 
 QToolButton* FormBuilder::toolButton(const QString& name, const QString& text,

@@ -100,6 +100,15 @@ public:
                         const QString& unit = QString());
 
 private:
+    // A new control of the builder's parent, named, bound and added as a
+    // captioned row; what it needs of its own is the caller's.
+    template <class Control>
+    Control* row(const QString& field, const QString& caption, const QString& name) const
+    {
+        auto* control = bind(new Control(m_parent), field, name);
+        addRow(caption, control);
+        return control;
+    }
     void bindControl(QWidget* widget, BoundControl& control, const QString& field,
                      const QString& name) const;
 
