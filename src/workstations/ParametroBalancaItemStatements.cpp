@@ -45,11 +45,6 @@ const QStringList colunasItem{
 
 } // namespace
 
-const QStringList& ParametroBalancaItemStatements::colunas()
-{
-    return colunasItem;
-}
-
 QStringList ParametroBalancaItemStatements::lista()
 {
     QStringList sql{QStringLiteral("SELECT /*PRG# 6600*/ PBI.ID_PARAMETRO_BALANCA_ITEM,")};

@@ -7,8 +7,6 @@
 // made from, in the ERP's Oracle dialect.
 class ParametroBalancaItemStatements {
 public:
-    // The stored columns of a scale item, in the table's order.
-    static const QStringList& colunas();
     // The items of a workstation (parameter ID_PARAMETRO_BALANCA) with their
     // model's routine and name.
     static QStringList lista();

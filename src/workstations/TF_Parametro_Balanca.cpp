@@ -8,11 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/DBCheckBox.h"
-#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
-#include "platform/ui/DBLookupCombo.h"
 #include "platform/ui/DBRadioGroup.h"
-#include "platform/ui/DBSpinEdit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
@@ -25,17 +22,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
 #include <QRadioButton>
-#include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
