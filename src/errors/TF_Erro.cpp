@@ -70,11 +70,6 @@ TF_Erro::TF_Erro(QWidget* parent)
     Memo1 = m_ui->Memo1;
     SpeedButton1 = m_ui->SpeedButton1;
 
-    Image1->setPixmap(fundo(size()));
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    Memo1->viewport()->setAutoFillBackground(false);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
-
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
@@ -118,6 +113,14 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E)
 void TF_Erro::MostraTraducao(const QString& mensagem, const QString& tecnica)
 {
     sMensagemTecnica = tecnica;
+    // Drawn when first shown: the window is made at library start, and most
+    // sessions never show it.
+    if (Image1->pixmap().isNull()) {
+        Image1->setPixmap(fundo(size()));
+        Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+        Memo1->viewport()->setAutoFillBackground(false);
+        Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    }
     Memo1->setPlainText(linhasDoMemo(traducao(mensagem)));
     centerOnScreen();
     SpeedButton1->setFocus();

@@ -140,10 +140,13 @@ private slots:
                                   "registra_inconsistencia(1, NULL, 'K', 'NF', '1', 'x'); END;"));
         ui::PromptScript prompts;
         Shown shown;
+        bool background = false;
         ModalWatcher watcher([&](QWidget* modal) {
             shown = {modal->isVisible(), m_window->Memo1->toPlainText(), modal->windowTitle()};
+            background = !m_window->Image1->pixmap().isNull();
         });
         m_window->Translate(nullptr, db::DbError(raw));
+        QVERIFY(background);
         QCOMPARE(watcher.seen, 1);
         QCOMPARE(watcher.seenClass, QStringLiteral("TF_Erro"));
         QCOMPARE(shown.title, QStringLiteral("Mensagem"));

@@ -17,6 +17,9 @@ namespace {
 
 // Rows read per step when navigation or a grid runs past the rows read so far.
 constexpr int fetchBatch = 100;
+// Rows read by opening: a full-height grid's first screen. A grid that shows
+// more asks for the next batch itself.
+constexpr int openBatch = 40;
 // Walking row by row past the rows read reads 1, 2, 4, ... rows per step, up to
 // this: reading the first n rows reads n + 1, reading them all costs few steps.
 constexpr int maxReadAhead = 256;
@@ -214,7 +217,7 @@ void Dataset::open()
     d->readAhead = 1;
     d->state = DatasetState::Browse;
     try {
-        fetchMore(fetchBatch);
+        fetchMore(openBatch);
     } catch (...) {
         close();
         throw;

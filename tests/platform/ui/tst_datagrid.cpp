@@ -43,6 +43,7 @@ private slots:
     void columnsFitTitlesAndCellsAndShareTheWidth();
     void columnsWithoutRoomKeepWhatTheyNeed();
     void columnsAreSizedFromTheFetchedRowsOnly();
+    void aTallGridReadsTheRowsItShows();
 
 private:
     void showGrid(const QList<Column>& columns);
@@ -463,6 +464,36 @@ void TstDataGrid::columnsAreSizedFromTheFetchedRowsOnly()
         m_model->fetchMore(QModelIndex());
     m_grid->scrollToBottom();
     QTRY_VERIFY(m_grid->columnWidth(1) >= textWidth(m_grid.get(), longest));
+}
+
+// Opening reads a first screen only; a grid taller than that fills itself
+// from the query, and reads no further than it shows.
+void TstDataGrid::aTallGridReadsTheRowsItShows()
+{
+    m_table->query().close();
+    for (int id = 10; id < 400; ++id)
+        m_table->database().exec(
+            QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (:id, 'linha')"),
+            {{QStringLiteral("id"), double(id)}});
+    m_table->query().open();
+    const int readByOpening = m_table->query().fetchedCount();
+    m_model = std::make_unique<ui::DatasetModel>();
+    m_model->setBatchSize(20);
+    m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("Código")}});
+    m_model->setDataset(&m_table->query());
+    m_grid = std::make_unique<ui::DataGrid>();
+    m_grid->setDatasetModel(m_model.get());
+    const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
+    m_grid->resize(260, rowHeight * (readByOpening + 30));
+    m_grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    QTRY_VERIFY(m_model->rowCount() > readByOpening + 20);
+    const QModelIndex bottom =
+        m_grid->indexAt(QPoint(5, m_grid->viewport()->height() - rowHeight / 2));
+    QVERIFY(bottom.isValid());
+    QVERIFY(bottom.row() > readByOpening);
+    QVERIFY(!bottom.data().toString().isEmpty());
+    QVERIFY(m_table->query().fetchedCount() < 200);
 }
 
 QTEST_MAIN(TstDataGrid)
