@@ -5,7 +5,7 @@
 //   statements kept between runs, the same statements the window ran (read
 //   from its statement trace) for as many rows as the window read them;
 // - another process's commit: the same commit with no window open;
-// - the library's start: a bare Qt program showing an empty window.
+// - the library's start: bench_bare, a bare Qt program showing an empty window.
 //
 //   bench_windows FILE [RUNS [WORK]]   (FILE made by `erpdb generate`; WORK,
 //   for profiling, runs only the works whose name holds it)
@@ -119,48 +119,23 @@ int commitOnce(const QString& file)
     return 0;
 }
 
-// Child mode: the bare Qt program, an empty window captured once painted.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(std::function<void(QWidget*)> action) : m_action(std::move(action))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~FirstPaint() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_done) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && m_action) {
-                m_done = true;
-                QPointer<QWidget> window(widget);
-                QTimer::singleShot(0, this, [this, window] {
-                    if (window)
-                        m_action(window);
-                });
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(QWidget*)> m_action;
-    bool m_done = false;
-};
-
-int bareWindow(int argc, char** argv, const QString& png)
+// From the start of the process to its first line on standard output; the
+// process is then waited for.
+double msToFirstLine(const QString& program, const QStringList& arguments)
 {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(800, 600);
-    FirstPaint capture([&](QWidget* w) {
-        w->grab().save(png, "PNG");
-        app.quit();
-    });
-    window.show();
-    return app.exec();
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    double ms = -1;
+    while (ms < 0 && process.waitForReadyRead(120000)) {
+        if (process.canReadLine())
+            ms = msSince(timer);
+    }
+    if (ms < 0 || !process.waitForFinished(120000) || process.exitCode() != 0)
+        die(program + QStringLiteral(" failed: ") +
+            QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput()));
+    return ms;
 }
 
 double processMs(const QString& program, const QStringList& arguments, QString* output = nullptr)
@@ -447,6 +422,30 @@ private:
     QString m_file;
     int m_runs;
     QString m_only; // for profiling: only the works whose name holds it
+
+    void measureStart() const
+    {
+        // The library's start to the list shown, against a bare Qt program: from
+        // the process's start to the line each prints once its window has painted.
+        // Then the whole run with a screenshot written and the process ended.
+        const QString bin = QCoreApplication::applicationDirPath();
+        const QString png = m_dir.filePath(QStringLiteral("shot.png"));
+        std::vector<double> host, bare, hostWhole, bareWhole;
+        for (int i = 0; i < m_runs; ++i) {
+            host.push_back(
+                msToFirstLine(bin + QStringLiteral("/erp-host"),
+                              {QStringLiteral("--db"), m_file, QStringLiteral("--verbose")}));
+            bare.push_back(msToFirstLine(bin + QStringLiteral("/bench_bare"), {}));
+            hostWhole.push_back(
+                processMs(bin + QStringLiteral("/erp-host"),
+                          {QStringLiteral("--db"), m_file, QStringLiteral("--screenshot"), png}));
+            bareWhole.push_back(processMs(bin + QStringLiteral("/bench_bare"), {png}));
+        }
+        line(QStringLiteral("start to list shown (erp-host)"), median(host),
+             QStringLiteral("bare Qt"), median(bare));
+        line(QStringLiteral("whole run with a screenshot (erp-host)"), median(hostWhole),
+             QStringLiteral("bare Qt"), median(bareWhole));
+    }
     QTemporaryDir m_dir;
     QString m_tracePath;
     db::NativeHandle m_handle = nullptr;
@@ -834,8 +833,11 @@ int Bench::run()
     for (Work& work : works)
         if (m_only.isEmpty() || work.name.contains(m_only))
             measure(work);
-    if (!m_only.isEmpty())
+    if (!m_only.isEmpty()) {
+        if (QStringLiteral("start to list shown").contains(m_only))
+            measureStart();
         return 0;
+    }
 
     // Another process's commit, alone and with each window open.
     const auto alone = [](const std::function<void()>& commit) { commit(); };
@@ -898,19 +900,7 @@ int Bench::run()
              QStringLiteral("demo"), median(onDemo));
     }
 
-    // The library's start to the list shown, against a bare Qt program.
-    const QString bin = QCoreApplication::applicationDirPath();
-    const QString png = m_dir.filePath(QStringLiteral("shot.png"));
-    std::vector<double> host, bare;
-    for (int i = 0; i < m_runs; ++i) {
-        host.push_back(
-            processMs(bin + QStringLiteral("/erp-host"),
-                      {QStringLiteral("--db"), m_file, QStringLiteral("--screenshot"), png}));
-        bare.push_back(
-            processMs(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare"), png}));
-    }
-    line(QStringLiteral("start to list shown (erp-host)"), median(host), QStringLiteral("bare Qt"),
-         median(bare));
+    measureStart();
     return 0;
 }
 
@@ -922,8 +912,6 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return commitOnce(QString::fromLocal8Bit(argv[2]));
     }
-    if (argc == 3 && QByteArray(argv[1]) == "--bare")
-        return bareWindow(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc < 2) {
         std::fputs("usage: bench_windows FILE [RUNS]   (FILE made by erpdb generate)\n", stderr);
         return 2;
