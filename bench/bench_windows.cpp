@@ -5,7 +5,9 @@
 //   statements kept between runs, the same statements the window ran (read
 //   from its statement trace) for as many rows as the window read them;
 // - another process's commit: the same commit with no window open;
-// - the library's start: bench_bare, a bare Qt program showing an empty window.
+// - the library's start (erp-host --timing: its library's load to its window
+//   painted): bench_bare, a bare Qt program showing an empty window, from its
+//   process's start to painted.
 //
 //   bench_windows FILE [RUNS [WORK]]   (FILE made by `erpdb generate`; WORK,
 //   for profiling, runs only the works whose name holds it)
@@ -121,7 +123,8 @@ int commitOnce(const QString& file)
 
 // From the start of the process to its first line on standard output; the
 // process is then waited for.
-double msToFirstLine(const QString& program, const QStringList& arguments)
+double msToFirstLine(const QString& program, const QStringList& arguments,
+                     QString* output = nullptr)
 {
     QProcess process;
     QElapsedTimer timer;
@@ -135,6 +138,8 @@ double msToFirstLine(const QString& program, const QStringList& arguments)
     if (ms < 0 || !process.waitForFinished(120000) || process.exitCode() != 0)
         die(program + QStringLiteral(" failed: ") +
             QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput()));
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     return ms;
 }
 
@@ -423,26 +428,38 @@ private:
     int m_runs;
     QString m_only; // for profiling: only the works whose name holds it
 
+    // The library's start to the list shown, against a bare Qt program showing
+    // an empty window: erp-host times its library from its load to the window
+    // painted; the bare program is timed from the start of its process to the
+    // line it prints once painted. Beside it, for information, erp-host's
+    // process from its start, and the whole run with a screenshot written.
     void measureStart() const
     {
-        // The library's start to the list shown, against a bare Qt program: from
-        // the process's start to the line each prints once its window has painted.
-        // Then the whole run with a screenshot written and the process ended.
         const QString bin = QCoreApplication::applicationDirPath();
+        const QString host = bin + QStringLiteral("/erp-host");
+        const QString bare = bin + QStringLiteral("/bench_bare");
         const QString png = m_dir.filePath(QStringLiteral("shot.png"));
-        std::vector<double> host, bare, hostWhole, bareWhole;
+        static const QRegularExpression reported(
+            QStringLiteral("^library start to window shown: ([0-9.]+) ms$"),
+            QRegularExpression::MultilineOption);
+        std::vector<double> library, process, bareShown, hostWhole, bareWhole;
         for (int i = 0; i < m_runs; ++i) {
-            host.push_back(
-                msToFirstLine(bin + QStringLiteral("/erp-host"),
-                              {QStringLiteral("--db"), m_file, QStringLiteral("--verbose")}));
-            bare.push_back(msToFirstLine(bin + QStringLiteral("/bench_bare"), {}));
-            hostWhole.push_back(
-                processMs(bin + QStringLiteral("/erp-host"),
-                          {QStringLiteral("--db"), m_file, QStringLiteral("--screenshot"), png}));
-            bareWhole.push_back(processMs(bin + QStringLiteral("/bench_bare"), {png}));
+            QString output;
+            process.push_back(msToFirstLine(
+                host, {QStringLiteral("--db"), m_file, QStringLiteral("--timing")}, &output));
+            const QRegularExpressionMatch m = reported.match(output);
+            if (!m.hasMatch())
+                die(QStringLiteral("erp-host --timing printed: ") + output);
+            library.push_back(m.captured(1).toDouble());
+            bareShown.push_back(msToFirstLine(bare, {}));
+            hostWhole.push_back(processMs(
+                host, {QStringLiteral("--db"), m_file, QStringLiteral("--screenshot"), png}));
+            bareWhole.push_back(processMs(bare, {png}));
         }
-        line(QStringLiteral("start to list shown (erp-host)"), median(host),
-             QStringLiteral("bare Qt"), median(bare));
+        line(QStringLiteral("library start to list shown"), median(library),
+             QStringLiteral("bare Qt"), median(bareShown));
+        line(QStringLiteral("process start to list shown (erp-host)"), median(process),
+             QStringLiteral("bare Qt"), median(bareShown));
         line(QStringLiteral("whole run with a screenshot (erp-host)"), median(hostWhole),
              QStringLiteral("bare Qt"), median(bareWhole));
     }
@@ -834,7 +851,7 @@ int Bench::run()
         if (m_only.isEmpty() || work.name.contains(m_only))
             measure(work);
     if (!m_only.isEmpty()) {
-        if (QStringLiteral("start to list shown").contains(m_only))
+        if (QStringLiteral("library start to list shown").contains(m_only))
             measureStart();
         return 0;
     }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -140,6 +141,8 @@ void ErpHost::runModule(db::NativeHandle handle)
 {
     const QString path = QDir(QCoreApplication::applicationDirPath())
                              .filePath(QStringLiteral("../lib/libParametroPCP.so"));
+    QElapsedTimer sinceLoad;
+    sinceLoad.start();
     QLibrary library(QDir::cleanPath(path));
     if (!library.load())
         throw std::runtime_error(
@@ -152,8 +155,8 @@ void ErpHost::runModule(db::NativeHandle handle)
         throw std::runtime_error("the module lacks one of its entry points");
 
     WindowCapture capture(m_options.screenshot, m_options.verbose);
-    if (!m_options.screenshot.isEmpty() || m_options.verbose)
-        capture.start();
+    if (!m_options.screenshot.isEmpty() || m_options.verbose || m_options.timing)
+        capture.start(m_options.timing ? sinceLoad : QElapsedTimer());
     try {
         dbSync(0, reinterpret_cast<std::intptr_t>(handle), 0);
         exF(0, m_options.modal ? 1 : 0);

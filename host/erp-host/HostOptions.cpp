@@ -24,6 +24,8 @@ Options:
                      shown (the list, or the clock warning), then close it
   --verbose          print what the module's window on top shows once it is
                      shown, then close it (as --screenshot does)
+  --timing           print the milliseconds from the library's load to the
+                     module's window on top shown, then close it
   --help             show this text (needs no display)
 
 Settings of the module's own connection, used only without a host handle,
@@ -44,6 +46,7 @@ void declareOptions(QCommandLineParser& parser)
         QCommandLineOption(QStringLiteral("non-modal")),
         QCommandLineOption(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE")),
         QCommandLineOption(QStringLiteral("verbose")),
+        QCommandLineOption(QStringLiteral("timing")),
     });
 }
 
@@ -101,6 +104,7 @@ bool HostOptions::parse(const QStringList& arguments, QString& error)
         user = parser.value(QStringLiteral("user"));
     modal = !parser.isSet(QStringLiteral("non-modal"));
     verbose = parser.isSet(QStringLiteral("verbose"));
+    timing = parser.isSet(QStringLiteral("timing"));
     screenshot = parser.value(QStringLiteral("screenshot"));
     return true;
 }

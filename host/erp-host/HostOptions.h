@@ -22,5 +22,6 @@ public:
     QString user = QStringLiteral("KAVRO");
     bool modal = true;
     bool verbose = false;
+    bool timing = false;
     QString screenshot;
 };

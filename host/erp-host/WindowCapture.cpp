@@ -31,8 +31,9 @@ WindowCapture::WindowCapture(const QString& screenshotFile, bool verbose, QObjec
     connect(&m_deadline, &QTimer::timeout, this, &WindowCapture::giveUpWaiting);
 }
 
-void WindowCapture::start()
+void WindowCapture::start(const QElapsedTimer& since)
 {
+    m_since = since;
     qApp->installEventFilter(this);
     m_deadline.start();
 }
@@ -96,6 +97,9 @@ void WindowCapture::capture(QWidget* window)
 {
     qApp->removeEventFilter(this);
     m_deadline.stop();
+    if (m_since.isValid())
+        printLine(QStringLiteral("library start to window shown: %1 ms")
+                      .arg(double(m_since.nsecsElapsed()) / 1e6, 0, 'f', 2));
     if (m_verbose)
         describe(window);
     if (!m_file.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,8 @@ class WindowCapture : public QObject {
 public:
     WindowCapture(const QString& screenshotFile, bool verbose, QObject* parent = nullptr);
 
-    void start();
+    // With a started timer, the capture prints the time since it started.
+    void start(const QElapsedTimer& since = QElapsedTimer());
     bool captured() const { return m_captured; }
     // Empty unless writing the screenshot failed.
     QString error() const { return m_error; }
@@ -33,6 +35,7 @@ private:
 
     QString m_file;
     bool m_verbose;
+    QElapsedTimer m_since;
     // Bounds the wait for a window that never paints (no display to expose it).
     QTimer m_deadline;
     QList<QPointer<QWidget>> m_painted;

@@ -75,8 +75,9 @@ private slots:
                                               {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(run.out.startsWith(QStringLiteral("Usage: erp-host [options]\n")));
-        for (const char* option : {"--db FILE", "--language N", "--company N", "--user LOGIN",
-                                   "--non-modal", "--screenshot FILE", "--verbose", "--help"})
+        for (const char* option :
+             {"--db FILE", "--language N", "--company N", "--user LOGIN", "--non-modal",
+              "--screenshot FILE", "--verbose", "--timing", "--help"})
             QVERIFY2(run.out.contains(QLatin1String(option)), option);
         QVERIFY(run.out.contains(
             QStringLiteral("  --verbose          print what the module's window on top shows "
@@ -174,6 +175,20 @@ private slots:
                                             : QStringLiteral("hidden")));
         }
         QCOMPARE(shown, expected);
+    }
+
+    // What the start benchmark reads: one line, then the window closes.
+    void timingReportsTheLibrarysStartToTheWindowShown()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("toolbar.db"));
+        if (!QFile::exists(file)) {
+            ModuleTestDatabase database(file, true);
+        }
+        const Run run = host({QStringLiteral("--db"), file, QStringLiteral("--timing")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        static const QRegularExpression line(
+            QStringLiteral("^library start to window shown: [0-9]+\\.[0-9]{2} ms\n$"));
+        QVERIFY2(line.match(run.out).hasMatch(), qPrintable(run.out));
     }
 
     void nonModalWindowEndsTheRunWhenClosed()
