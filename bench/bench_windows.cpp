@@ -253,14 +253,16 @@ public:
     bool empty() const { return m_steps.isEmpty(); }
     int size() const { return int(m_steps.size()); }
 
+    // The statements' time: the trace the module's figure comes from times
+    // statements, not the commit, so neither side counts the transaction's ends.
     double run()
     {
-        QElapsedTimer timer;
-        timer.start();
         const bool writes =
             std::any_of(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.writes; });
         if (writes)
             sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        QElapsedTimer timer;
+        timer.start();
         for (const Step& step : std::as_const(m_steps)) {
             sqlite3_stmt* stmt = prepared(step.sql);
             bind(stmt);
@@ -277,9 +279,10 @@ public:
             }
             sqlite3_reset(stmt);
         }
+        const double ms = msSince(timer);
         if (writes)
             sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        return msSince(timer);
+        return ms;
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "FaultInjection.h"
 
 #include <QHash>
 #include <QPointer>
@@ -201,7 +202,7 @@ void Connection::rollback()
 std::unique_ptr<DriverStatement> Connection::prepare(const QString& sql)
 {
     open();
-    return d->driver->prepare(sql);
+    return FaultInjection::watch(d->driver->prepare(sql), sql);
 }
 
 void Connection::execute(const QString& sql)

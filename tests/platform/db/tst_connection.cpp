@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultInjection.h"
 #include "platform/db/Query.h"
 
 #include <QTest>
@@ -36,6 +37,8 @@ private slots:
     void startingWhileOpenFailsAndKeepsTheOpenOne();
     void adoptingGuardEndsWhateverIsOpen_data();
     void adoptingGuardEndsWhateverIsOpen();
+    void injectedFailureHitsTheChosenStatement_data();
+    void injectedFailureHitsTheChosenStatement();
 
 private:
     std::unique_ptr<Connection> m_early;
@@ -364,6 +367,69 @@ void TestConnection::adoptingGuardEndsWhateverIsOpen()
     }
     QVERIFY(!connection.inTransaction());
     QCOMPARE(FakeDatabase::instance().executedSql(), log);
+}
+
+void TestConnection::injectedFailureHitsTheChosenStatement_data()
+{
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("failing"); // index of the statement that fails
+    QTest::newRow("first") << 1 << QString() << 0;
+    QTest::newRow("third") << 3 << QString() << 2;
+    QTest::newRow("by pattern") << 0 << QStringLiteral("^update T SET B") << 1;
+    QTest::newRow("beyond the last") << 7 << QString() << -1;
+    QTest::newRow("no match") << 0 << QStringLiteral("delete") << -1;
+}
+
+// Statements prepared before the failure is armed (a query kept prepared)
+// fail too; the armed failure fires once, with the error chosen.
+void TestConnection::injectedFailureHitsTheChosenStatement()
+{
+    QFETCH(int, nth);
+    QFETCH(QString, pattern);
+    QFETCH(int, failing);
+    db::FaultInjection::install();
+    Connection connection(QStringLiteral("Data_Base"));
+    int hostHandle = 0;
+    connection.attach(&hostHandle);
+    db::Query kept(QStringLiteral("Data_Base"), {QStringLiteral("update t set a = 1")});
+    kept.execSql();
+    const QStringList texts{QStringLiteral("update t set a = 1"),
+                            QStringLiteral("update t set b = 2"),
+                            QStringLiteral("insert into t values (3)")};
+    const db::DbError injected(db::DbError::Busy, QStringLiteral("resource busy"));
+    if (nth > 0)
+        db::FaultInjection::failNth(nth, injected);
+    else
+        db::FaultInjection::failMatching(pattern, injected);
+    FakeDatabase::instance().reset();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < texts.size(); ++i) {
+            try {
+                if (i == 0)
+                    kept.execSql();
+                else
+                    connection.execute(texts[i]);
+                QVERIFY2(round == 1 || i != failing, qPrintable(texts[i]));
+            } catch (const db::DbError& e) {
+                QCOMPARE(round, 0);
+                QCOMPARE(i, failing);
+                QCOMPARE(e.code(), int(db::DbError::Busy));
+                QCOMPARE(e.message(), QStringLiteral("ORA-00054: resource busy"));
+                QCOMPARE(e.context().statement, texts[i]);
+            }
+        }
+    }
+    QCOMPARE(db::FaultInjection::fired(), failing >= 0);
+    QCOMPARE(db::FaultInjection::executed(), 6);
+    QCOMPARE(db::FaultInjection::executedTexts(), texts + texts);
+    // The failed statement never reached the database; the others did.
+    QStringList ran = texts + texts;
+    if (failing >= 0)
+        ran.removeAt(failing);
+    QCOMPARE(FakeDatabase::instance().executedSql(), ran);
+    db::FaultInjection::reset();
+    connection.detach();
 }
 
 QTEST_GUILESS_MAIN(TestConnection)
