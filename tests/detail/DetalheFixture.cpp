@@ -14,12 +14,14 @@
 #include <QtTest>
 #include <optional>
 
-DetalheFixture::DetalheFixture(int empresaSessao, Rastreio rastreio)
+DetalheFixture::DetalheFixture(int empresaSessao, Rastreio rastreio, const QString& arquivo)
 {
     // The trace first: a connection reads its variable once, when it is made.
     if (rastreio == Rastreio::Sim)
         m_trace = std::make_unique<TraceFile>();
-    m_db = std::make_unique<ErpTestDatabase>(ErpTestDatabase::Content::Demo);
+    m_db = std::make_unique<ErpTestDatabase>(
+        ErpTestDatabase::Content::Demo, QStringLiteral("Data_Base"),
+        arquivo.isEmpty() ? QStringLiteral(":memory:") : arquivo);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"),
                {{QStringLiteral("e"), empresaSessao}});

@@ -22,7 +22,9 @@ public:
     enum class Rastreio { Nao, Sim };
 
     // With Rastreio::Sim every statement the windows run is traced (trace()).
-    explicit DetalheFixture(int empresaSessao = 3, Rastreio rastreio = Rastreio::Nao);
+    // The database is in memory unless a file is named (made when missing).
+    explicit DetalheFixture(int empresaSessao = 3, Rastreio rastreio = Rastreio::Nao,
+                            const QString& arquivo = QString());
     ~DetalheFixture();
 
     ErpTestDatabase& db() { return *m_db; }
