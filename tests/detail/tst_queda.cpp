@@ -53,12 +53,14 @@ void grava(DetalheFixture& fx, int geracao)
 // Workstation 1 copied onto the computer QUEDA of the session's company.
 void copia()
 {
+    // Onto an existing QUEDA the copy asks before replacing it.
+    ui::PromptScript sim({ui::PromptButton::Yes});
     ModalWatcher watcher([](QWidget* janela) {
         auto* dialogo = qobject_cast<TF_Parametro_Balanca_Copia*>(janela);
         if (!dialogo)
             return;
         dialogo->edtDestino->setText(kCopia);
-        QTest::mouseClick(dialogo->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(dialogo->SpeedButton2, Qt::LeftButton);
     });
     TF_Parametro_Balanca_Copia::Copiar(1);
 }
@@ -127,12 +129,13 @@ private slots:
         // How long a child takes per step, for kills at random moments.
         QElapsedTimer relogio;
         relogio.start();
-        QCOMPARE(rodaFilho(arquivo, 4, -1), 4);
-        const int porPasso = std::max(10, int(relogio.elapsed() / 4));
-        checa(arquivo, 1, 1);
+        QCOMPARE(rodaFilho(arquivo, 3, -1), 3);
+        const int porPasso = std::max(10, int(relogio.elapsed() / 3));
+        QCOMPARE(checa(arquivo, 1, 1), 1);
+        QVERIFY(m_copiaExiste);
 
         int geracao = 1;
-        int feitos = 4;
+        int feitos = 3;
         int mortes = 0;
         int noMeio = 0;
         for (int rodada = 0; feitos < 200 || mortes < 30; ++rodada) {
@@ -178,7 +181,9 @@ private:
                 processo.waitForFinished(5);
             processo.kill();
         }
-        processo.waitForFinished(120000);
+        if (!processo.waitForFinished(60000))
+            processo.kill();
+        processo.waitForFinished(10000);
         const int feitos = int(processo.readAllStandardOutput().count("feito"));
         if (passos)
             *passos = feitos;
@@ -227,6 +232,7 @@ private:
             "B.ID_PARAMETRO_BALANCA AND B.ESTACAO = 'QUEDA'), (SELECT COUNT(*) FROM "
             "KAVRO_PCP.PARAMETRO_BALANCA B WHERE B.ESTACAO = 'QUEDA') FROM DUAL");
         const QStringList n = escalas.value(0).split(QLatin1Char('\t'));
+        m_copiaExiste = n.value(2) == QLatin1String("1") && n.value(0).toInt() > 0;
         [&] {
             QVERIFY2(n.value(2) == "0" ? n.value(1) == "0" : n.value(1) == n.value(0),
                      qPrintable(escalas.value(0)));
@@ -235,6 +241,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    bool m_copiaExiste = false;
 };
 
 int main(int argc, char** argv)
