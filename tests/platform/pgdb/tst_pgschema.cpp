@@ -191,6 +191,7 @@ private slots:
     void blockingRefusesAMonthCountItCannotUse_data();
     void blockingRefusesAMonthCountItCannotUse();
     void jobQueue();
+    void sameJobNumberAtOnce();
     void rolePassword();
 
 private:
@@ -233,7 +234,9 @@ void TestPgSchema::cleanupTestCase()
 
 void TestPgSchema::init()
 {
-    if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("jobQueue")) {
+    static const QStringList committing{QStringLiteral("jobQueue"),
+                                        QStringLiteral("sameJobNumberAtOnce")};
+    if (committing.contains(QLatin1String(QTest::currentTestFunction()))) {
         m_own = QStringLiteral("%1_own").arg(baseName());
         QCOMPARE(
             error(m_admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_own, baseName())),
@@ -918,6 +921,43 @@ void TestPgSchema::jobQueue()
                            "FROM DBA_JOBS WHERE JOB = 2"),
              QVariant("Y16-"));
     QCOMPARE(value(m_conn, "CALL public.ERPDB_RUN_JOBS()"), QVariant("No job due\n"));
+}
+
+void TestPgSchema::sameJobNumberAtOnce()
+{
+    // Two saves take the next job number at once: the second waits for the
+    // first's commit and then fails cleanly, with nothing of its own written.
+    const char* criar = "SELECT KAVRO.PKG_NOTIFICACAO__CRIAR_JOB_NOTIFICACAO(2, '2024-01-01', "
+                        "'SYSDATE + 1', 'begin null; end;')";
+    PGconn* other = connectTo(m_own);
+    value(m_conn, "BEGIN");
+    value(m_conn, criar);
+    value(other, "BEGIN");
+    value(other, "UPDATE KAVRO_PCP.PARAMETROS SET NUMERO_JOB_BLOQUEIO_PRODUTO = 2 "
+                 "WHERE CODIGO_EMPRESA = 1");
+    QVERIFY(PQsendQuery(other, criar));
+    const QString pid = QString::number(PQbackendPID(other));
+    bool waiting = false;
+    for (int i = 0; i < 500 && !waiting; ++i)
+        waiting = value(m_conn, "SELECT count(*) FROM pg_locks WHERE NOT granted AND pid = $1",
+                        {pid}) == QVariant("1");
+    QVERIFY(waiting);
+    value(m_conn, "COMMIT");
+    PGresult* result = PQgetResult(other);
+    QCOMPARE(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)),
+             QStringLiteral("ORA-00001: unique constraint (SYS.I_JOB_JOB) violated"));
+    PQclear(result);
+    while ((result = PQgetResult(other)))
+        PQclear(result);
+    value(other, "ROLLBACK");
+    PQfinish(other);
+    QCOMPARE(value(m_conn, "SELECT string_agg(JOB || ':' || WHAT, ',' ORDER BY JOB) FROM DBA_JOBS"),
+             QVariant(QStringLiteral("1:") +
+                      value(m_conn, "SELECT WHAT FROM DBA_JOBS WHERE JOB = 1").toString() +
+                      QStringLiteral(",2:begin null; end;")));
+    QCOMPARE(value(m_conn, "SELECT count(*) FROM KAVRO_PCP.PARAMETROS "
+                           "WHERE NUMERO_JOB_BLOQUEIO_PRODUTO = 2"),
+             QVariant("0"));
 }
 
 void TestPgSchema::rolePassword()

@@ -638,12 +638,13 @@ $$;
 --
 -- WHAT and INTERVAL hold Oracle text, as the job window writes them. A run
 -- understands what the module writes there: a block or a bare list of
--- routine calls, DML, COMMIT and NULL; SYSDATE in the interval.
+-- routine calls, DML, COMMIT and NULL; SYSDATE in the interval. Both find
+-- Oracle's functions whatever the path of the session that runs the queue.
 
 -- Runs a job's WHAT. Its COMMIT is the run's: the run commits when the job
 -- succeeds (a procedure cannot commit inside the part it may undo).
 CREATE FUNCTION public.erpdb_run_what(p_what text) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET search_path = "$user", public, oracle, pg_catalog AS $$
 DECLARE
     v_body text := btrim(p_what, E' \t\r\n');
     v_step text;
@@ -670,7 +671,7 @@ $$;
 
 -- The job's INTERVAL at the time of the run; null: no next run.
 CREATE FUNCTION public.erpdb_job_next_date(p_interval text) RETURNS timestamp(0)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET search_path = "$user", public, oracle, pg_catalog AS $$
 DECLARE
     v_next timestamp(0);
 BEGIN
