@@ -981,6 +981,22 @@ void TestPgSchema::rolePassword()
     QCOMPARE(value(m_conn, "SELECT nextval('KAVRO_PCP.SQ_PARAMETROS')"), QVariant("3"));
     QCOMPARE(error(m_conn, "UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 3"), QString());
     QCOMPARE(value(m_conn, "SELECT public.erpdb_session('ROLE')"), QVariant("KAVRO_USER"));
+    // And runs the stored code the module calls.
+    const char* calls[] = {
+        "SELECT KAVRO.PKG_KAVRO__SET_USUARIO('KAVRO')",
+        "SELECT KAVRO.PKG_NOTIFICACAO__CRIAR_JOB_NOTIFICACAO(5, '2024-01-01', 'SYSDATE + 1', "
+        "'begin null; end;')",
+        "SELECT KAVRO.PKG_NOTIFICACAO__DROP_JOB_NOTIFICACAO(5)",
+        "SELECT KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL__REGISTRA_INCONSISTENCIA(1, NULL, 'NF 9', "
+        "'NFS', '9', 'Conta inativa')",
+        "SELECT KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA()",
+        "SELECT KAVRO_PCP.PKG_PARAMETRO_BALANCA__COPIARPARAMETROBALANCA(1, 'NOVA-01')",
+        "SELECT KAVRO_VEN.PKG_PRODUTO__BLOQUEIO_PRODUTOS_INATIVOS()",
+        "SELECT KAVRO.PKG_ERRO__MENSAGEM_ERRO('ORA-00054: busy')",
+    };
+    for (const char* call : calls)
+        QCOMPARE(error(m_conn, QString::fromLatin1(call)), QString());
+    QCOMPARE(value(m_conn, "SELECT current_user"), QVariant("kavro_user"));
     value(m_conn, "RESET ROLE");
 }
 

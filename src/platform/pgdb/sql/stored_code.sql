@@ -325,8 +325,10 @@ $$;
 -- are rolled back with it, so the findings wait in a pipe of this session
 -- (orafce's DBMS_PIPE, which no transaction undoes), one JSON message each.
 
+-- As the schema's owner: a session that took the role KAVRO_USER cannot read
+-- the start of its own process, which belongs to its login.
 CREATE FUNCTION KAVRO_FIS.ERPDB_PIPE() RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
     SELECT 'erpdb_inconsistencia_' || pg_backend_pid() || '_'
         || (SELECT floor(extract(epoch FROM backend_start) * 1000)::bigint
               FROM pg_stat_activity WHERE pid = pg_backend_pid())
