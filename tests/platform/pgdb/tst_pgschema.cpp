@@ -147,6 +147,18 @@ QString qualified(const QString& stored)
     return (schema.isEmpty() ? QStringLiteral("PUBLIC") : schema) + u'.' + name;
 }
 
+// A value as both databases must show it: numbers as numbers, dates to the
+// second, null (and the embedded database's empty text, which Oracle cannot
+// hold) as one mark.
+QString shown(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull() || value.toString().isEmpty())
+        return QStringLiteral("(null)");
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
 } // namespace
 
 class TestPgSchema : public QObject {
@@ -415,7 +427,7 @@ void TestPgSchema::everyIndexViewTriggerAndSequence()
 void TestPgSchema::demoRows_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<QStringList>("rows");
     ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
     sqlite3_stmt* tables = nullptr;
     sqlite3_prepare_v2(erp.sqlite(), "SELECT name FROM sqlite_master WHERE type = 'table'", -1,
@@ -425,14 +437,39 @@ void TestPgSchema::demoRows_data()
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)));
         if (onlyEmbedded(stored))
             continue;
-        sqlite3_stmt* count = nullptr;
+        QStringList rows;
+        sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(erp.sqlite(),
-                           QStringLiteral("SELECT count(*) FROM \"%1\"").arg(stored).toUtf8(), -1,
-                           &count, nullptr);
-        sqlite3_step(count);
-        QTest::newRow(qPrintable(qualified(stored)))
-            << qualified(stored) << qint64(sqlite3_column_int64(count, 0));
-        sqlite3_finalize(count);
+                           QStringLiteral("SELECT * FROM \"%1\"").arg(stored).toUtf8(), -1, &select,
+                           nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(select); ++i) {
+                const char* declared = sqlite3_column_decltype(select, i);
+                QVariant v;
+                switch (sqlite3_column_type(select, i)) {
+                case SQLITE_INTEGER:
+                case SQLITE_FLOAT:
+                    v = sqlite3_column_double(select, i);
+                    if (declared && QLatin1String(declared) == QLatin1String("DATE"))
+                        v = QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+                                .addMSecs(qRound64(v.toDouble() * 86400.0) * 1000)
+                                .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                    break;
+                case SQLITE_TEXT:
+                    v = QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(select, i)));
+                    break;
+                default:
+                    break;
+                }
+                row << shown(v);
+            }
+            rows << row.join(u'|');
+        }
+        sqlite3_finalize(select);
+        rows.sort();
+        QTest::newRow(qPrintable(qualified(stored))) << qualified(stored) << rows;
     }
     sqlite3_finalize(tables);
 }
@@ -440,9 +477,27 @@ void TestPgSchema::demoRows_data()
 void TestPgSchema::demoRows()
 {
     QFETCH(QString, table);
-    QFETCH(qint64, rows);
-    QCOMPARE(value(m_conn, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong(),
-             rows);
+    QFETCH(QStringList, rows);
+    PGresult* result =
+        PQexec(m_conn, QStringLiteral("SELECT * FROM %1").arg(table).toUtf8().constData());
+    QStringList server;
+    for (int r = 0; r < PQntuples(result); ++r) {
+        QStringList row;
+        for (int c = 0; c < PQnfields(result); ++c) {
+            QVariant v;
+            if (!PQgetisnull(result, r, c)) {
+                const QString text = QString::fromUtf8(PQgetvalue(result, r, c));
+                const Oid type = PQftype(result, c);
+                // numeric, bigint
+                v = type == 1700 || type == 20 ? QVariant(text.toDouble()) : QVariant(text);
+            }
+            row << shown(v);
+        }
+        server << row.join(u'|');
+    }
+    PQclear(result);
+    server.sort();
+    QCOMPARE(server, rows);
 }
 
 void TestPgSchema::violations_data()

@@ -22,7 +22,13 @@ def literal(value, declared):
         return "'%s'" % moment.strftime("%Y-%m-%d %H:%M:%S")
     if isinstance(value, (int, float)):
         return repr(value)
-    return "'%s'" % str(value).replace("'", "''")
+    text = str(value)
+    if not any(ord(c) < 32 for c in text):
+        return "'%s'" % text.replace("'", "''")
+    # Control characters (the scales' start and end marks, line breaks of SQL
+    # texts) as escapes: the file must survive being built into the program.
+    escaped = text.replace("\\", "\\\\").replace("'", "\\'")
+    return "E'%s'" % "".join("\\x%02X" % ord(c) if ord(c) < 32 else c for c in escaped)
 
 
 def main(path):
