@@ -4,8 +4,10 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <libpq-fe.h>
 #include <memory>
+#include <vector>
 
 namespace pgdb {
 
@@ -158,6 +160,72 @@ void PgSchema::initialize(PGconn* conn, const QByteArray& rolePassword, bool dem
     if (demo)
         fillDemo(conn);
     transaction.commit();
+}
+
+QStringList PgSchema::missingObjects(PGconn* conn)
+{
+    // Every object the SQL texts create, with its kind as pg_class and
+    // pg_proc tell it; an index or trigger is in its table's schema.
+    struct Object {
+        QString kind; // r, v, i, S, t(rigger), f(unction)
+        QString schema;
+        QString name;
+    };
+    static const std::vector<Object> expected = [] {
+        static const QRegularExpression created(QStringLiteral(
+            R"(CREATE\s+(?:UNIQUE\s+)?(TABLE|VIEW|INDEX|SEQUENCE|TRIGGER|FUNCTION|PROCEDURE)\s+)"
+            R"((?:(\w+)\.)?(\w+)(?:[^;]*?\sON\s+(\w+)\.)?)"));
+        std::vector<Object> objects;
+        for (const char* text : {sql::schema, sql::stored_code}) {
+            const QString ddl = QString::fromUtf8(text);
+            for (auto it = created.globalMatch(ddl); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString kind = m.captured(1);
+                const bool onTable =
+                    kind == QLatin1String("INDEX") || kind == QLatin1String("TRIGGER");
+                const QString schema = onTable ? m.captured(4) : m.captured(2);
+                const QString letter = kind == QLatin1String("TABLE")      ? QStringLiteral("r")
+                                       : kind == QLatin1String("VIEW")     ? QStringLiteral("v")
+                                       : kind == QLatin1String("INDEX")    ? QStringLiteral("i")
+                                       : kind == QLatin1String("SEQUENCE") ? QStringLiteral("S")
+                                       : kind == QLatin1String("TRIGGER")  ? QStringLiteral("t")
+                                                                           : QStringLiteral("f");
+                objects.push_back({letter, schema.toUpper(), m.captured(3).toUpper()});
+            }
+        }
+        return objects;
+    }();
+    const Result present =
+        run(checked(conn),
+            "SELECT c.relkind::text, upper(n.nspname), upper(c.relname) FROM pg_class c "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "UNION ALL SELECT 't', upper(n.nspname), upper(t.tgname) FROM pg_trigger t "
+            "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "UNION ALL SELECT 'f', upper(n.nspname), upper(p.proname) FROM pg_proc p "
+            "JOIN pg_namespace n ON n.oid = p.pronamespace");
+    QSet<QString> found;
+    for (int i = 0; i < PQntuples(present.get()); ++i)
+        found.insert(QString::fromUtf8(PQgetvalue(present.get(), i, 0)) + u' ' +
+                     QString::fromUtf8(PQgetvalue(present.get(), i, 1)) + u'.' +
+                     QString::fromUtf8(PQgetvalue(present.get(), i, 2)));
+    QStringList missing;
+    for (const Object& object : expected) {
+        const QString name = object.schema + u'.' + object.name;
+        if (!found.contains(object.kind + u' ' + name) && !missing.contains(name))
+            missing << name;
+    }
+    return missing;
+}
+
+QStringList PgSchema::check(PGconn* conn)
+{
+    if (!exists(conn))
+        return {QStringLiteral("public: no ERP schema (ERPDB_SETTING is missing)")};
+    QStringList problems;
+    for (const QString& name : missingObjects(conn))
+        problems << QStringLiteral("%1: %2 is missing")
+                        .arg(name.section(u'.', 0, 0), name.section(u'.', 1));
+    return problems;
 }
 
 void PgSchema::setRolePassword(PGconn* conn, const QString& role, const QByteArray& password)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct pg_conn;
 typedef struct pg_conn PGconn;
@@ -29,6 +30,12 @@ public:
     // (-1: no ERP schema).
     static int version();
     static int storedVersion(PGconn* conn);
+
+    // "SCHEMA.NAME" of each table, view, index, sequence, trigger and stored
+    // routine of the schema the database lacks.
+    static QStringList missingObjects(PGconn* conn);
+    // One line per fault ("KAVRO_PCP: IX_... is missing"), empty when all is well.
+    static QStringList check(PGconn* conn);
 
     // Sets a role's password. Only its SCRAM verifier, computed here, reaches
     // the server: the password is in no statement text and no server log.

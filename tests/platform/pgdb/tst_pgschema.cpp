@@ -175,6 +175,7 @@ private slots:
     void everyTableAndColumn_data();
     void everyTableAndColumn();
     void everyIndexViewTriggerAndSequence();
+    void checkNamesWhatIsMissing();
     void demoRows_data();
     void demoRows();
     void violations_data();
@@ -422,6 +423,25 @@ void TestPgSchema::everyIndexViewTriggerAndSequence()
             missing << object;
     }
     QCOMPARE(missing, QStringList());
+}
+
+void TestPgSchema::checkNamesWhatIsMissing()
+{
+    QCOMPARE(PgSchema::check(m_conn), QStringList());
+    value(m_conn, "DROP INDEX KAVRO_VEN.IX_PRODUTO_QUARTEIO");
+    value(m_conn, "DROP TRIGGER TD_PARAMETROS_PRODUTO_RETORNO ON KAVRO_PCP.PARAMETROS");
+    value(m_conn, "DROP FUNCTION KAVRO.CONVERTE_NUMERO_EM_HORAS");
+    value(m_conn, "DROP VIEW KAVRO_VEN.V_PRODUTO");
+    value(m_conn, "DROP SEQUENCE KAVRO_PCP.SQ_PARAMETROS");
+    QCOMPARE(
+        PgSchema::check(m_conn),
+        QStringList({"KAVRO_VEN: IX_PRODUTO_QUARTEIO is missing", "KAVRO_VEN: V_PRODUTO is missing",
+                     "KAVRO_PCP: TD_PARAMETROS_PRODUTO_RETORNO is missing",
+                     "KAVRO_PCP: SQ_PARAMETROS is missing",
+                     "KAVRO: CONVERTE_NUMERO_EM_HORAS is missing"}));
+    value(m_conn, "DROP TABLE public.ERPDB_SETTING");
+    QCOMPARE(PgSchema::check(m_conn),
+             QStringList({"public: no ERP schema (ERPDB_SETTING is missing)"}));
 }
 
 void TestPgSchema::demoRows_data()
