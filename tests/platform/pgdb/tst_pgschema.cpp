@@ -642,6 +642,14 @@ void TestPgSchema::companyOfTheSession()
     QVERIFY(!value(m_conn, "SELECT KAVRO.PKG_KAVRO__GET_EMPRESA()").isValid());
     value(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_EMPRESA($1)", {3.0});
     QCOMPARE(value(m_conn, "SELECT KAVRO.PKG_KAVRO__GET_EMPRESA()"), QVariant("3"));
+    // A number bound as the float it came from keeps no decimals it lacks.
+    value(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_EMPRESA($1::numeric)", {"4.0"});
+    QCOMPARE(value(m_conn, "SELECT KAVRO.PKG_KAVRO__GET_EMPRESA()"), QVariant("4"));
+    value(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_PERMISSOES($1::numeric, 0.0, NULL)", {"1.00"});
+    QCOMPARE(value(m_conn, "SELECT KAVRO.PKG_KAVRO__GET_NO_INSERT() || ' ' || "
+                           "KAVRO.PKG_KAVRO__GET_NO_UPDATE() || ' ' || "
+                           "coalesce(KAVRO.PKG_KAVRO__GET_NO_DELETE()::text, '-')"),
+             QVariant("1 0 -"));
     value(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_EMPRESA('12')");
     QCOMPARE(value(m_conn, "SELECT KAVRO.PKG_KAVRO__GET_EMPRESA()"), QVariant("12"));
     QCOMPARE(error(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_EMPRESA('doze')"),

@@ -79,7 +79,7 @@ $$;
 
 CREATE FUNCTION KAVRO.PKG_KAVRO__SET_EMPRESA(p_empresa numeric) RETURNS void
 LANGUAGE sql AS $$
-    SELECT public.erpdb_session_set('EMPRESA', p_empresa::text)
+    SELECT public.erpdb_session_set('EMPRESA', trim_scale(p_empresa)::text)
 $$;
 
 -- A company given as text is read as Oracle reads a number.
@@ -117,9 +117,9 @@ CREATE FUNCTION KAVRO.PKG_KAVRO__SET_PERMISSOES(p_no_insert numeric, p_no_update
                                                 p_no_delete numeric) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM public.erpdb_session_set('NO_INSERT', p_no_insert::text);
-    PERFORM public.erpdb_session_set('NO_UPDATE', p_no_update::text);
-    PERFORM public.erpdb_session_set('NO_DELETE', p_no_delete::text);
+    PERFORM public.erpdb_session_set('NO_INSERT', trim_scale(p_no_insert)::text);
+    PERFORM public.erpdb_session_set('NO_UPDATE', trim_scale(p_no_update)::text);
+    PERFORM public.erpdb_session_set('NO_DELETE', trim_scale(p_no_delete)::text);
 END;
 $$;
 
