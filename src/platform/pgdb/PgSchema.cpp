@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <cstring>
 #include <libpq-fe.h>
 #include <memory>
 #include <vector>
