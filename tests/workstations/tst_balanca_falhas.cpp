@@ -385,6 +385,7 @@ private slots:
             QString nomeMostrado, sonoMostrado;
             bool itemAberto = false;
             bool aoMostrar = false;
+            bool depoisDeFechar = false;
             const auto edita = [](TF_ParametroBalancaItem& item) {
                 digita(item.findChild<QLineEdit*>(QStringLiteral("edtSleep")),
                        QStringLiteral("250"));
@@ -402,24 +403,30 @@ private slots:
                         aoAbrir = dados(e.banco);
                         // A read of the editor failed as it opened: the user
                         // types and saves all the same.
-                        aoMostrar = e.colhe(falha, n);
+                        aoMostrar = db::FaultInjection::fired() && e.colhe(falha, n);
                         edita(item);
-                        if (aoMostrar || !e.colhe(falha, n))
+                        if (aoMostrar || !db::FaultInjection::fired())
                             return;
+                        e.colhe(falha, n);
                         // The scale's save failed: its editor keeps what was typed.
                         itemAberto = item.isVisible();
                         sonoMostrado =
                             item.findChild<QLineEdit*>(QStringLiteral("edtSleep"))->text();
                         QTest::keyClick(&item, Qt::Key_S, Qt::ControlModifier);
                     });
-                if (falha.disparou || !e.colhe(falha, n)) {
+                if (falha.disparou) {
                     QVERIFY2(abriu, falha.onde());
                     return;
                 }
-                // Before the scale editor opened: the workstation's save or
-                // the scale editor's reads.
+                if (!e.colhe(falha, n))
+                    return;
                 nomeMostrado = j.Q_Parametro_Balanca.value(QStringLiteral("NOME_ALIAS")).toString();
-                QVERIFY2(noModal<TF_ParametroBalancaItem>(alterar, edita), falha.onde());
+                // After the scale editor closed: the list read again, the scale written.
+                depoisDeFechar = abriu;
+                // Before it opened: the workstation's save or the scale
+                // editor's reads; the user tries again.
+                if (!abriu)
+                    QVERIFY2(noModal<TF_ParametroBalancaItem>(alterar, edita), falha.onde());
             });
             falha.final = dados(e.banco);
             QVERIFY_NO_ERRORS(e.erros);
@@ -428,7 +435,9 @@ private slots:
             if (!falha.disparou)
                 return;
             QVERIFY2(ocupadoMostrado(falha.erros), falha.onde() + falha.erros.join(" | ").toUtf8());
-            if (aoMostrar) {
+            if (depoisDeFechar) {
+                QVERIFY2(ehLeitura(falha.comando), falha.onde());
+            } else if (aoMostrar) {
                 QVERIFY2(ehLeitura(falha.comando) && falha.depois == aoAbrir,
                          falha.onde() + diferenca(aoAbrir, falha.depois));
             } else if (!sonoMostrado.isEmpty()) {
