@@ -738,6 +738,43 @@ private slots:
         percorre(c);
     }
 
+    // A type chosen in the grid is written when the cursor leaves the row.
+    void liberacaoAlterada()
+    {
+        Caminho c;
+        c.entra = [](TF_ParametroDetalhe& d) {
+            mostra(d, d.TS_Permissoes);
+            AbaPermissoes& aba = *d.TS_Permissoes;
+            aba.PageControl_Permissoes->setCurrentWidget(aba.TS_LiberacaoProgramacao);
+            const int linha = linhaDe(aba.DBGrid_Permissoes, QStringLiteral("USUARIO"),
+                                      QStringLiteral("JPEREIRA"));
+            aba.DBGrid_Permissoes->setFocus();
+            aba.DBGrid_Permissoes->setCurrentIndex(aba.DS_Permissoes->index(linha, 1));
+            QVERIFY(aba.DS_Permissoes->setData(aba.DS_Permissoes->index(linha, 1),
+                                               QStringLiteral("L")));
+        };
+        c.grava = [](TF_ParametroDetalhe& d) {
+            const int linha = linhaDe(d.TS_Permissoes->DBGrid_Permissoes, QStringLiteral("USUARIO"),
+                                      QStringLiteral("ARIBEIRO"));
+            d.TS_Permissoes->DBGrid_Permissoes->setCurrentIndex(
+                d.TS_Permissoes->DS_Permissoes->index(linha, 1));
+        };
+        c.mantem = [](TF_ParametroDetalhe& d) {
+            db::Dataset& lista = *d.TS_Permissoes->Q_Permissoes;
+            const int linha = linhaDe(d.TS_Permissoes->DBGrid_Permissoes, QStringLiteral("USUARIO"),
+                                      QStringLiteral("JPEREIRA"));
+            QCOMPARE(
+                lista.valueAt(linha, lista.fieldByName(QStringLiteral("TIPO_PERMISSAO"))->index())
+                    .toString(),
+                QStringLiteral("L"));
+        };
+        c.deNovo = [](TF_ParametroDetalhe& d) { d.B_Grava->click(); };
+        c.gravou = [](DetalheFixture& fx) {
+            QCOMPARE(fx.db().rows(liberacoes), (QStringList{"ARIBEIRO:L", "JPEREIRA:L"}));
+        };
+        percorre(c);
+    }
+
     void liberacaoExcluida()
     {
         Caminho c;
