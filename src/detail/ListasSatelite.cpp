@@ -1,5 +1,6 @@
 #include "ListasSatelite.h"
 
+#include "ListaGravacaoImediata.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -53,8 +54,14 @@ bool ListasSatelite::posta(db::Dataset& lista)
     const Lista* item = registrada(lista);
     if (item && item->grade)
         item->grade->finishEditing();
-    if (!lista.isEditing())
+    if (!lista.isEditing()) {
+        // A row written at once that the database refused waits in its list,
+        // shown as the user left it: it goes again before the row is saved
+        // or the window left, never silently dropped.
+        if (auto* imediata = qobject_cast<ListaGravacaoImediata*>(&lista))
+            imediata->grava();
         return true;
+    }
     if (lista.state() == db::DatasetState::Insert && item && item->completa &&
         !item->completa(lista)) {
         lista.cancel();

@@ -240,6 +240,9 @@ bool TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Ret
     }
     if (Retorno != 6)
         return false;
+    // A delete that fails leaves the user on the row he chose, not on the one
+    // the removal moved to: the next attempt deletes that same row.
+    const db::Bookmark escolhida = MainTable->bookmark();
     db::TransactionGuard transaction(connection(), db::TransactionGuard::Outer::AdoptOpen);
     try {
         MainTable->remove();
@@ -251,6 +254,12 @@ bool TF_DetailGrid5::ExcluiRegistro(db::Dataset& dataset, bool Pergunta, int Ret
     } catch (...) {
         rollBackQuietly(transaction);
         Cancela();
+        try {
+            if (MainTable->bookmarkValid(escolhida))
+                MainTable->gotoBookmark(escolhida);
+        } catch (...) {
+            // The first error is the one the user must see.
+        }
         throw;
     }
     if (MainTable->cachedUpdates())

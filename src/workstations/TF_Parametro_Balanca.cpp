@@ -4,6 +4,7 @@
 #include "TF_CapturaTeclado.h"
 #include "TF_ParametroBalancaItem.h"
 #include "TF_ParametroBalancaRFIDDetalhe.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -406,11 +407,14 @@ void TF_Parametro_Balanca::trocaLeitorRFID()
     if (!inserindo() && !alterando())
         return;
     const bool rfid = ckbUtilizaLeitorRFID->isChecked();
-    for (QWidget* controle : {static_cast<QWidget*>(DbgAntenaRFIDItem),
-                              static_cast<QWidget*>(BtnAdicionaLeitorRFIDItem),
-                              static_cast<QWidget*>(BtnAlteraLeitorRFIDItem),
-                              static_cast<QWidget*>(BtnExcluiLeitorRFIDItem)})
-        controle->setEnabled(rfid);
+    const auto habilitaAntenas = [this](bool habilita) {
+        for (QWidget* controle : {static_cast<QWidget*>(DbgAntenaRFIDItem),
+                                  static_cast<QWidget*>(BtnAdicionaLeitorRFIDItem),
+                                  static_cast<QWidget*>(BtnAlteraLeitorRFIDItem),
+                                  static_cast<QWidget*>(BtnExcluiLeitorRFIDItem)})
+            controle->setEnabled(habilita);
+    };
+    habilitaAntenas(rfid);
     db::Dataset& linha = Q_Parametro_Balanca;
     const auto campo = [&](const char* nome) {
         return linha.fieldByName(QString::fromLatin1(nome));
@@ -434,20 +438,32 @@ void TF_Parametro_Balanca::trocaLeitorRFID()
         campo("PORTA_RFID")->setValue(daAntena(QStringLiteral("PORTA")));
         return;
     }
-    // Only the antennas of the workstation being edited are deleted.
+    // Only the antennas of the workstation being edited are deleted, all of
+    // them or none: when one cannot be, the antennas stay as they are and so
+    // does the switch, which the user may turn off again.
     db::Query& antenas = *Q_AntenaRFIDItem;
     const QVariant estacao = campo("ID_PARAMETRO_BALANCA")->value();
     if (antenas.isActive() && !antenas.isEmpty()) {
-        antenas.first();
-        while (!antenas.eof()) {
-            if (antenas.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA"))->value() == estacao)
-                antenas.remove();
-            else
-                antenas.next();
-        }
-        if (antenas.cachedUpdates()) {
-            antenas.applyUpdates();
-            antenas.commitUpdates();
+        try {
+            db::TransactionGuard transacao(antenas.connection());
+            antenas.first();
+            while (!antenas.eof()) {
+                if (antenas.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA"))->value() == estacao)
+                    antenas.remove();
+                else
+                    antenas.next();
+            }
+            if (antenas.cachedUpdates())
+                antenas.applyUpdates();
+            transacao.commit();
+            if (antenas.cachedUpdates())
+                antenas.commitUpdates();
+        } catch (...) {
+            if (antenas.cachedUpdates())
+                antenas.cancelUpdates();
+            campo("UTILIZA_RFID")->setValue(1);
+            habilitaAntenas(true);
+            throw;
         }
     }
     for (const char* nome : {"ID_ANTENA_RFID", "DESC_COMUNICACAO", "IP", "PORTA_RFID"})

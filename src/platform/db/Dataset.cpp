@@ -716,8 +716,17 @@ void Dataset::insertRowAt(int row)
     emit rowsInserted(row, row);
     emit stateChanged();
     emit scrolled();
-    if (afterInsert)
+    if (!afterInsert)
+        return;
+    try {
         afterInsert(*this);
+    } catch (...) {
+        // A new row whose defaults could not all be given (its key from a
+        // sequence) is no row: left in place it would be posted without them.
+        if (d->state == DatasetState::Insert)
+            cancel();
+        throw;
+    }
 }
 
 void Dataset::edit()
