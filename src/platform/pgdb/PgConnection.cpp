@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseName.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Driver.h"
+#include "platform/erpdb/ErpSchema.h"
 
 #include <libpq-fe.h>
 #include <mutex>
@@ -94,6 +95,49 @@ void PgConnection::setLockTimeout(db::NativeHandle handle, int milliseconds)
 {
     const QByteArray sql = "SET lock_timeout TO " + QByteArray::number(milliseconds);
     run(static_cast<PGconn*>(handle), sql.constData());
+}
+
+void PgConnection::setClockOffset(db::NativeHandle handle, double days)
+{
+    auto* conn = static_cast<PGconn*>(handle);
+    // The database's setting, for the sessions to come, and this session's.
+    const QByteArray value = QByteArray::number(days, 'g', 17);
+    const QByteArray sql =
+        days == 0.0 ? QByteArray("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I RESET "
+                                 "erp.clock_offset_days', current_database()); END $$; "
+                                 "RESET erp.clock_offset_days")
+                    : "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET erp.clock_offset_days "
+                      "= %L', current_database(), '" +
+                          value + "'); END $$; SET erp.clock_offset_days = '" + value + "'";
+    run(conn, sql.constData());
+}
+
+QStringList PgConnection::missing(db::NativeHandle handle)
+{
+    auto* conn = static_cast<PGconn*>(handle);
+    QStringList problems;
+    auto ask = [conn](const char* sql, const QByteArray& value) {
+        const char* values[] = {value.constData()};
+        PGresult* r = PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
+        const bool yes = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 &&
+                         PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        return yes;
+    };
+    for (const char* extension : {"orafce", "pg_cron"}) {
+        if (!ask("SELECT count(*) > 0 FROM pg_extension WHERE extname = $1", extension))
+            problems << QStringLiteral("the database lacks the extension %1").arg(extension);
+    }
+    for (const char* function : {"public.erp_sysdate()", "public.erp_alter_session(text,text)"}) {
+        if (!ask("SELECT to_regprocedure($1) IS NOT NULL", function))
+            problems << QStringLiteral("the database lacks the function %1").arg(function);
+    }
+    for (const QString& schema : erpdb::ErpSchema::schemas()) {
+        if (!ask("SELECT count(*) > 0 FROM pg_namespace WHERE nspname = lower($1)",
+                 schema.toUtf8()))
+            problems << QStringLiteral("the database lacks the schema %1").arg(schema);
+    }
+    return problems;
 }
 
 void PgConnection::registerDriver()

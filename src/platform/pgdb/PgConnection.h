@@ -3,6 +3,7 @@
 #include "platform/db/FieldType.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pgdb {
 
@@ -26,6 +27,15 @@ public:
     // How long a writer waits for another session's lock before it fails
     // with ORA-00054.
     static void setLockTimeout(db::NativeHandle handle, int milliseconds);
+
+    // Puts the server clock (ERP_SYSDATE) that many days, fractions allowed,
+    // away from the server's own clock, for this session and every later
+    // one of the database; 0 puts it back.
+    static void setClockOffset(db::NativeHandle handle, double days);
+
+    // What the database lacks for the module, one line each: orafce, the
+    // dialect's functions, the ERP schemas. Empty when nothing.
+    static QStringList missing(db::NativeHandle handle);
 
     // Registers the driver with the data layer under the name "PGDB"
     // (idempotent). Its own connections read the URL from "SERVER NAME".

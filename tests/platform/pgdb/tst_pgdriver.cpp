@@ -1,4 +1,5 @@
 #include "PgTestDb.h"
+#include "platform/db/DatabaseName.h"
 #include "platform/pgdb/PgSession.h"
 
 #include <QDateTime>
@@ -11,6 +12,8 @@ class TstPgDriver : public QObject {
     Q_OBJECT
 
 private slots:
+    void databaseNames_data();
+    void databaseNames();
     void init();
     void errorMapping_data();
     void errorMapping();
@@ -30,9 +33,62 @@ private:
     static void createScratch(PgTestDb& db);
 };
 
+void TstPgDriver::databaseNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("file") << "/tmp/erp.db" << false << false << "/tmp/erp.db";
+    QTest::newRow("file with a colon and an at")
+        << "c:/a@b:c.db" << false << false << "c:/a@b:c.db";
+    QTest::newRow("url") << "postgresql://erp@db.plant:5432/erp" << true << false
+                         << "postgresql://erp@db.plant:5432/erp";
+    QTest::newRow("short scheme, socket folder")
+        << "postgres://erp@/erp?host=/run/pg&port=5433" << true << false
+        << "postgres://erp@/erp?host=/run/pg&port=5433";
+    QTest::newRow("password in the user part") << "postgresql://erp:s3cr%40t@db:5432/erp" << true
+                                               << true << "postgresql://erp@db:5432/erp";
+    QTest::newRow("password as a parameter")
+        << "postgresql://erp@db/erp?sslmode=require&password=s3cret" << true << true
+        << "postgresql://erp@db/erp?sslmode=require&password=***";
+}
+
+// A password never comes from a URL, and a refusal never repeats it.
+void TstPgDriver::databaseNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, server);
+    QFETCH(bool, refused);
+    QFETCH(QString, shown);
+    QCOMPARE(db::DatabaseName::isServerUrl(name), server);
+    QCOMPARE(db::DatabaseName::shown(name), shown);
+    QString message;
+    try {
+        db::DatabaseName::refusePassword(name);
+    } catch (const DbError& error) {
+        message = error.message();
+    }
+    QCOMPARE(!message.isEmpty(), refused);
+    QVERIFY(!message.contains(QLatin1String("s3c")));
+    if (refused) {
+        QCOMPARE(message, shown + QStringLiteral(": a database URL carries no password; give it "
+                                                 "in PGPASSWORD or ~/.pgpass"));
+        // Opening refuses it before any connection is tried.
+        try {
+            pgdb::PgConnection::openNative(name);
+            QFAIL("a URL with a password was opened");
+        } catch (const DbError& error) {
+            QCOMPARE(error.message(), message);
+        }
+    }
+}
+
 void TstPgDriver::init()
 {
-    SKIP_WITHOUT_SERVER();
+    if (QByteArray(QTest::currentTestFunction()) != "databaseNames")
+        SKIP_WITHOUT_SERVER();
 }
 
 void TstPgDriver::createScratch(PgTestDb& db)
