@@ -96,7 +96,7 @@ void PgSession::close()
     m_conn = nullptr;
 }
 
-std::unique_ptr<db::DriverStatement> PgSession::prepare(const QString& sql)
+std::unique_ptr<db::DriverStatement> PgSession::prepare(const QString& sql, bool inBlock)
 {
     QElapsedTimer timer;
     timer.start();
@@ -105,19 +105,19 @@ std::unique_ptr<db::DriverStatement> PgSession::prepare(const QString& sql)
         if (!m_conn)
             throw db::DbError::notConnected();
         if (!m_shapes.contains(sql) && erpdb::OracleDialect::isBlock(sql))
-            throw db::DbError::invalidStatement(
-                QStringLiteral("anonymous blocks run on the embedded database only"));
-        statement = std::make_unique<PgStatement>(shared_from_this(), shapeFor(sql));
+            statement = std::make_unique<erpdb::BlockStatement>(shared_from_this(), sql);
+        else
+            statement = std::make_unique<PgStatement>(shared_from_this(), shapeFor(sql));
     } catch (db::DbError& error) {
         error.inStatement(erpdb::StatementTrace::shown(sql));
         if (m_trace)
             m_trace->write(sql, SqlTokenizer::parameterNames(sql), timer.nsecsElapsed(), true,
-                           false);
+                           inBlock);
         throw;
     }
     if (!m_trace)
         return statement;
-    return erpdb::StatementTrace::traced(std::move(statement), m_trace, sql, false,
+    return erpdb::StatementTrace::traced(std::move(statement), m_trace, sql, inBlock,
                                          timer.nsecsElapsed());
 }
 
@@ -286,6 +286,25 @@ void PgSession::startTransaction()
     endReading();
     exec("BEGIN");
     m_userTransaction = true;
+}
+
+void PgSession::savepoint(const char* name)
+{
+    exec(QByteArray("SAVEPOINT ").append(name).constData());
+}
+
+void PgSession::rollbackToSavepoint(const char* name)
+{
+    exec(QByteArray("ROLLBACK TO SAVEPOINT ")
+             .append(name)
+             .append("; RELEASE SAVEPOINT ")
+             .append(name)
+             .constData());
+}
+
+void PgSession::releaseSavepoint(const char* name)
+{
+    exec(QByteArray("RELEASE SAVEPOINT ").append(name).constData());
 }
 
 void PgSession::commit()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Driver.h"
+#include "platform/erpdb/BlockStatement.h"
 #include "platform/erpdb/OracleDialect.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ class PgStatement;
 // and the list goes on reading them. A reader takes no lock that keeps a
 // writer waiting (PostgreSQL's readers never block writers); each statement
 // reads the data as it was when it started, as on Oracle.
-class PgSession : public std::enable_shared_from_this<PgSession> {
+class PgSession : public erpdb::BlockSession, public std::enable_shared_from_this<PgSession> {
 public:
     // What every prepared statement of one text has in common.
     struct Shape {
@@ -55,14 +56,17 @@ public:
 
     // `owned`: the session closes the connection when it closes.
     PgSession(pg_conn* conn, bool owned);
-    ~PgSession();
+    ~PgSession() override;
     PgSession(const PgSession&) = delete;
     PgSession& operator=(const PgSession&) = delete;
 
     pg_conn* conn() const { return m_conn; }
     void close();
 
-    std::unique_ptr<db::DriverStatement> prepare(const QString& sql);
+    const erpdb::OracleDialect& dialect() const override { return m_dialect; }
+    // A statement, or an anonymous block run step by step as on the
+    // embedded database; traced when the trace is on.
+    std::unique_ptr<db::DriverStatement> prepare(const QString& sql, bool inBlock = false) override;
     // Sets `name` to the statement prepared for `server` text and bind
     // `types`, preparing it the first time (once per text and bind types on
     // this connection). Gives the failed result when the server refuses it.
@@ -89,10 +93,13 @@ public:
     void addCursor(PgStatement* statement);
     void removeCursor(PgStatement* statement);
 
-    bool inTransaction() const { return m_userTransaction; }
-    void startTransaction();
-    void commit();
-    void rollback();
+    bool inTransaction() const override { return m_userTransaction; }
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(const char* name) override;
+    void rollbackToSavepoint(const char* name) override;
+    void releaseSavepoint(const char* name) override;
 
     // Statements prepared on the server by every session of the process: a
     // test reads it to see a text prepared once.

@@ -27,6 +27,7 @@ private slots:
     void openListBlocksNoWriter();
     void openListOutlivesSaves();
     void transactionPerSave();
+    void blockIsOneStatement();
 
 private:
     // Scratch tables of the error cases, made again for each case.
@@ -469,6 +470,29 @@ void TstPgDriver::transactionPerSave()
     // Outside a transaction every statement commits at once.
     db.exec("insert into kavro_tst.s values (3)");
     QCOMPARE(other.rows("select count(*) from kavro_tst.s"), QStringList{"2"});
+}
+
+// An anonymous block runs as one statement: a failing step undoes the
+// block's earlier steps, the caller's work stays.
+void TstPgDriver::blockIsOneStatement()
+{
+    PgTestDb db;
+    createScratch(db);
+    db.exec("begin update kavro_tst.pai set nome = :NOME where id = 1; "
+            "insert into kavro_tst.pai (id, nome) values (:ID, :NOME); end;",
+            {QStringLiteral("bl"), 7});
+    QCOMPARE(db.rows("select id, nome from kavro_tst.pai order by id"),
+             (QStringList{"1|bl", "7|bl"}));
+
+    db.driver().startTransaction();
+    db.exec("insert into kavro_tst.pai (id, nome) values (8, 'c')");
+    const DbError error = db.error("begin update kavro_tst.pai set nome = 'no' where id = 1; "
+                                   "insert into kavro_tst.pai (id) values (666); end;");
+    QCOMPARE(error.code(), 20001);
+    QVERIFY(db.driver().inTransaction());
+    db.driver().commit();
+    QCOMPARE(db.rows("select id, nome from kavro_tst.pai order by id"),
+             (QStringList{"1|bl", "7|bl", "8|c"}));
 }
 
 QTEST_GUILESS_MAIN(TstPgDriver)
