@@ -264,6 +264,11 @@ void PgSession::addCursor(PgStatement* statement)
 void PgSession::removeCursor(PgStatement* statement)
 {
     std::erase(m_cursors, statement);
+    settleReading();
+}
+
+void PgSession::settleReading()
+{
     if (!m_readTransaction)
         return;
     const bool reading = std::any_of(m_cursors.begin(), m_cursors.end(), [](const PgStatement* c) {

@@ -90,6 +90,8 @@ public:
     // A statement that writes in autocommit runs on its own: the read
     // transaction is committed first.
     void endReading();
+    // Commits the read transaction once no cursor declared in it is left.
+    void settleReading();
     void addCursor(PgStatement* statement);
     void removeCursor(PgStatement* statement);
 

@@ -4,6 +4,7 @@
 #include "platform/erpdb/StatementTrace.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <libpq-fe.h>
 
 namespace pgdb {
@@ -86,9 +87,11 @@ QString oracleName(const char* name)
     return s.toUpper();
 }
 
+// The shortest text that reads back as the same double: 0.1 is stored as
+// 0.1, as Oracle stores the number the user typed.
 QByteArray numberText(double v)
 {
-    return QByteArray::number(v, 'g', 17);
+    return QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1();
 }
 
 } // namespace
@@ -267,7 +270,7 @@ void PgStatement::execute()
             PQclear(result);
         } catch (...) {
             session.releaseCursorSlot(*m_shape, slot);
-            session.removeCursor(nullptr);
+            session.settleReading();
             throw;
         }
         m_cursor = cursor;
@@ -332,12 +335,13 @@ void PgStatement::closeCursor()
     session.releaseCursorSlot(*m_shape, m_slot);
     m_slot = -1;
     m_fresh = false;
-    if (pg_conn* conn = session.conn()) {
-        // A cursor a rollback already dropped is gone: nothing to close.
-        if (PQtransactionStatus(conn) == PQTRANS_INTRANS ||
-            PQtransactionStatus(conn) == PQTRANS_IDLE) {
-            PGresult* result = PQexec(conn, sql.constData());
-            PQclear(result);
+    if (pg_conn* conn = session.conn(); conn && PQstatus(conn) == CONNECTION_OK) {
+        // Under the statement's savepoint: a cursor the server dropped already
+        // (its statement failed) leaves the transaction as it was.
+        try {
+            PQclear(session.run([&] { return PQexec(conn, sql.constData()); },
+                                QString::fromUtf8(m_shape->sql)));
+        } catch (const db::DbError&) {
         }
     }
     session.removeCursor(this);

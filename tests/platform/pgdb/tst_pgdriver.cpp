@@ -237,6 +237,8 @@ void TstPgDriver::typedBindsRoundTrip_data()
                              << QVariant(9007199254740991.0) << int(FieldType::Float);
     QTest::newRow("negative float") << "N" << QVariant(-0.001) << int(FieldType::Float)
                                     << QVariant(-0.001) << int(FieldType::Float);
+    QTest::newRow("a tenth, stored as typed")
+        << "N" << QVariant(0.1) << int(FieldType::Float) << QVariant(0.1) << int(FieldType::Float);
     const QString text = QStringLiteral("it's 50% _x_ ção \"q\" \\ 😀");
     QTest::newRow("text with quotes, % and _, unicode")
         << "T" << QVariant(text) << int(FieldType::Text) << QVariant(text) << int(FieldType::Text);
@@ -303,6 +305,11 @@ void TstPgDriver::typedBindsRoundTrip()
         QVERIFY(find->next());
         QCOMPARE(find->value(0), QVariant(1.0));
     }
+    // A number is stored as the shortest text that reads back as it.
+    if (column == QLatin1String("N") && expected.isValid())
+        QCOMPARE(
+            db.rows("select n::text from kavro_tst.v"),
+            QStringList{QString::number(expected.toDouble(), 'f', QLocale::FloatingPointShortest)});
 }
 
 void TstPgDriver::emptyTextIsNull()
