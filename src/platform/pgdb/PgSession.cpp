@@ -76,7 +76,10 @@ bool ambiguousText(PGresult* result, const std::vector<unsigned>& types)
 
 PgSession::PgSession(pg_conn* conn, bool owned)
     : m_conn(conn), m_owned(owned), m_dialect(erpdb::OracleDialect::forPostgreSql()),
-      m_trace(erpdb::StatementTrace::fromEnvironment())
+      m_trace(erpdb::StatementTrace::fromEnvironment()),
+      // Sessions one after the other, or side by side (a host's and its
+      // module's), may share one connection: their names on it differ.
+      m_tag("erp" + QByteArray::number(quintptr(this), 36) + '_')
 {
 }
 
@@ -89,10 +92,24 @@ void PgSession::close()
 {
     if (!m_conn)
         return;
+    if (m_owned) {
+        PQfinish(m_conn);
+    } else if (PQstatus(m_conn) == CONNECTION_OK) {
+        // An adopted connection goes on without what this session left on
+        // it: its cursors, its read transaction, its prepared statements.
+        auto quietly = [this](const QByteArray& sql) { PQclear(PQexec(m_conn, sql.constData())); };
+        for (PgStatement* cursor : m_cursors)
+            quietly("CLOSE " + cursor->cursorName());
+        if (m_readTransaction)
+            quietly("COMMIT");
+        for (const std::shared_ptr<Shape>& shape : std::as_const(m_shapes)) {
+            for (const QByteArray& name : std::as_const(shape->prepared))
+                quietly("DEALLOCATE " + name);
+        }
+    }
     m_cursors.clear();
     m_shapes.clear();
-    if (m_owned)
-        PQfinish(m_conn);
+    m_readTransaction = false;
     m_conn = nullptr;
 }
 
@@ -153,7 +170,7 @@ PGresult* PgSession::prepareOnce(Shape& shape, const QByteArray& server,
         name = *found;
         return nullptr;
     }
-    name = "erp_s" + QByteArray::number(++m_nextStatement);
+    name = m_tag + 's' + QByteArray::number(++m_nextStatement);
     PGresult* result = PQprepare(m_conn, name.constData(), server.constData(), int(types.size()),
                                  reinterpret_cast<const Oid*>(types.data()));
     if (!succeeded(result) && ambiguousText(result, types)) {

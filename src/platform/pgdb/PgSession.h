@@ -61,6 +61,8 @@ public:
     PgSession& operator=(const PgSession&) = delete;
 
     pg_conn* conn() const { return m_conn; }
+    // Prefix of the names this session gives its statements and cursors.
+    const QByteArray& tag() const { return m_tag; }
     void close();
 
     const erpdb::OracleDialect& dialect() const override { return m_dialect; }
@@ -117,6 +119,7 @@ private:
     std::shared_ptr<erpdb::StatementTrace> m_trace;
     int m_nextShape = 0;
     QHash<QString, std::shared_ptr<Shape>> m_shapes;
+    QByteArray m_tag; // prefix of this session's names on the connection
     int m_nextStatement = 0;
     bool m_userTransaction = false;
     bool m_readTransaction = false;

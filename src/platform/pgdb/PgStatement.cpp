@@ -250,7 +250,7 @@ void PgStatement::execute()
         session.beginReading();
         const int slot = session.takeCursorSlot(*m_shape);
         const QByteArray cursor =
-            "erp_c" + QByteArray::number(m_shape->id) + '_' + QByteArray::number(slot);
+            session.tag() + 'c' + QByteArray::number(m_shape->id) + '_' + QByteArray::number(slot);
         const QByteArray declare =
             "DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_shape->sql;
         try {

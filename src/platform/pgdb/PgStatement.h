@@ -40,6 +40,7 @@ public:
     // The cursor was declared in the transaction now open: a rollback would
     // drop it, so it reads its remaining rows into memory first.
     bool declaredInTransaction() const { return m_fresh; }
+    const QByteArray& cursorName() const { return m_cursor; }
     void heldOverCommit() { m_fresh = false; }
     void readThrough();
 

@@ -28,6 +28,7 @@ private slots:
     void openListOutlivesSaves();
     void transactionPerSave();
     void blockIsOneStatement();
+    void sessionsShareAnAdoptedConnection();
 
 private:
     // Scratch tables of the error cases, made again for each case.
@@ -500,6 +501,38 @@ void TstPgDriver::blockIsOneStatement()
     db.driver().commit();
     QCOMPARE(db.rows("select id, nome from kavro_tst.pai order by id"),
              (QStringList{"1|bl", "7|bl", "8|c"}));
+}
+
+// A host's session and then its module's adopt one connection: their
+// statements and cursors do not clash, and one that lets go leaves nothing.
+void TstPgDriver::sessionsShareAnAdoptedConnection()
+{
+    PgTestDb db;
+    const QString count = QStringLiteral("select count(*) from pg_prepared_statements");
+    QCOMPARE(db.rows(count), QStringList{"1"});
+    {
+        pgdb::PgDriver host;
+        host.attach(db.handle());
+        auto list = host.prepare(QStringLiteral("select n from generate_series(1, 500) n"));
+        list->execute();
+        QVERIFY(list->next());
+        pgdb::PgDriver module;
+        module.attach(db.handle());
+        auto same = module.prepare(QStringLiteral("select n from generate_series(1, 500) n"));
+        same->execute();
+        int rows = 0;
+        while (same->next())
+            ++rows;
+        QCOMPARE(rows, 500);
+        rows = 1;
+        while (list->next())
+            ++rows;
+        QCOMPARE(rows, 500);
+        module.detach();
+        host.detach();
+    }
+    QCOMPARE(db.rows(count), QStringList{"1"});
+    QCOMPARE(db.rows("select count(*) from pg_cursors"), QStringList{"1"});
 }
 
 QTEST_GUILESS_MAIN(TstPgDriver)
