@@ -65,7 +65,8 @@ db::NativeHandle PgConnection::openNative(const QString& url)
         if (PQsetClientEncoding(conn, "UTF8") != 0)
             throw PgErrors::fromConnection(conn);
         run(conn, "SET search_path TO \"$user\", public, oracle, pg_catalog; "
-                  "SET DateStyle TO 'ISO, YMD'; SET lock_timeout TO 5000");
+                  "SET DateStyle TO 'ISO, YMD'; SET IntervalStyle TO postgres; "
+                  "SET lock_timeout TO 5000");
         PGresult* found = PQexec(conn, "SELECT to_regprocedure('public.erp_sysdate()') IS NOT NULL "
                                        "AND to_regprocedure('public.erp_alter_session(text,text)') "
                                        "IS NOT NULL");

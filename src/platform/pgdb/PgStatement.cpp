@@ -27,8 +27,37 @@ enum : unsigned {
     DateOid = 1082,
     TimestampOid = 1114,
     TimestampTzOid = 1184,
+    IntervalOid = 1186,
     NumericOid = 1700,
 };
+
+// A date minus a date is a number of days on Oracle, an interval here
+// ("1 day 03:00:00", "-2 days -01:30:15.5", "00:30:00"): read as days.
+double intervalDays(const QString& text)
+{
+    double days = 0;
+    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part.contains(u':')) {
+            const bool negative = part.startsWith(u'-');
+            const QStringList hms = part.mid(negative ? 1 : 0).split(u':');
+            const double seconds = hms.value(0).toDouble() * 3600 + hms.value(1).toDouble() * 60 +
+                                   hms.value(2).toDouble();
+            days += (negative ? -seconds : seconds) / 86400.0;
+        } else if (i + 1 < parts.size() && parts[i + 1].startsWith(QLatin1String("day"))) {
+            days += part.toDouble();
+            ++i;
+        } else if (i + 1 < parts.size() && parts[i + 1].startsWith(QLatin1String("year"))) {
+            days += part.toDouble() * 365.25;
+            ++i;
+        } else if (i + 1 < parts.size() && parts[i + 1].startsWith(QLatin1String("mon"))) {
+            days += part.toDouble() * 30;
+            ++i;
+        }
+    }
+    return days;
+}
 
 db::FieldType typeOf(const QVariant& value)
 {
@@ -63,6 +92,7 @@ db::FieldType fieldTypeOf(unsigned oid)
     case Float4Oid:
     case Float8Oid:
     case NumericOid:
+    case IntervalOid:
         return db::FieldType::Float;
     case DateOid:
     case TimestampOid:
@@ -409,6 +439,8 @@ QVariant PgStatement::convert(const char* text, int length, const Column& column
     case db::FieldType::Float:
         if (column.oid == BoolOid)
             return text[0] == 't' ? 1.0 : 0.0;
+        if (column.oid == IntervalOid)
+            return intervalDays(QString::fromLatin1(text, length));
         return QByteArray::fromRawData(text, length).toDouble();
     case db::FieldType::DateTime: {
         // ISO: "yyyy-mm-dd[ hh:mm:ss[.ffffff][+zz]]".

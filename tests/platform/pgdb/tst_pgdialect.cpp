@@ -90,6 +90,14 @@ void TstPgDialect::translate_data()
         << "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY') "
            "FROM DUAL"
         << QStringList{"29/02/2024"};
+    QTest::newRow("a date minus a date is a number of days")
+        << "select to_date('02/01/2024 03:00', 'DD/MM/YYYY HH24:MI') - to_date('01/01/2024', "
+           "'DD/MM/YYYY'), to_date('01/01/2024', 'DD/MM/YYYY') - to_date('03/01/2024 06:00', "
+           "'DD/MM/YYYY HH24:MI') from dual"
+        << "SELECT TO_DATE('02/01/2024 03:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('01/01/2024', "
+           "'DD/MM/YYYY'), TO_DATE('01/01/2024', 'DD/MM/YYYY') - TO_DATE('03/01/2024 06:00', "
+           "'DD/MM/YYYY HH24:MI') FROM DUAL"
+        << QStringList{"1.125|-2.25"};
     QTest::newRow("server clock")
         << "select count(*) from dual where sysdate > to_date('01/01/2000', 'DD/MM/YYYY')"
         << "SELECT COUNT(*) FROM DUAL WHERE ERP_SYSDATE() > TO_DATE('01/01/2000', 'DD/MM/YYYY')"
