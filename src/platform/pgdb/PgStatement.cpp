@@ -308,6 +308,10 @@ void PgStatement::execute()
         m_fresh = true;
         m_exhausted = false;
         session.addCursor(this);
+        // The first batch is read at once, as a statement runs up to its first
+        // row: a routine called in a SELECT (a procedure call of a block) has
+        // run when execute returns, and a row's failure is the statement's.
+        fetch();
     } catch (db::DbError& error) {
         if (error.code() == db::DbError::InvalidNumber) {
             // The server does not say which value it could not read: the

@@ -29,6 +29,7 @@ private slots:
     void transactionPerSave();
     void blockIsOneStatement();
     void sessionsShareAnAdoptedConnection();
+    void selectHasRunWhenExecuted();
 
 private:
     // Scratch tables of the error cases, made again for each case.
@@ -533,6 +534,18 @@ void TstPgDriver::sessionsShareAnAdoptedConnection()
     }
     QCOMPARE(db.rows(count), QStringList{"1"});
     QCOMPARE(db.rows("select count(*) from pg_cursors"), QStringList{"1"});
+}
+
+// A routine called by a SELECT has run once the statement is executed, its
+// rows unread (a block's procedure call is such a SELECT).
+void TstPgDriver::selectHasRunWhenExecuted()
+{
+    PgTestDb db;
+    createScratch(db);
+    db.exec("CREATE FUNCTION KAVRO_TST.MARCA(N NUMERIC) RETURNS NUMERIC LANGUAGE sql AS $$ "
+            "INSERT INTO KAVRO_TST.PAI (ID, NOME) VALUES (N, 'fn') RETURNING ID $$");
+    db.exec("select kavro_tst.marca(:N) from dual", {5});
+    QCOMPARE(db.rows("select id, nome from kavro_tst.pai where id = 5"), QStringList{"5|fn"});
 }
 
 QTEST_GUILESS_MAIN(TstPgDriver)
