@@ -1856,6 +1856,11 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
             out.append(word(QStringLiteral("EXCEPT")));
             continue;
         }
+        // A row's address: SQLite's rowid, PostgreSQL's ctid.
+        if (m_target == Target::PostgreSql && t.isWord(u"ROWID")) {
+            out.append(word(QStringLiteral("CTID")));
+            continue;
+        }
         if (!afterDot && parts.size() == 1 && t.isWord(u"SYSDATE") && !calledWithArgs) {
             out.append(word(QStringLiteral("ERP_SYSDATE")));
             out.append(symbol(QStringLiteral("(")));

@@ -110,6 +110,9 @@ db::FieldType fieldTypeOf(unsigned oid)
 QString oracleName(const char* name)
 {
     const QString s = QString::fromUtf8(name);
+    // The dialect reads Oracle's ROWID as the row's ctid.
+    if (s == QLatin1String("ctid"))
+        return QStringLiteral("ROWID");
     for (QChar c : s) {
         if (!(c.isDigit() || c == u'_' || c == u'$' || c == u'#' || (c >= u'a' && c <= u'z')))
             return s;

@@ -98,6 +98,9 @@ void TstPgDialect::translate_data()
            "'DD/MM/YYYY'), TO_DATE('01/01/2024', 'DD/MM/YYYY') - TO_DATE('03/01/2024 06:00', "
            "'DD/MM/YYYY HH24:MI') FROM DUAL"
         << QStringList{"1.125|-2.25"};
+    QTest::newRow("ROWID") << "select p.rowid, nome from kavro_tsd.t p where p.rowid = '(0,1)'"
+                           << "SELECT P.CTID, NOME FROM KAVRO_TSD.T P WHERE P.CTID = '(0,1)'"
+                           << QStringList{"(0,1)|a"};
     QTest::newRow("server clock")
         << "select count(*) from dual where sysdate > to_date('01/01/2000', 'DD/MM/YYYY')"
         << "SELECT COUNT(*) FROM DUAL WHERE ERP_SYSDATE() > TO_DATE('01/01/2000', 'DD/MM/YYYY')"
@@ -132,6 +135,12 @@ void TstPgDialect::translate()
     db.exec("INSERT INTO KAVRO_TSD.LK VALUES (10, 'Um', 'E'), (20, 'Dois', 'S')");
     db.exec("INSERT INTO KAVRO_TSD.E VALUES (1, 'Alfa'), (2, 'Beta')");
     QCOMPARE(db.rows(oracle), rows);
+    // Output columns are named as Oracle names them.
+    if (oracle.contains(QLatin1String("rowid"))) {
+        auto stmt = db.run(oracle);
+        QCOMPARE(stmt->columnName(0), QStringLiteral("ROWID"));
+        QCOMPARE(stmt->columnName(1), QStringLiteral("NOME"));
+    }
 }
 
 void TstPgDialect::routineNames_data()
