@@ -991,6 +991,56 @@ void rewriteDecode(Nodes& nodes)
     }
 }
 
+// Oracle's text functions give null where PostgreSQL's give an empty text
+// (TRIM('  '), SUBSTR past the end): each call becomes NULLIF(call, ''), so
+// that NVL replaces it and IS NULL finds it. Oracle's REPLACE removes the
+// searched text when the replacement is missing or null.
+void nullEmptyTexts(Nodes& nodes)
+{
+    static const QSet<QString> texts = {QStringLiteral("TRIM"),    QStringLiteral("LTRIM"),
+                                        QStringLiteral("RTRIM"),   QStringLiteral("SUBSTR"),
+                                        QStringLiteral("LPAD"),    QStringLiteral("RPAD"),
+                                        QStringLiteral("REPLACE"), QStringLiteral("UPPER"),
+                                        QStringLiteral("LOWER"),   QStringLiteral("TO_CHAR")};
+    for (Node& n : nodes) {
+        if (n.group)
+            nullEmptyTexts(n.kids);
+    }
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (!nodes[i].isAnyWord() || !texts.contains(nodes[i].tok.text.toUpper()) ||
+            (i > 0 && nodes[i - 1].isSymbol(u".")))
+            continue;
+        const int g = nextSignificant(nodes, i + 1, int(nodes.size()));
+        if (g >= int(nodes.size()) || !nodes[g].group || nodes[g].bare)
+            continue;
+        Node call = nodes[g];
+        if (nodes[i].isWord(u"REPLACE")) {
+            std::vector<Nodes> args = splitOn(call.kids, 0, int(call.kids.size()), u",", false);
+            if (args.size() == 3 && args[2].size() == 1 && args[2][0].isWord(u"NULL"))
+                args.pop_back();
+            if (args.size() == 2) {
+                args.push_back(Nodes{leaf(SqlToken{SqlToken::String, QStringLiteral("''")})});
+                call.kids.clear();
+                for (size_t a = 0; a < args.size(); ++a) {
+                    if (a > 0)
+                        call.kids.push_back(leaf(symbol(QStringLiteral(", "))));
+                    call.kids.insert(call.kids.end(), args[a].begin(), args[a].end());
+                }
+            }
+        }
+        Node wrapped;
+        wrapped.group = true;
+        wrapped.kids.push_back(nodes[i]);
+        wrapped.kids.push_back(std::move(call));
+        wrapped.kids.push_back(leaf(symbol(QStringLiteral(", "))));
+        wrapped.kids.push_back(leaf(SqlToken{SqlToken::String, QStringLiteral("''")}));
+        nodes.erase(nodes.begin() + i, nodes.begin() + g + 1);
+        nodes.insert(nodes.begin() + i, leaf(word(QStringLiteral("NULLIF"))));
+        nodes.insert(nodes.begin() + i + 1, std::move(wrapped));
+        ++i;
+    }
+}
+
 // What an expression yields, as far as the text and the declared column
 // types tell.
 // Untyped: a column computed by a subquery, whose rows alone tell.
@@ -1880,6 +1930,7 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
     rewriteConcat(tree, m_target);
     if (m_target == Target::PostgreSql) {
         rewriteDecode(tree);
+        nullEmptyTexts(tree);
         // The server compares a text with a number as Oracle does (a literal
         // or parameter takes the other side's type; one that reads as no
         // number fails), names the types of expressions and sorts nulls last

@@ -87,8 +87,8 @@ void TstPgDialect::translate_data()
     QTest::newRow("orafce's dates")
         << "select to_char(add_months(to_date('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY') "
            "from dual"
-        << "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY') "
-           "FROM DUAL"
+        << "SELECT NULLIF(TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), "
+           "'DD/MM/YYYY'), '') FROM DUAL"
         << QStringList{"29/02/2024"};
     QTest::newRow("a date minus a date is a number of days")
         << "select to_date('02/01/2024 03:00', 'DD/MM/YYYY HH24:MI') - to_date('01/01/2024', "
@@ -98,6 +98,14 @@ void TstPgDialect::translate_data()
            "'DD/MM/YYYY'), TO_DATE('01/01/2024', 'DD/MM/YYYY') - TO_DATE('03/01/2024 06:00', "
            "'DD/MM/YYYY HH24:MI') FROM DUAL"
         << QStringList{"1.125|-2.25"};
+    QTest::newRow("computed empty text is null")
+        << "select nvl(trim('  '), 'a'), nvl(substr(nome, 5), 'b'), nvl(replace(nome, nome), 'c'), "
+           "replace('xyx', 'y', null) from kavro_tsd.t where id = 1"
+        << "SELECT NVL(NULLIF(TRIM('  '), ''), 'a'), NVL(NULLIF(SUBSTR(NOME, 5), ''), 'b'), "
+           "NVL(NULLIF(REPLACE(NOME, NOME, ''), ''), 'c'), NULLIF(REPLACE('xyx', 'y', ''), '') "
+           "FROM "
+           "KAVRO_TSD.T WHERE ID = 1"
+        << QStringList{"a|b|c|xx"};
     QTest::newRow("ROWID") << "select p.rowid, nome from kavro_tsd.t p where p.rowid = '(0,1)'"
                            << "SELECT P.CTID, NOME FROM KAVRO_TSD.T P WHERE P.CTID = '(0,1)'"
                            << QStringList{"(0,1)|a"};
@@ -155,7 +163,7 @@ void TstPgDialect::routineNames_data()
         << "SELECT NVL(KAVRO.PKG_KAVRO__GET_NO_INSERT(),0) NO_INSERT FROM DUAL";
     QTest::newRow("standalone, with arguments")
         << "select substr(KAVRO.CONVERTE_NUMERO_EM_HORAS(P.HORA),1,10) h from t p"
-        << "SELECT SUBSTR(KAVRO.CONVERTE_NUMERO_EM_HORAS(P.HORA),1,10) H FROM T P";
+        << "SELECT NULLIF(SUBSTR(KAVRO.CONVERTE_NUMERO_EM_HORAS(P.HORA),1,10), '') H FROM T P";
 }
 
 void TstPgDialect::routineNames()
