@@ -151,8 +151,13 @@ std::shared_ptr<PgSession::Shape> PgSession::shapeFor(const QString& sql)
     shape->cacheable = translation.cacheable;
     if (shape->cacheable) {
         if (m_shapes.size() >= maxShapes) {
-            // Statements still in use keep their shape; the server keeps
-            // their prepared statements until the connection closes.
+            // The server lets go of the prepared statements too; a statement
+            // still in use prepares its text again when it runs again.
+            for (const std::shared_ptr<Shape>& old : std::as_const(m_shapes)) {
+                for (const QByteArray& name : std::as_const(old->prepared))
+                    PQclear(PQexec(m_conn, ("DEALLOCATE " + name).constData()));
+                old->prepared.clear();
+            }
             m_shapes.clear();
         }
         m_shapes.insert(sql, shape);
