@@ -3,10 +3,12 @@
 #include "WindowCapture.h"
 #include "module/ModuleExports.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseName.h"
 #include "platform/db/Query.h"
 #include "platform/erpdb/DemoData.h"
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/ErpSchema.h"
+#include "platform/pgdb/PgConnection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,14 +28,21 @@ const QString hostAlias = QStringLiteral("ErpHost");
 // Closes the host's own connection however the run ends.
 class NativeDatabase {
 public:
-    explicit NativeDatabase(db::NativeHandle handle) : m_handle(handle) {}
-    ~NativeDatabase() { erpdb::ErpConnection::closeNative(m_handle); }
+    NativeDatabase(db::NativeHandle handle, bool server) : m_handle(handle), m_server(server) {}
+    ~NativeDatabase()
+    {
+        if (m_server)
+            pgdb::PgConnection::closeNative(m_handle);
+        else
+            erpdb::ErpConnection::closeNative(m_handle);
+    }
     NativeDatabase(const NativeDatabase&) = delete;
     NativeDatabase& operator=(const NativeDatabase&) = delete;
     db::NativeHandle handle() const { return m_handle; }
 
 private:
     db::NativeHandle m_handle;
+    bool m_server;
 };
 
 bool anyWindowVisible()
@@ -62,10 +71,25 @@ void waitForWindowsToClose()
 
 } // namespace
 
+bool ErpHost::onServer() const
+{
+    return db::DatabaseName::isServerUrl(m_options.database);
+}
+
+QString ErpHost::driverName() const
+{
+    return onServer() ? QStringLiteral("PGDB") : QStringLiteral("ERPDB");
+}
+
 void ErpHost::run()
 {
-    NativeDatabase database(openDatabase());
+    NativeDatabase database(openDatabase(), onServer());
     erpdb::ErpConnection::registerDriver();
+    pgdb::PgConnection::registerDriver();
+    // The module adopts the host's connection with the driver its settings
+    // name: the server's when its database is a URL.
+    if (onServer())
+        qputenv("PCP_DB_FILE", m_options.database.toUtf8());
     prepareSession(database.handle());
     runModule(database.handle());
 }
@@ -73,6 +97,8 @@ void ErpHost::run()
 db::NativeHandle ErpHost::openDatabase()
 {
     const QString file = m_options.database;
+    if (onServer())
+        return pgdb::PgConnection::openNative(file);
     // Only the default demo database is made here; a file named with --db
     // must be an ERP database already (erpdb init makes one).
     if (!m_options.defaultDatabase || QFileInfo::exists(file))
@@ -93,7 +119,7 @@ db::NativeHandle ErpHost::openDatabase()
 
 void ErpHost::prepareSession(db::NativeHandle handle)
 {
-    db::Connection connection(hostAlias, QStringLiteral("ERPDB"));
+    db::Connection connection(hostAlias, driverName());
     connection.attach(handle);
     db::TempQuery statement(hostAlias);
 
@@ -122,7 +148,8 @@ void ErpHost::prepareSession(db::NativeHandle handle)
     const QList<QPair<QString, QString>> parameters{
         {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.company)},
-        {QStringLiteral("SERVER NAME"), QFileInfo(m_options.database).absoluteFilePath()},
+        {QStringLiteral("SERVER NAME"),
+         onServer() ? m_options.database : QFileInfo(m_options.database).absoluteFilePath()},
     };
     statement->setSql(QStringLiteral("insert into kavro.kavro_session (name, c_value, n_value) "
                                      "values (:name, :value, :position)"));

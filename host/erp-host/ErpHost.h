@@ -14,6 +14,9 @@ public:
     void run();
 
 private:
+    // The database is a server's (a postgresql:// URL), not a file.
+    bool onServer() const;
+    QString driverName() const;
     db::NativeHandle openDatabase();
     void prepareSession(db::NativeHandle handle);
     void runModule(db::NativeHandle handle);

@@ -1,5 +1,8 @@
 #include "HostOptions.h"
 
+#include "platform/db/DatabaseName.h"
+#include "platform/db/DbError.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -12,8 +15,11 @@ parameters in the session table, loads the production-parameters module
 Ex_F_ParametroPCP and LibExit.
 
 Options:
-  --db FILE          ERP database file (default: demo/erp-demo.db in the
-                     current folder, created with demo data when missing)
+  --db FILE|URL      ERP database file (default: demo/erp-demo.db in the
+                     current folder, created with demo data when missing),
+                     or the URL of one on a PostgreSQL server,
+                     postgresql://user@host:port/database; its password comes
+                     from PGPASSWORD or ~/.pgpass, never from the URL
   --language N       language of the session: 1 Portuguese, 2 Spanish,
                      3 English (default 1)
   --company N        company of the session (default 1)
@@ -81,6 +87,12 @@ bool HostOptions::parse(const QStringList& arguments, QString& error)
     if (parser.isSet(QStringLiteral("db"))) {
         defaultDatabase = false;
         database = parser.value(QStringLiteral("db"));
+        try {
+            db::DatabaseName::refusePassword(database);
+        } catch (const db::DbError& refused) {
+            error = refused.message();
+            return false;
+        }
     } else {
         database = QStringLiteral("demo/erp-demo.db");
     }

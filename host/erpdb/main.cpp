@@ -1,13 +1,18 @@
 // erpdb: creates, queries, checks, runs the jobs of and sets the clock of the
-// embedded ERP database.
+// embedded ERP database, or of the ERP database on a PostgreSQL server.
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseName.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/ErpSchema.h"
 #include "platform/erpdb/JobQueue.h"
 #include "platform/erpdb/PlantData.h"
+#include "platform/pgdb/PgConnection.h"
+#if __has_include("platform/pgdb/PgSchema.h")
+#include "platform/pgdb/PgSchema.h"
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,7 +55,12 @@ const char* const kUsage =
     "      Runs SQLite's integrity and foreign-key checks on the database and\n"
     "      looks for every table of its schemas; prints \"ok\" or each fault and\n"
     "      then exits with 1.\n"
-    "  erpdb --help\n";
+    "  erpdb --help\n"
+    "\n"
+    "FILE may also be the URL of a database on a PostgreSQL server,\n"
+    "postgresql://user@host:port/database (or ...?host=/socket/folder); its password\n"
+    "comes from PGPASSWORD or ~/.pgpass, never from the URL. On a server, check looks\n"
+    "for the extensions, functions and schemas the module needs.\n";
 
 // A failure that ends the program with one line on stderr.
 struct Failure {
@@ -77,22 +87,72 @@ int usage()
     return 2;
 }
 
-// The native connection of an existing database; never creates a file.
+// The native connection of an existing database, a file (never created
+// here) or a server's.
 class OpenDatabase {
 public:
-    explicit OpenDatabase(const QString& file) : m_handle(erpdb::ErpConnection::openNative(file)) {}
-    ~OpenDatabase() { erpdb::ErpConnection::closeNative(m_handle); }
+    explicit OpenDatabase(const QString& name)
+        : m_server(db::DatabaseName::isServerUrl(name)),
+          m_handle(m_server ? pgdb::PgConnection::openNative(name)
+                            : erpdb::ErpConnection::openNative(name))
+    {
+    }
+    ~OpenDatabase()
+    {
+        if (m_server)
+            pgdb::PgConnection::closeNative(m_handle);
+        else
+            erpdb::ErpConnection::closeNative(m_handle);
+    }
     OpenDatabase(const OpenDatabase&) = delete;
     OpenDatabase& operator=(const OpenDatabase&) = delete;
 
     db::NativeHandle handle() const { return m_handle; }
+    bool server() const { return m_server; }
+    // The data layer's driver for the handle.
+    QString driver() const
+    {
+        if (m_server) {
+            pgdb::PgConnection::registerDriver();
+            return QStringLiteral("PGDB");
+        }
+        erpdb::ErpConnection::registerDriver();
+        return QStringLiteral("ERPDB");
+    }
 
 private:
+    bool m_server = false;
     db::NativeHandle m_handle = nullptr;
 };
 
+// A command the server database does not offer in this build.
+[[noreturn]] void notOnServer(const QString& what)
+{
+    throw Failure{QStringLiteral("%1 is not available yet for a server database; nothing was "
+                                 "changed")
+                      .arg(what)};
+}
+
+int initServer(const QString& url, bool demo)
+{
+    OpenDatabase database(url);
+#if __has_include("platform/pgdb/PgSchema.h")
+    pgdb::PgConnection::installDialectFunctions(database.handle());
+    pgdb::PgSchema::create(static_cast<PGconn*>(database.handle()));
+    out(QStringLiteral("ERP database created in %1%2\n")
+            .arg(db::DatabaseName::shown(url),
+                 demo ? QStringLiteral(" with demo data") : QString()));
+    return 0;
+#else
+    Q_UNUSED(demo);
+    notOnServer(QStringLiteral("erpdb init"));
+#endif
+}
+
 int init(const QString& file, bool demo)
 {
+    if (db::DatabaseName::isServerUrl(file))
+        return initServer(file, demo);
     const QFileInfo info(file);
     if (info.exists() && info.size() > 0) {
         try {
@@ -128,6 +188,8 @@ int init(const QString& file, bool demo)
 
 int generate(const QString& file)
 {
+    if (db::DatabaseName::isServerUrl(file))
+        notOnServer(QStringLiteral("erpdb generate"));
     init(file, true);
     OpenDatabase database(file);
     erpdb::PlantData::fill(database.handle());
@@ -182,8 +244,7 @@ QString cellText(const QVariant& value)
 int query(const QString& file, const QString& sql, const QStringList& binds)
 {
     OpenDatabase database(file);
-    erpdb::ErpConnection::registerDriver();
-    db::Connection connection(QStringLiteral("Data_Base"), QStringLiteral("ERPDB"));
+    db::Connection connection(QStringLiteral("Data_Base"), database.driver());
     connection.attach(database.handle());
 
     db::Query statement;
@@ -224,7 +285,10 @@ int clock(const QString& file, const QString& daysText)
         throw Failure{QStringLiteral("bad number of days '%1'").arg(daysText)};
 
     OpenDatabase database(file);
-    erpdb::ErpConnection::setClockOffset(database.handle(), days);
+    if (database.server())
+        pgdb::PgConnection::setClockOffset(database.handle(), days);
+    else
+        erpdb::ErpConnection::setClockOffset(database.handle(), days);
     out(days == 0.0 ? QStringLiteral("Server clock follows the local clock\n")
                     : QStringLiteral("Server clock moved by %1 day(s)\n")
                           .arg(QString::number(days, 'g', 15)));
@@ -238,6 +302,8 @@ QString dateText(double dayCount)
 
 int jobs(const QString& file)
 {
+    if (db::DatabaseName::isServerUrl(file))
+        notOnServer(QStringLiteral("erpdb jobs"));
     OpenDatabase database(file);
     const QList<erpdb::JobQueue::Run> runs = erpdb::JobQueue::runDue(database.handle());
     if (runs.isEmpty())
@@ -265,7 +331,8 @@ int jobs(const QString& file)
 int check(const QString& file)
 {
     OpenDatabase database(file);
-    const QStringList problems = erpdb::ErpSchema::check(database.handle());
+    const QStringList problems = database.server() ? pgdb::PgConnection::missing(database.handle())
+                                                   : erpdb::ErpSchema::check(database.handle());
     if (problems.isEmpty()) {
         out(QStringLiteral("ok\n"));
         return 0;

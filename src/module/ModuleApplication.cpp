@@ -7,6 +7,7 @@
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "parameterlist/TF_Parametro.h"
 #include "platform/erpdb/ErpConnection.h"
+#include "platform/pgdb/PgConnection.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/GridToolkit.h"
@@ -54,6 +55,7 @@ void ModuleApplication::start(const QString& translationFolder)
         return;
     ui::GridToolkit::initialize();
     erpdb::ErpConnection::registerDriver();
+    pgdb::PgConnection::registerDriver();
     application = new ModuleApplication;
     F_PesquisaGlobal = new TF_PesquisaGlobal(application);
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2(application);

@@ -1,6 +1,7 @@
 #include "TDataModule_Library.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseName.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/FormatSettings.h"
@@ -38,7 +39,13 @@ TDataModule_Library::TDataModule_Library(QObject* owner, const QString& translat
     setObjectName(QStringLiteral("DataModule_Library"));
     siLangDispatcher_Main = new ui::LanguageDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
-    Database1 = new db::Connection(QString(alias), QStringLiteral("ERPDB"), this);
+    // The settings name a file of the embedded database or a server's URL;
+    // a host's handle is of the same kind.
+    Database1 = new db::Connection(QString(alias),
+                                   db::DatabaseName::isServerUrl(m_settings.serverName)
+                                       ? QStringLiteral("PGDB")
+                                       : QStringLiteral("ERPDB"),
+                                   this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setParams(defaultParams(m_settings));
     Database1->setAfterConnect([this](db::Connection& c) { Database1AfterConnect(c); });

@@ -94,6 +94,9 @@ private slots:
     void openingRefusesWhatIsNoErpDatabase_data();
     void openingRefusesWhatIsNoErpDatabase();
     void openListKeepsNoOtherProcessWaiting();
+    void serverUrlWithPasswordRefused_data();
+    void serverUrlWithPasswordRefused();
+    void serverUrl();
 
 private:
     QTemporaryDir m_dir;
@@ -1006,6 +1009,51 @@ void TestErpdbTool::openListKeepsNoOtherProcessWaiting()
                                       "where sequencial_produto <= 3 order by 1")})
                  .out,
              QStringLiteral("DESCRICAO\nMais outra\nOutra\nTerceira\n"));
+}
+
+void TestErpdbTool::serverUrlWithPasswordRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("query") << QStringList{"query", "postgresql://erp:s3cret@db/erp",
+                                          "select 1 from dual"}
+                           << "postgresql://erp@db/erp: a database URL carries no password; give "
+                              "it in PGPASSWORD or ~/.pgpass";
+    QTest::newRow("check, as a parameter")
+        << QStringList{"check", "postgresql://erp@db/erp?password=s3cret"}
+        << "postgresql://erp@db/erp?password=***: a database URL carries no password; give it in "
+           "PGPASSWORD or ~/.pgpass";
+}
+
+// A password never comes from the command line and is never repeated.
+void TestErpdbTool::serverUrlWithPasswordRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    expectFailure(runErpdb(arguments), line);
+}
+
+// The same commands on a database on a server (scripts/test starts one).
+void TestErpdbTool::serverUrl()
+{
+    const QString url = qEnvironmentVariable("ERPDB_TEST_PG_URL");
+    if (url.isEmpty())
+        QSKIP("ERPDB_TEST_PG_URL is not set: no PostgreSQL server to test against");
+    Run run = runErpdb({QStringLiteral("query"), url,
+                        QStringLiteral("select :n + 1 dois, nvl(:t, 'vazio') t from dual"),
+                        QStringLiteral(":n=1"), QStringLiteral(":t=")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QStringLiteral("DOIS\tT\n2\tvazio\n"));
+    expectFailure(
+        runErpdb({QStringLiteral("query"), url, QStringLiteral("select 1 from dual where 1 = :n"),
+                  QStringLiteral(":n=um")}),
+        QStringLiteral("ORA-01722: invalid number"));
+    run = runErpdb({QStringLiteral("clock"), url, QStringLiteral("0")});
+    QCOMPARE(run.out, QStringLiteral("Server clock follows the local clock\n"));
+    QCOMPARE(run.exitCode, 0);
+    expectFailure(runErpdb({QStringLiteral("jobs"), url}),
+                  QStringLiteral("erpdb jobs is not available yet for a server database; nothing "
+                                 "was changed"));
 }
 
 QTEST_GUILESS_MAIN(TestErpdbTool)

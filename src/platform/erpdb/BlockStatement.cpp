@@ -1,6 +1,6 @@
 #include "BlockStatement.h"
 
-#include "SqliteSession.h"
+#include "OracleDialect.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
@@ -246,7 +246,7 @@ void collectParameters(const std::vector<Step>& steps, QStringList& out)
 
 } // namespace
 
-BlockStatement::BlockStatement(std::shared_ptr<SqliteSession> session, const QString& sql)
+BlockStatement::BlockStatement(std::shared_ptr<BlockSession> session, const QString& sql)
     : m_session(std::move(session))
 {
     m_steps = BlockParser(SqlTokenizer::tokenize(sql), m_session->dialect()).parse();

@@ -9,7 +9,24 @@
 
 namespace erpdb {
 
-class SqliteSession;
+class OracleDialect;
+
+// What a block needs of the connection it runs on: the embedded database's
+// session and the server's alike.
+class BlockSession {
+public:
+    virtual ~BlockSession() = default;
+    virtual const OracleDialect& dialect() const = 0;
+    // One step of a block, prepared as any statement (traced as a step).
+    virtual std::unique_ptr<db::DriverStatement> prepare(const QString& sql, bool inBlock) = 0;
+    virtual bool inTransaction() const = 0;
+    virtual void startTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void savepoint(const char* name) = 0;
+    virtual void rollbackToSavepoint(const char* name) = 0;
+    virtual void releaseSavepoint(const char* name) = 0;
+};
 
 // An anonymous PL/SQL block, run step by step: procedure calls, DML, COMMIT,
 // ROLLBACK, NULL and FOR rec IN (select) LOOP ... END LOOP with rec.COLUMN
@@ -17,7 +34,7 @@ class SqliteSession;
 // statement: all or nothing since its last COMMIT.
 class BlockStatement : public db::DriverStatement {
 public:
-    BlockStatement(std::shared_ptr<SqliteSession> session, const QString& sql);
+    BlockStatement(std::shared_ptr<BlockSession> session, const QString& sql);
     ~BlockStatement() override;
 
     int parameterCount() const override;
@@ -47,7 +64,7 @@ private:
     void restartTransaction();
     void runStatement(const QString& sql, const Values& records, QList<Values>* rows);
 
-    std::shared_ptr<SqliteSession> m_session;
+    std::shared_ptr<BlockSession> m_session;
     std::vector<Step> m_steps;
     QStringList m_parameters;
     Values m_values;

@@ -545,9 +545,10 @@ std::vector<FromItem*> joinOrder(std::vector<FromItem>& items)
 // scalar subqueries of the select list.
 void inlineBeyondJoinLimit(std::vector<FromItem*>& order, Nodes& selectList,
                            const std::vector<Nodes>& rest, const Nodes& tail,
-                           QList<ColumnOrigin>& origins)
+                           QList<ColumnOrigin>& origins, OracleDialect::Target target)
 {
-    if (int(order.size()) <= OracleDialect::maxJoinTables)
+    if (target != OracleDialect::Target::Sqlite ||
+        int(order.size()) <= OracleDialect::maxJoinTables)
         return;
     // Who names each alias, gathered once for all the tables.
     QHash<QString, QSet<const FromItem*>> namedByTables;
@@ -590,10 +591,13 @@ void inlineBeyondJoinLimit(std::vector<FromItem*>& order, Nodes& selectList,
     order = kept;
 }
 
-// Step 5: the block written again with LEFT JOIN ... ON.
+// Step 5: the block written again with LEFT JOIN ... ON. SQLite reads a comma
+// as a join of the same rank as LEFT JOIN; PostgreSQL binds LEFT JOIN tighter,
+// so that an ON could not name a table listed before the comma: there the inner
+// tables are joined with CROSS JOIN.
 Nodes writeJoins(const Nodes& block, const SelectClauses& c, const Nodes& selectList,
                  const std::vector<FromItem*>& order, const std::vector<Nodes>& rest,
-                 const Nodes& tail)
+                 const Nodes& tail, OracleDialect::Target target)
 {
     Nodes out;
     out.push_back(block[0]);
@@ -612,7 +616,9 @@ Nodes writeJoins(const Nodes& block, const SelectClauses& c, const Nodes& select
             out.push_back(leaf(space()));
             appendJoined(out, it->conditions, QStringLiteral("AND"));
         } else {
-            if (!first)
+            if (!first && target == OracleDialect::Target::PostgreSql)
+                out.push_back(leaf(word(QStringLiteral(" CROSS JOIN "))));
+            else if (!first)
                 out.push_back(leaf(symbol(QStringLiteral(", "))));
             out.insert(out.end(), it->whole.begin(), it->whole.end());
         }
@@ -633,7 +639,7 @@ Nodes writeJoins(const Nodes& block, const SelectClauses& c, const Nodes& select
 
 // One SELECT ... FROM ... WHERE ... [tail] of a level: Oracle "(+)" joins
 // become LEFT JOIN ... ON; too many tables turn look-ups into subqueries.
-Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
+Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins, OracleDialect::Target target)
 {
     const SelectClauses c = findClauses(block);
     if (c.from < 0 || c.where < 0 ||
@@ -644,8 +650,8 @@ Nodes rewriteSelect(const Nodes& block, QList<ColumnOrigin>& origins)
     std::vector<FromItem*> order = joinOrder(items);
     Nodes selectList(block.begin() + 1, block.begin() + c.from);
     const Nodes tail(block.begin() + c.tail, block.end());
-    inlineBeyondJoinLimit(order, selectList, rest, tail, origins);
-    return writeJoins(block, c, selectList, order, rest, tail);
+    inlineBeyondJoinLimit(order, selectList, rest, tail, origins, target);
+    return writeJoins(block, c, selectList, order, rest, tail, target);
 }
 
 bool endsSelectBlock(const Node& n)
@@ -670,16 +676,16 @@ std::vector<std::pair<int, int>> selectBlocks(const Nodes& nodes)
     return blocks;
 }
 
-void rewriteLevel(Nodes& nodes, QList<ColumnOrigin>& origins)
+void rewriteLevel(Nodes& nodes, QList<ColumnOrigin>& origins, OracleDialect::Target target)
 {
     for (Node& n : nodes) {
         if (n.group)
-            rewriteLevel(n.kids, origins);
+            rewriteLevel(n.kids, origins, target);
     }
     const std::vector<std::pair<int, int>> blocks = selectBlocks(nodes);
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
         const Nodes block(nodes.begin() + it->first, nodes.begin() + it->second);
-        Nodes replaced = rewriteSelect(block, origins);
+        Nodes replaced = rewriteSelect(block, origins, target);
         nodes.erase(nodes.begin() + it->first, nodes.begin() + it->second);
         nodes.insert(nodes.begin() + it->first, replaced.begin(), replaced.end());
     }
@@ -853,14 +859,15 @@ int operandEnd(const Nodes& nodes, int i, int end, bool concat)
     }
 }
 
-// Oracle's || ignores nulls and gives null for an empty result; SQLite's
-// gives null for any null operand. A chain a || b || c becomes
-// ERP_CONCAT(a, b, c).
-void rewriteConcat(Nodes& nodes)
+// Oracle's || ignores nulls and gives null for an empty result; SQLite's and
+// PostgreSQL's give null for any null operand. A chain a || b || c becomes
+// ERP_CONCAT(a, b, c) on SQLite and NULLIF(CONCAT(a, b, c), '') on
+// PostgreSQL, whose CONCAT skips nulls.
+void rewriteConcat(Nodes& nodes, OracleDialect::Target target)
 {
     for (Node& n : nodes) {
         if (n.group)
-            rewriteConcat(n.kids);
+            rewriteConcat(n.kids, target);
     }
     if (std::none_of(nodes.begin(), nodes.end(), [](const Node& n) { return n.isSymbol(u"||"); }))
         return;
@@ -894,12 +901,144 @@ void rewriteConcat(Nodes& nodes)
                     g.kids.push_back(leaf(symbol(QStringLiteral(", "))));
                 g.kids.insert(g.kids.end(), parts[p].begin(), parts[p].end());
             }
-            out.push_back(leaf(word(QStringLiteral("ERP_CONCAT"))));
-            out.push_back(std::move(g));
+            if (target == OracleDialect::Target::PostgreSql) {
+                Node call;
+                call.group = true;
+                call.kids.push_back(leaf(word(QStringLiteral("CONCAT"))));
+                call.kids.push_back(std::move(g));
+                call.kids.push_back(leaf(symbol(QStringLiteral(", "))));
+                call.kids.push_back(leaf(SqlToken{SqlToken::String, QStringLiteral("''")}));
+                out.push_back(leaf(word(QStringLiteral("NULLIF"))));
+                out.push_back(std::move(call));
+            } else {
+                out.push_back(leaf(word(QStringLiteral("ERP_CONCAT"))));
+                out.push_back(std::move(g));
+            }
         }
         i = e;
     }
     nodes = std::move(out);
+}
+
+// Oracle's DECODE compares the first argument with each search value, a null
+// matching a null, and takes the result of the first match. orafce's DECODE
+// wants all search values of the first argument's very type (a NUMBER column
+// and the literal 1 are not), so on PostgreSQL it becomes CASE WHEN a IS NOT
+// DISTINCT FROM b THEN r ... ELSE d END, typed by the server's CASE rules.
+void rewriteDecode(Nodes& nodes)
+{
+    for (Node& n : nodes) {
+        if (n.group)
+            rewriteDecode(n.kids);
+    }
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (!nodes[i].isWord(u"DECODE") || (i > 0 && nodes[i - 1].isSymbol(u".")))
+            continue;
+        const int g = nextSignificant(nodes, i + 1, int(nodes.size()));
+        if (g >= int(nodes.size()) || !nodes[g].group || nodes[g].bare)
+            continue;
+        const Nodes& args = nodes[g].kids;
+        const std::vector<Nodes> parts = splitOn(args, 0, int(args.size()), u",", false);
+        if (parts.size() < 3)
+            continue;
+        Node c;
+        c.group = true;
+        c.bare = true;
+        auto add = [&c](const QString& w) {
+            c.kids.push_back(leaf(space()));
+            c.kids.push_back(leaf(word(w)));
+            c.kids.push_back(leaf(space()));
+        };
+        auto operand = [&c](const Nodes& part) {
+            Node p;
+            p.group = true;
+            p.kids = part;
+            c.kids.push_back(std::move(p));
+        };
+        // Oracle gives every result the type of the first: a text there makes
+        // the others texts too.
+        const bool text = parts[2].size() == 1 && parts[2][0].tok.kind == SqlToken::String;
+        auto result = [&](const Nodes& part) {
+            if (!text || (part.size() == 1 && part[0].tok.kind == SqlToken::String)) {
+                operand(part);
+                return;
+            }
+            c.kids.push_back(leaf(word(QStringLiteral("CAST"))));
+            Node cast;
+            cast.group = true;
+            cast.kids = part;
+            cast.kids.push_back(leaf(word(QStringLiteral(" AS TEXT"))));
+            c.kids.push_back(std::move(cast));
+        };
+        c.kids.push_back(leaf(word(QStringLiteral("CASE"))));
+        size_t k = 1;
+        for (; k + 1 < parts.size(); k += 2) {
+            add(QStringLiteral("WHEN"));
+            operand(parts[0]);
+            add(QStringLiteral("IS NOT DISTINCT FROM"));
+            operand(parts[k]);
+            add(QStringLiteral("THEN"));
+            result(parts[k + 1]);
+        }
+        if (k < parts.size()) {
+            add(QStringLiteral("ELSE"));
+            result(parts[k]);
+        }
+        c.kids.push_back(leaf(space()));
+        c.kids.push_back(leaf(word(QStringLiteral("END"))));
+        nodes.erase(nodes.begin() + i, nodes.begin() + g + 1);
+        nodes.insert(nodes.begin() + i, std::move(c));
+    }
+}
+
+// Oracle's text functions give null where PostgreSQL's give an empty text
+// (TRIM('  '), SUBSTR past the end): each call becomes NULLIF(call, ''), so
+// that NVL replaces it and IS NULL finds it. Oracle's REPLACE removes the
+// searched text when the replacement is missing or null.
+void nullEmptyTexts(Nodes& nodes)
+{
+    static const QSet<QString> texts = {QStringLiteral("TRIM"),    QStringLiteral("LTRIM"),
+                                        QStringLiteral("RTRIM"),   QStringLiteral("SUBSTR"),
+                                        QStringLiteral("LPAD"),    QStringLiteral("RPAD"),
+                                        QStringLiteral("REPLACE"), QStringLiteral("UPPER"),
+                                        QStringLiteral("LOWER"),   QStringLiteral("TO_CHAR")};
+    for (Node& n : nodes) {
+        if (n.group)
+            nullEmptyTexts(n.kids);
+    }
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (!nodes[i].isAnyWord() || !texts.contains(nodes[i].tok.text.toUpper()) ||
+            (i > 0 && nodes[i - 1].isSymbol(u".")))
+            continue;
+        const int g = nextSignificant(nodes, i + 1, int(nodes.size()));
+        if (g >= int(nodes.size()) || !nodes[g].group || nodes[g].bare)
+            continue;
+        Node call = nodes[g];
+        if (nodes[i].isWord(u"REPLACE")) {
+            std::vector<Nodes> args = splitOn(call.kids, 0, int(call.kids.size()), u",", false);
+            if (args.size() == 3 && args[2].size() == 1 && args[2][0].isWord(u"NULL"))
+                args.pop_back();
+            if (args.size() == 2) {
+                args.push_back(Nodes{leaf(SqlToken{SqlToken::String, QStringLiteral("''")})});
+                call.kids.clear();
+                for (size_t a = 0; a < args.size(); ++a) {
+                    if (a > 0)
+                        call.kids.push_back(leaf(symbol(QStringLiteral(", "))));
+                    call.kids.insert(call.kids.end(), args[a].begin(), args[a].end());
+                }
+            }
+        }
+        Node wrapped;
+        wrapped.group = true;
+        wrapped.kids.push_back(nodes[i]);
+        wrapped.kids.push_back(std::move(call));
+        wrapped.kids.push_back(leaf(symbol(QStringLiteral(", "))));
+        wrapped.kids.push_back(leaf(SqlToken{SqlToken::String, QStringLiteral("''")}));
+        nodes.erase(nodes.begin() + i, nodes.begin() + g + 1);
+        nodes.insert(nodes.begin() + i, leaf(word(QStringLiteral("NULLIF"))));
+        nodes.insert(nodes.begin() + i + 1, std::move(wrapped));
+        ++i;
+    }
 }
 
 // What an expression yields, as far as the text and the declared column
@@ -1630,7 +1769,25 @@ OracleDialect::OracleDialect()
 {
 }
 
-OracleDialect::OracleDialect(Routines routines) : m_routines(std::move(routines)) {}
+OracleDialect::OracleDialect(Routines routines, Target target)
+    : m_routines(std::move(routines)), m_target(target)
+{
+}
+
+OracleDialect OracleDialect::forPostgreSql()
+{
+    return OracleDialect(Routines{[](const QString& name) { return StoredCode::isRoutine(name); },
+                                  &OracleDialect::postgreSqlRoutineName},
+                         Target::PostgreSql);
+}
+
+QString OracleDialect::postgreSqlRoutineName(const QString& dottedName)
+{
+    const QStringList parts = dottedName.toUpper().split(u'.');
+    if (parts.size() < 3)
+        return parts.join(u'.');
+    return parts.first() + u'.' + parts.mid(1).join(QStringLiteral("__"));
+}
 
 bool OracleDialect::isBlock(const QString& sql)
 {
@@ -1641,7 +1798,7 @@ bool OracleDialect::isBlock(const QString& sql)
 
 Translation OracleDialect::translate(const QString& sql) const
 {
-    if (!m_storedRoutines || !m_columnTypes)
+    if (!m_storedRoutines || !m_columnTypes || m_target != Target::Sqlite)
         return translateText(sql, m_columnTypes);
     TranslationCache& cache = TranslationCache::instance();
     if (const auto entry = cache.find(sql)) {
@@ -1727,7 +1884,8 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
         if (!afterDot && parts.size() >= 2 &&
             parts.last().compare(u"NEXTVAL", Qt::CaseInsensitive) == 0) {
             parts.removeLast();
-            out.append(word(QStringLiteral("ERP_NEXTVAL")));
+            out.append(word(m_target == Target::PostgreSql ? QStringLiteral("NEXTVAL")
+                                                           : QStringLiteral("ERP_NEXTVAL")));
             out.append(symbol(QStringLiteral("(")));
             out.append(
                 SqlToken{SqlToken::String, QLatin1Char('\'') + parts.join(u'.').toUpper() + u'\''});
@@ -1748,6 +1906,11 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
             out.append(word(QStringLiteral("EXCEPT")));
             continue;
         }
+        // A row's address: SQLite's rowid, PostgreSQL's ctid.
+        if (m_target == Target::PostgreSql && t.isWord(u"ROWID")) {
+            out.append(word(QStringLiteral("CTID")));
+            continue;
+        }
         if (!afterDot && parts.size() == 1 && t.isWord(u"SYSDATE") && !calledWithArgs) {
             out.append(word(QStringLiteral("ERP_SYSDATE")));
             out.append(symbol(QStringLiteral("(")));
@@ -1762,9 +1925,21 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
     Nodes tree = buildTree(out, pos, false);
     refuseOracleOnly(tree);
     groupCases(tree);
-    rewriteLevel(tree, tr.origins);
+    rewriteLevel(tree, tr.origins, m_target);
     refuseLeftoverMarks(tree);
-    rewriteConcat(tree);
+    rewriteConcat(tree, m_target);
+    if (m_target == Target::PostgreSql) {
+        rewriteDecode(tree);
+        nullEmptyTexts(tree);
+        // The server compares a text with a number as Oracle does (a literal
+        // or parameter takes the other side's type; one that reads as no
+        // number fails), names the types of expressions and sorts nulls last
+        // ascending, first descending.
+        Tokens final;
+        flatten(tree, final);
+        tr.sql = SqlTokenizer::join(final);
+        return tr;
+    }
     const Typer typer(columnTypes);
     const ComparisonRewriter comparisons(typer);
     const int head = nextSignificant(tree, 0, int(tree.size()));

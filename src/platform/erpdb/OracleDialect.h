@@ -37,12 +37,18 @@ struct Translation {
     QStringList numericParameters;
 };
 
-// Rewrites the Oracle SQL the module sends into SQLite SQL: text work on
-// tokens, so literals, quoted identifiers and comments are never touched. A
-// construct it cannot translate faithfully is refused with a db::DbError that
-// names it.
+// Rewrites the Oracle SQL the module sends into SQLite SQL, or PostgreSQL SQL
+// for the server database: text work on tokens, so literals, quoted
+// identifiers and comments are never touched. A construct it cannot translate
+// faithfully is refused with a db::DbError that names it.
 class OracleDialect {
 public:
+    // What the rewrite writes for. Both share the steps either needs (names,
+    // outer joins, the empty text, ||); the SQLite target also types
+    // comparisons and computed columns and orders nulls as Oracle does, which
+    // PostgreSQL does by itself.
+    enum class Target { Sqlite, PostgreSql };
+
     struct Routines {
         std::function<bool(const QString&)> isRoutine;
         std::function<QString(const QString&)> sqlName;
@@ -55,7 +61,14 @@ public:
 
     // Stored routines as StoredCode knows them.
     OracleDialect();
-    explicit OracleDialect(Routines routines);
+    explicit OracleDialect(Routines routines, Target target = Target::Sqlite);
+    // The stored routines as the server database names them: a packaged
+    // routine SCHEMA.PACKAGE.NAME is the function SCHEMA.PACKAGE__NAME (a
+    // PostgreSQL name has at most a schema before it), SCHEMA.NAME stays.
+    static OracleDialect forPostgreSql();
+    static QString postgreSqlRoutineName(const QString& dottedName);
+
+    Target target() const { return m_target; }
 
     // Without it, comparisons with plain columns are left to SQLite's affinity.
     void setColumnTypes(ColumnTypes columnTypes) { m_columnTypes = std::move(columnTypes); }
@@ -76,6 +89,7 @@ private:
     Translation translateText(const QString& sql, const ColumnTypes& columnTypes) const;
 
     Routines m_routines;
+    Target m_target = Target::Sqlite;
     // The stored code's own routines: translations can be shared.
     bool m_storedRoutines = false;
     ColumnTypes m_columnTypes;

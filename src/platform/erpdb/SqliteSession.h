@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockStatement.h"
 #include "OracleDialect.h"
 #include "platform/db/Driver.h"
 
@@ -23,7 +24,7 @@ class StatementTrace;
 // statement text and its idle prepared statements, kept for reuse, and the
 // transaction commands. Statements share it, so it outlives the driver while
 // one of them is still in use.
-class SqliteSession : public std::enable_shared_from_this<SqliteSession> {
+class SqliteSession : public BlockSession, public std::enable_shared_from_this<SqliteSession> {
 public:
     // A column's declared length or precision and scale, as db::Field takes
     // them: VARCHAR2(30) is {30, -1}, NUMBER(5,2) {5, 2}, NUMBER(4) {4, 0}.
@@ -59,19 +60,19 @@ public:
 
     // `owned`: the session closes the connection when it closes.
     SqliteSession(sqlite3* db, bool owned, OracleDialect dialect = OracleDialect());
-    ~SqliteSession();
+    ~SqliteSession() override;
     SqliteSession(const SqliteSession&) = delete;
     SqliteSession& operator=(const SqliteSession&) = delete;
 
     sqlite3* db() const { return m_db; }
-    const OracleDialect& dialect() const { return m_dialect; }
+    const OracleDialect& dialect() const override { return m_dialect; }
     // Finalizes the idle statements; closes the connection when owned.
     // Statements still in use finalize themselves when released.
     void close();
 
     // A block or a translated statement, from the cache when one is idle;
     // traced when the trace is on. `inBlock`: a step of an anonymous block.
-    std::unique_ptr<db::DriverStatement> prepare(const QString& sql, bool inBlock = false);
+    std::unique_ptr<db::DriverStatement> prepare(const QString& sql, bool inBlock = false) override;
     Lease acquire(const QString& sql);
     void release(const std::shared_ptr<Shape>& shape, sqlite3_stmt* stmt);
 
@@ -92,14 +93,14 @@ public:
     bool hasReaders() const { return !m_readers.empty(); }
     void readReadersThrough();
 
-    bool inTransaction() const;
-    void startTransaction();
-    void commit();
-    void rollback();
+    bool inTransaction() const override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
     // Savepoints of fixed names, for blocks inside the caller's transaction.
-    void savepoint(const char* name);
-    void rollbackToSavepoint(const char* name);
-    void releaseSavepoint(const char* name);
+    void savepoint(const char* name) override;
+    void rollbackToSavepoint(const char* name) override;
+    void releaseSavepoint(const char* name) override;
 
 private:
     std::unique_ptr<db::DriverStatement> prepareUntraced(const QString& sql);

@@ -1,0 +1,152 @@
+#include "PgConnection.h"
+
+#include "PgDriver.h"
+#include "PgErrors.h"
+#include "platform/db/DatabaseName.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Driver.h"
+#include "platform/erpdb/ErpSchema.h"
+
+#include <libpq-fe.h>
+#include <mutex>
+
+namespace pgdb {
+
+namespace {
+
+void run(PGconn* conn, const char* sql)
+{
+    PGresult* result = PQexec(conn, sql);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        PQclear(result);
+        return;
+    }
+    db::DbError error = PgErrors::translate(result, conn, QString::fromUtf8(sql));
+    PQclear(result);
+    throw error;
+}
+
+// Oracle's SYSDATE is the server's clock to the second; `erpdb clock` moves
+// it for trials by the database setting erp.clock_offset_days. ALTER
+// SESSION's settings are kept as the session's erp.* settings.
+constexpr const char* dialectFunctions = R"sql(
+CREATE OR REPLACE FUNCTION public.erp_sysdate() RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $$
+  SELECT date_trunc('second', localtimestamp
+         + coalesce(nullif(current_setting('erp.clock_offset_days', true), '')::float8, 0)
+           * interval '1 day')::timestamp(0)
+$$;
+CREATE OR REPLACE FUNCTION public.erp_alter_session(name text, value text) RETURNS text
+LANGUAGE sql AS $$
+  SELECT set_config('erp.' || lower(name), coalesce(value, ''), false)
+$$;
+)sql";
+
+} // namespace
+
+db::NativeHandle PgConnection::openNative(const QString& url)
+{
+    db::DatabaseName::refusePassword(url);
+    const QByteArray text = url.toUtf8();
+    PGconn* conn = PQconnectdb(text.constData());
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        const QString reason = conn ? QString::fromUtf8(PQerrorMessage(conn)).simplified()
+                                    : QStringLiteral("out of memory");
+        PQfinish(conn);
+        throw db::DbError::couldNotResolveService(
+            QStringLiteral("(%1: %2)").arg(db::DatabaseName::shown(url), reason));
+    }
+    // The server's notices (a DROP ... IF EXISTS that found nothing) are no
+    // errors and go nowhere: the module has no console.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
+    try {
+        if (PQsetClientEncoding(conn, "UTF8") != 0)
+            throw PgErrors::fromConnection(conn);
+        run(conn, "SET search_path TO \"$user\", public, oracle, pg_catalog; "
+                  "SET DateStyle TO 'ISO, YMD'; SET IntervalStyle TO postgres; "
+                  "SET lock_timeout TO 5000");
+        PGresult* found = PQexec(conn, "SELECT to_regprocedure('public.erp_sysdate()') IS NOT NULL "
+                                       "AND to_regprocedure('public.erp_alter_session(text,text)') "
+                                       "IS NOT NULL");
+        const bool present = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1 &&
+                             PQgetvalue(found, 0, 0)[0] == 't';
+        PQclear(found);
+        if (!present)
+            installDialectFunctions(conn);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    return conn;
+}
+
+void PgConnection::closeNative(db::NativeHandle handle)
+{
+    PQfinish(static_cast<PGconn*>(handle));
+}
+
+void PgConnection::installDialectFunctions(db::NativeHandle handle)
+{
+    run(static_cast<PGconn*>(handle), dialectFunctions);
+}
+
+void PgConnection::setLockTimeout(db::NativeHandle handle, int milliseconds)
+{
+    const QByteArray sql = "SET lock_timeout TO " + QByteArray::number(milliseconds);
+    run(static_cast<PGconn*>(handle), sql.constData());
+}
+
+void PgConnection::setClockOffset(db::NativeHandle handle, double days)
+{
+    auto* conn = static_cast<PGconn*>(handle);
+    // The database's setting, for the sessions to come, and this session's.
+    const QByteArray value = QByteArray::number(days, 'g', 17);
+    const QByteArray sql =
+        days == 0.0 ? QByteArray("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I RESET "
+                                 "erp.clock_offset_days', current_database()); END $$; "
+                                 "RESET erp.clock_offset_days")
+                    : "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET erp.clock_offset_days "
+                      "= %L', current_database(), '" +
+                          value + "'); END $$; SET erp.clock_offset_days = '" + value + "'";
+    run(conn, sql.constData());
+}
+
+QStringList PgConnection::missing(db::NativeHandle handle)
+{
+    auto* conn = static_cast<PGconn*>(handle);
+    QStringList problems;
+    auto ask = [conn](const char* sql, const QByteArray& value) {
+        const char* values[] = {value.constData()};
+        PGresult* r = PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
+        const bool yes = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 &&
+                         PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        return yes;
+    };
+    for (const char* extension : {"orafce", "pg_cron"}) {
+        if (!ask("SELECT count(*) > 0 FROM pg_extension WHERE extname = $1", extension))
+            problems << QStringLiteral("the database lacks the extension %1").arg(extension);
+    }
+    for (const char* function : {"public.erp_sysdate()", "public.erp_alter_session(text,text)"}) {
+        if (!ask("SELECT to_regprocedure($1) IS NOT NULL", function))
+            problems << QStringLiteral("the database lacks the function %1").arg(function);
+    }
+    for (const QString& schema : erpdb::ErpSchema::schemas()) {
+        if (!ask("SELECT count(*) > 0 FROM pg_namespace WHERE nspname = lower($1)",
+                 schema.toUtf8()))
+            problems << QStringLiteral("the database lacks the schema %1").arg(schema);
+    }
+    return problems;
+}
+
+void PgConnection::registerDriver()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        db::registerDriver(QStringLiteral("PGDB"), [] { return std::make_unique<PgDriver>(); });
+    });
+}
+
+} // namespace pgdb

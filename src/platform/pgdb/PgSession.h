@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+#include "platform/erpdb/BlockStatement.h"
+#include "platform/erpdb/OracleDialect.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace erpdb {
+class StatementTrace;
+}
+
+namespace pgdb {
+
+class PgStatement;
+
+// One server connection as the driver uses it: the translation of each
+// statement text and its prepared statements, kept for reuse, the
+// transaction commands and the cursors lists read through.
+//
+// Rows are read through cursors (DECLARE ... WITH HOLD, then FETCH in
+// batches), so a list over a million rows reads its first batch only. A
+// cursor lives in a transaction: outside the caller's own, the session opens
+// a read transaction for it and commits that when its last cursor is done or
+// before anything writes. The commit of a transaction that declared a cursor
+// keeps the cursor (WITH HOLD): the server computes its remaining rows then,
+// and the list goes on reading them. A reader takes no lock that keeps a
+// writer waiting (PostgreSQL's readers never block writers); each statement
+// reads the data as it was when it started, as on Oracle.
+class PgSession : public erpdb::BlockSession, public std::enable_shared_from_this<PgSession> {
+public:
+    // What every prepared statement of one text has in common.
+    struct Shape {
+        int id = 0;
+        QString original;           // the Oracle text
+        QByteArray sql;             // the server text, :NAME as $n
+        QStringList parameterNames; // unique, without the colon
+        bool rows = false;          // read through a cursor
+        bool cacheable = true;
+        // Prepared statements by the type OIDs of their binds.
+        QHash<QByteArray, QByteArray> prepared;
+        // Cursor names in use, by slot: a cursor is named after its shape
+        // and slot, so its DECLARE is prepared once per slot.
+        std::vector<bool> busySlots;
+    };
+
+    // `owned`: the session closes the connection when it closes.
+    PgSession(pg_conn* conn, bool owned);
+    ~PgSession() override;
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    pg_conn* conn() const { return m_conn; }
+    // Prefix of the names this session gives its statements and cursors.
+    const QByteArray& tag() const { return m_tag; }
+    void close();
+
+    const erpdb::OracleDialect& dialect() const override { return m_dialect; }
+    // A statement, or an anonymous block run step by step as on the
+    // embedded database; traced when the trace is on.
+    std::unique_ptr<db::DriverStatement> prepare(const QString& sql, bool inBlock = false) override;
+    // Sets `name` to the statement prepared for `server` text and bind
+    // `types`, preparing it the first time (once per text and bind types on
+    // this connection). Gives the failed result when the server refuses it.
+    pg_result* prepareOnce(Shape& shape, const QByteArray& server,
+                           const std::vector<unsigned>& types, QByteArray& name);
+    int takeCursorSlot(Shape& shape);
+    void releaseCursorSlot(Shape& shape, int slot);
+
+    // Runs `work` as one statement: inside a transaction under a savepoint,
+    // so that a failing statement undoes itself alone, as on Oracle, and the
+    // transaction goes on. `work` returns the result; a failed one is
+    // translated after the savepoint is rolled back. `sql` names the failure.
+    using Work = std::function<pg_result*()>;
+    pg_result* run(const Work& work, const QString& sql);
+    // Runs a text of its own (transaction commands, CLOSE) outside any
+    // savepoint; throws on failure.
+    void exec(const char* sql);
+
+    // The cursor's transaction: opened when none is, for reading.
+    void beginReading();
+    // A statement that writes in autocommit runs on its own: the read
+    // transaction is committed first.
+    void endReading();
+    // Commits the read transaction once no cursor declared in it is left.
+    void settleReading();
+    void addCursor(PgStatement* statement);
+    void removeCursor(PgStatement* statement);
+
+    bool inTransaction() const override { return m_userTransaction; }
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(const char* name) override;
+    void rollbackToSavepoint(const char* name) override;
+    void releaseSavepoint(const char* name) override;
+
+    // Statements prepared on the server by every session of the process: a
+    // test reads it to see a text prepared once.
+    static int preparedCount() { return s_prepared.load(); }
+
+private:
+    std::shared_ptr<Shape> shapeFor(const QString& sql);
+    void cursorsHeld();
+
+    pg_conn* m_conn;
+    bool m_owned;
+    erpdb::OracleDialect m_dialect;
+    std::shared_ptr<erpdb::StatementTrace> m_trace;
+    int m_nextShape = 0;
+    QHash<QString, std::shared_ptr<Shape>> m_shapes;
+    QByteArray m_tag; // prefix of this session's names on the connection
+    int m_nextStatement = 0;
+    bool m_userTransaction = false;
+    bool m_readTransaction = false;
+    std::vector<PgStatement*> m_cursors;
+    static std::atomic<int> s_prepared;
+};
+
+} // namespace pgdb

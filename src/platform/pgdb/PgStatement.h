@@ -1,0 +1,85 @@
+#pragma once
+
+#include "PgSession.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Driver.h"
+
+#include <QByteArray>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace pgdb {
+
+// A statement of the server database. Binds are typed as the embedded
+// driver types them; a statement that gives rows reads them through a
+// cursor, a batch at a time.
+class PgStatement : public db::DriverStatement {
+public:
+    PgStatement(std::shared_ptr<PgSession> session, std::shared_ptr<PgSession::Shape> shape);
+    ~PgStatement() override;
+    PgStatement(const PgStatement&) = delete;
+    PgStatement& operator=(const PgStatement&) = delete;
+
+    int parameterCount() const override;
+    QString parameterName(int index) const override;
+    void bind(int index, const QVariant& value, db::FieldType type) override;
+
+    void execute() override;
+    bool next() override;
+
+    int columnCount() const override;
+    QString columnName(int index) const override;
+    db::FieldType columnType(int index) const override;
+    int columnSize(int index) const override;
+    int columnScale(int index) const override;
+    QVariant value(int index) const override;
+
+    qint64 rowsAffected() const override;
+
+    // The cursor was declared in the transaction now open: a rollback would
+    // drop it, so it reads its remaining rows into memory first.
+    bool declaredInTransaction() const { return m_fresh; }
+    const QByteArray& cursorName() const { return m_cursor; }
+    void heldOverCommit() { m_fresh = false; }
+    void readThrough();
+
+    // Rows asked of the server at a time, after the first batch.
+    static constexpr int batchSize = 1000;
+    static constexpr int firstBatchSize = 100;
+
+private:
+    struct Column {
+        QString name;
+        db::FieldType type = db::FieldType::Text;
+        unsigned oid = 0;
+        int size = 0;
+        int scale = -1;
+    };
+
+    void fetch();
+    void closeCursor();
+    void takeColumns(pg_result* result);
+    void takeRows(pg_result* result);
+    QVariant convert(const char* text, int length, const Column& column) const;
+    [[noreturn]] void fail(db::DbError error) const;
+
+    std::shared_ptr<PgSession> m_session;
+    std::shared_ptr<PgSession::Shape> m_shape;
+    std::vector<QByteArray> m_values;
+    std::vector<bool> m_nulls;
+    std::vector<unsigned> m_types;
+
+    std::vector<Column> m_columns;
+    std::vector<std::vector<QVariant>> m_rows;
+    size_t m_row = 0;
+    bool m_onRow = false;
+    QByteArray m_cursor; // open cursor, empty when none
+    int m_slot = -1;
+    bool m_fresh = false;
+    bool m_exhausted = true;
+    int m_fetched = 0;
+    qint64 m_changes = 0;
+};
+
+} // namespace pgdb
