@@ -10,9 +10,7 @@
 #include "platform/erpdb/JobQueue.h"
 #include "platform/erpdb/PlantData.h"
 #include "platform/pgdb/PgConnection.h"
-#if __has_include("platform/pgdb/PgSchema.h")
 #include "platform/pgdb/PgSchema.h"
-#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,8 +57,11 @@ const char* const kUsage =
     "\n"
     "FILE may also be the URL of a database on a PostgreSQL server,\n"
     "postgresql://user@host:port/database (or ...?host=/socket/folder); its password\n"
-    "comes from PGPASSWORD or ~/.pgpass, never from the URL. On a server, check looks\n"
-    "for the extensions, functions and schemas the module needs.\n";
+    "comes from PGPASSWORD or ~/.pgpass, never from the URL. On a server, init\n"
+    "creates the schema in an empty database (made by a superuser: it creates the\n"
+    "role KAVRO_USER), jobs runs the due jobs through the schema's job runner, and\n"
+    "check looks for the extensions, functions and schemas the module needs;\n"
+    "generate takes a file only.\n";
 
 // A failure that ends the program with one line on stderr.
 struct Failure {
@@ -136,17 +137,18 @@ private:
 int initServer(const QString& url, bool demo)
 {
     OpenDatabase database(url);
-#if __has_include("platform/pgdb/PgSchema.h")
-    pgdb::PgConnection::installDialectFunctions(database.handle());
-    pgdb::PgSchema::create(static_cast<PGconn*>(database.handle()));
+    auto* conn = static_cast<PGconn*>(database.handle());
+    if (pgdb::PgSchema::exists(conn))
+        throw Failure{QStringLiteral("%1 already holds an ERP database; nothing was changed")
+                          .arg(db::DatabaseName::shown(url))};
+    // The schema brings its own clock and session functions in place of the
+    // stand-ins a connection installs on a database that has none.
+    pgdb::PgConnection::removeDialectFunctions(database.handle());
+    pgdb::PgSchema::initialize(conn, qgetenv("ERPDB_ROLE_PASSWORD"), demo);
     out(QStringLiteral("ERP database created in %1%2\n")
             .arg(db::DatabaseName::shown(url),
                  demo ? QStringLiteral(" with demo data") : QString()));
     return 0;
-#else
-    Q_UNUSED(demo);
-    notOnServer(QStringLiteral("erpdb init"));
-#endif
 }
 
 int init(const QString& file, bool demo)
@@ -300,10 +302,23 @@ QString dateText(double dayCount)
     return db::fromDayCount(dayCount).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
+int jobsOnServer(const QString& url)
+{
+    OpenDatabase database(url);
+    if (!pgdb::PgSchema::exists(static_cast<PGconn*>(database.handle())))
+        throw Failure{QStringLiteral("%1 holds no ERP database (erpdb init creates one); nothing "
+                                     "was changed")
+                          .arg(db::DatabaseName::shown(url))};
+    bool failed = false;
+    const QString report = pgdb::PgConnection::runDueJobs(database.handle(), failed);
+    out(report.isEmpty() ? QStringLiteral("No job due\n") : report);
+    return failed ? 1 : 0;
+}
+
 int jobs(const QString& file)
 {
     if (db::DatabaseName::isServerUrl(file))
-        notOnServer(QStringLiteral("erpdb jobs"));
+        return jobsOnServer(file);
     OpenDatabase database(file);
     const QList<erpdb::JobQueue::Run> runs = erpdb::JobQueue::runDue(database.handle());
     if (runs.isEmpty())

@@ -2,16 +2,18 @@
 # A planner's day through a real X server: the real host on a fresh demo
 # database, driven only with key events (xdotool), then the database checked.
 # Windows are found by their titles and waited for, never by position.
-#   planner_day.sh BIN_DIR WORK_DIR
+#   planner_day.sh BIN_DIR WORK_DIR [URL]
+# With the URL of an empty server database, the day runs on the server.
 set -euo pipefail
 bin=$1
 work=$2
+url=${3:-}
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup" >&2; exit 1; }
 done
 rm -rf "$work"
 mkdir -p "$work"
-db=$work/erp.db
+db=${url:-$work/erp.db}
 "$bin/erpdb" init "$db" --demo >/dev/null
 
 # A display of our own, on the first free number.
@@ -105,7 +107,11 @@ keys ctrl+Tab ctrl+a
 text "3,75"
 keys Tab
 for _ in $(seq 9); do keys ctrl+Tab; done
-keys Down End F2 Down Return alt+g
+# The first row's reading form becomes "Manual" (which user is first is the
+# database's order: the list's statement sorts nothing).
+keys End F2
+text M
+keys Return alt+g
 gone "$editor"
 
 # 3. A workstation with its printer port and a scale, through their editors,
@@ -167,8 +173,9 @@ tab=$'\t'
 expect "SELECT PRODUCAO, REPROCESSAMENTO_SAIDA, ID_MOTIVO_ESTORNO FROM KAVRO_PCP.PARAMETROS WHERE CODIGO_EMPRESA = 3" \
     "101${tab}207${tab}1"
 expect "SELECT PERCENTUAL_VARIACAO_PESO FROM KAVRO_PCP.PARAMETROS WHERE CODIGO_EMPRESA = 1" "3.75"
-expect "SELECT USUARIO, FORMA_LEITURA FROM KAVRO_PCP.PARAMETRO_USUARIO_ESTORNO WHERE CODIGO_EMPRESA = 1 ORDER BY USUARIO" \
-    "JPEREIRA${tab}A"$'\n'"MSOUZA${tab}M"
+# The demo's two reversal permissions of company 1 read "A" and "L".
+expect "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_USUARIO_ESTORNO WHERE CODIGO_EMPRESA = 1 AND FORMA_LEITURA = 'M'" "1"
+expect "SELECT COUNT(*) FROM KAVRO_PCP.PARAMETRO_USUARIO_ESTORNO WHERE CODIGO_EMPRESA = 1 AND FORMA_LEITURA IN ('A', 'L')" "1"
 expect "SELECT B.ESTACAO, B.NOME_ALIAS, B.PORTA_IMPRESSORA_1, I.DESCRICAO_BALANCA FROM KAVRO_PCP.PARAMETRO_BALANCA B, KAVRO_PCP.PARAMETRO_BALANCA_ITEM I WHERE I.ID_PARAMETRO_BALANCA = B.ID_PARAMETRO_BALANCA AND B.ESTACAO LIKE 'PESAGEM%' ORDER BY B.ESTACAO" \
     "PESAGEM-09${tab}PESAGEM NOVE${tab}LPT1${tab}BALANCA NOVA"$'\n'"PESAGEM-10${tab}${tab}LPT1${tab}BALANCA NOVA"
 echo "planner day: ok"

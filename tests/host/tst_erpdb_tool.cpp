@@ -1051,9 +1051,10 @@ void TestErpdbTool::serverUrl()
     run = runErpdb({QStringLiteral("clock"), url, QStringLiteral("0")});
     QCOMPARE(run.out, QStringLiteral("Server clock follows the local clock\n"));
     QCOMPARE(run.exitCode, 0);
+    // The scratch database of the server has no ERP schema to run jobs from.
     expectFailure(runErpdb({QStringLiteral("jobs"), url}),
-                  QStringLiteral("erpdb jobs is not available yet for a server database; nothing "
-                                 "was changed"));
+                  url + QStringLiteral(" holds no ERP database (erpdb init creates one); nothing "
+                                       "was changed"));
 }
 
 QTEST_GUILESS_MAIN(TestErpdbTool)

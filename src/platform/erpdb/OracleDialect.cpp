@@ -767,6 +767,46 @@ int nextSignificant(const Nodes& nodes, int i, int end)
     return i;
 }
 
+// PostgreSQL 15 wants a name for every subquery of a FROM list, Oracle none:
+// one without gets ERP_Q1, ERP_Q2...
+void aliasDerivedTables(Nodes& nodes, int& count)
+{
+    static const QSet<QString> endsFrom = {
+        QStringLiteral("WHERE"),  QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("INTERSECT"),
+        QStringLiteral("EXCEPT"), QStringLiteral("MINUS"), QStringLiteral("CONNECT"),
+        QStringLiteral("START"),  QStringLiteral("FOR"),   QStringLiteral("LIMIT"),
+        QStringLiteral("OFFSET"), QStringLiteral("SELECT")};
+    bool inFrom = false;
+    int previous = -1; // the last significant node
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        Node& n = nodes[i];
+        if (n.blank())
+            continue;
+        if (n.group) {
+            aliasDerivedTables(n.kids, count);
+            const int head = nextSignificant(n.kids, 0, int(n.kids.size()));
+            const bool subquery = head < int(n.kids.size()) && n.kids[head].isWord(u"SELECT");
+            const bool opensTable = previous >= 0 && (nodes[previous].isWord(u"FROM") ||
+                                                      nodes[previous].isWord(u"JOIN") ||
+                                                      (inFrom && nodes[previous].isSymbol(u",")));
+            const int next = nextSignificant(nodes, i + 1, int(nodes.size()));
+            const bool named =
+                next < int(nodes.size()) && nodes[next].isAnyWord() && !isKeyword(nodes[next]);
+            if (!n.bare && subquery && opensTable && !named) {
+                nodes.insert(nodes.begin() + i + 1,
+                             leaf(word(QStringLiteral("ERP_Q%1").arg(++count))));
+                nodes.insert(nodes.begin() + i + 1, leaf(space()));
+            }
+        } else if (n.isWord(u"FROM")) {
+            inFrom = true;
+        } else if (n.isAnyWord() && endsFrom.contains(n.tok.text.toUpper())) {
+            inFrom = false;
+        }
+        previous = i;
+    }
+}
+
 // Oracle clauses SQLite has no form of are refused by name rather than left
 // to a syntax error.
 void refuseOracleOnly(const Nodes& nodes)
@@ -986,6 +1026,10 @@ void rewriteDecode(Nodes& nodes)
         }
         c.kids.push_back(leaf(space()));
         c.kids.push_back(leaf(word(QStringLiteral("END"))));
+        // A name written right after the closing parenthesis must not run
+        // into END.
+        if (g + 1 < int(nodes.size()) && nodes[g + 1].isAnyWord())
+            c.kids.push_back(leaf(space()));
         nodes.erase(nodes.begin() + i, nodes.begin() + g + 1);
         nodes.insert(nodes.begin() + i, std::move(c));
     }
@@ -1929,6 +1973,8 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
     refuseLeftoverMarks(tree);
     rewriteConcat(tree, m_target);
     if (m_target == Target::PostgreSql) {
+        int derived = 0;
+        aliasDerivedTables(tree, derived);
         rewriteDecode(tree);
         nullEmptyTexts(tree);
         // The server compares a text with a number as Oracle does (a literal

@@ -92,6 +92,29 @@ void PgConnection::installDialectFunctions(db::NativeHandle handle)
     run(static_cast<PGconn*>(handle), dialectFunctions);
 }
 
+void PgConnection::removeDialectFunctions(db::NativeHandle handle)
+{
+    run(static_cast<PGconn*>(handle),
+        "DROP FUNCTION IF EXISTS public.erp_sysdate(); "
+        "DROP FUNCTION IF EXISTS public.erp_alter_session(text, text)");
+}
+
+QString PgConnection::runDueJobs(db::NativeHandle handle, bool& failed)
+{
+    auto* conn = static_cast<PGconn*>(handle);
+    PGresult* result = PQexec(conn, "CALL public.erpdb_run_jobs()");
+    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1) {
+        const db::DbError error =
+            PgErrors::translate(result, conn, QStringLiteral("CALL public.erpdb_run_jobs()"));
+        PQclear(result);
+        throw error;
+    }
+    const QString report = QString::fromUtf8(PQgetvalue(result, 0, 0));
+    failed = QByteArray(PQgetvalue(result, 0, 1)) == "t";
+    PQclear(result);
+    return report;
+}
+
 void PgConnection::setLockTimeout(db::NativeHandle handle, int milliseconds)
 {
     const QByteArray sql = "SET lock_timeout TO " + QByteArray::number(milliseconds);
@@ -101,8 +124,33 @@ void PgConnection::setLockTimeout(db::NativeHandle handle, int milliseconds)
 void PgConnection::setClockOffset(db::NativeHandle handle, double days)
 {
     auto* conn = static_cast<PGconn*>(handle);
-    // The database's setting, for the sessions to come, and this session's.
     const QByteArray value = QByteArray::number(days, 'g', 17);
+    // An ERP database keeps it in ERPDB_SETTING, where its clock reads it.
+    PGresult* found = PQexec(conn, "SELECT to_regclass('public.erpdb_setting') IS NOT NULL");
+    const bool schema = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1 &&
+                        PQgetvalue(found, 0, 0)[0] == 't';
+    PQclear(found);
+    if (schema) {
+        const char* values[] = {value.constData()};
+        PGresult* written =
+            days == 0.0
+                ? PQexec(conn, "DELETE FROM public.ERPDB_SETTING WHERE NAME = 'CLOCK_OFFSET_DAYS'")
+                : PQexecParams(conn,
+                               "INSERT INTO public.ERPDB_SETTING (NAME, VALUE) VALUES "
+                               "('CLOCK_OFFSET_DAYS', $1) ON CONFLICT (NAME) DO UPDATE SET "
+                               "VALUE = EXCLUDED.VALUE",
+                               1, nullptr, values, nullptr, nullptr, 0);
+        const bool ok = PQresultStatus(written) == PGRES_COMMAND_OK;
+        if (!ok) {
+            const db::DbError error = PgErrors::translate(
+                written, conn, QStringLiteral("ERPDB_SETTING CLOCK_OFFSET_DAYS"));
+            PQclear(written);
+            throw error;
+        }
+        PQclear(written);
+        return;
+    }
+    // The database's setting, for the sessions to come, and this session's.
     const QByteArray sql =
         days == 0.0 ? QByteArray("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I RESET "
                                  "erp.clock_offset_days', current_database()); END $$; "

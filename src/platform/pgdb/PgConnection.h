@@ -23,6 +23,11 @@ public:
     // The SQL functions the dialect's PostgreSQL text calls where orafce has
     // no Oracle equivalent (ERP_SYSDATE, ERP_ALTER_SESSION); replaces them.
     static void installDialectFunctions(db::NativeHandle handle);
+    // Drops those stand-ins, before the ERP schema brings its own.
+    static void removeDialectFunctions(db::NativeHandle handle);
+    // Runs the due jobs of DBA_JOBS (the schema's job runner); gives the
+    // lines erpdb jobs prints and whether a job failed.
+    static QString runDueJobs(db::NativeHandle handle, bool& failed);
 
     // How long a writer waits for another session's lock before it fails
     // with ORA-00054.

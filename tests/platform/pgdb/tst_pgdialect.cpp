@@ -28,6 +28,22 @@ void TstPgDialect::translate_data()
     QTest::newRow("sequence") << "SELECT Kavro_Tsd.SQ_X.NEXTVAL SEQUENCIAL FROM DUAL"
                               << "SELECT NEXTVAL('KAVRO_TSD.SQ_X') SEQUENCIAL FROM DUAL"
                               << QStringList{"1"};
+    // The server (15) wants a name for a subquery of FROM; Oracle does not.
+    QTest::newRow("subquery of FROM named")
+        << "select * from (select id from kavro_tsd.t where id < 3) order by 1"
+        << "SELECT * FROM (SELECT ID FROM KAVRO_TSD.T WHERE ID < 3) ERP_Q1 ORDER BY 1"
+        << QStringList{"1", "2"};
+    QTest::newRow("named subquery and a scalar one kept")
+        << "select q.id, (select count(*) from kavro_tsd.lk) n from (select id from kavro_tsd.t) "
+           "q, (select 1 um from dual) where q.id = 1"
+        << "SELECT Q.ID, (SELECT COUNT(*) FROM KAVRO_TSD.LK) N FROM (SELECT ID FROM KAVRO_TSD.T) "
+           "Q, (SELECT 1 UM FROM DUAL) ERP_Q1 WHERE Q.ID = 1"
+        << QStringList{"1|2"};
+    QTest::newRow("decode closed right before its name")
+        << "select decode(id,1,'um','outro')nome from kavro_tsd.t where id < 3 order by id"
+        << "SELECT CASE WHEN (ID) IS NOT DISTINCT FROM (1) THEN ('um') ELSE ('outro') END NOME "
+           "FROM KAVRO_TSD.T WHERE ID < 3 ORDER BY ID"
+        << QStringList{"um", "outro"};
     QTest::newRow("delete without from") << "delete kavro_tsd.t where id = 3"
                                          << "DELETE FROM KAVRO_TSD.T WHERE ID = 3" << QStringList{};
     QTest::newRow("compared empty text is never true")
