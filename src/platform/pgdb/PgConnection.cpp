@@ -7,7 +7,7 @@
 #include "platform/db/Driver.h"
 #include "platform/erpdb/ErpSchema.h"
 
-#include <libpq-fe.h>
+#include "LibPq.h"
 #include <mutex>
 
 namespace pgdb {
@@ -16,14 +16,14 @@ namespace {
 
 void run(PGconn* conn, const char* sql)
 {
-    PGresult* result = PQexec(conn, sql);
-    const ExecStatusType status = PQresultStatus(result);
+    PGresult* result = pgdb::pq::PQexec(conn, sql);
+    const ExecStatusType status = pgdb::pq::PQresultStatus(result);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-        PQclear(result);
+        pgdb::pq::PQclear(result);
         return;
     }
     db::DbError error = PgErrors::translate(result, conn, QString::fromUtf8(sql));
-    PQclear(result);
+    pgdb::pq::PQclear(result);
     throw error;
 }
 
@@ -49,34 +49,36 @@ db::NativeHandle PgConnection::openNative(const QString& url)
 {
     db::DatabaseName::refusePassword(url);
     const QByteArray text = url.toUtf8();
-    PGconn* conn = PQconnectdb(text.constData());
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        const QString reason = conn ? QString::fromUtf8(PQerrorMessage(conn)).simplified()
+    PGconn* conn = pgdb::pq::PQconnectdb(text.constData());
+    if (!conn || pgdb::pq::PQstatus(conn) != CONNECTION_OK) {
+        const QString reason = conn ? QString::fromUtf8(pgdb::pq::PQerrorMessage(conn)).simplified()
                                     : QStringLiteral("out of memory");
-        PQfinish(conn);
+        pgdb::pq::PQfinish(conn);
         throw db::DbError::couldNotResolveService(
             QStringLiteral("(%1: %2)").arg(db::DatabaseName::shown(url), reason));
     }
     // The server's notices (a DROP ... IF EXISTS that found nothing) are no
     // errors and go nowhere: the module has no console.
-    PQsetNoticeProcessor(
+    pgdb::pq::PQsetNoticeProcessor(
         conn, [](void*, const char*) {}, nullptr);
     try {
-        if (PQsetClientEncoding(conn, "UTF8") != 0)
+        if (pgdb::pq::PQsetClientEncoding(conn, "UTF8") != 0)
             throw PgErrors::fromConnection(conn);
         run(conn, "SET search_path TO \"$user\", public, oracle, pg_catalog; "
                   "SET DateStyle TO 'ISO, YMD'; SET IntervalStyle TO postgres; "
                   "SET lock_timeout TO 5000");
-        PGresult* found = PQexec(conn, "SELECT to_regprocedure('public.erp_sysdate()') IS NOT NULL "
-                                       "AND to_regprocedure('public.erp_alter_session(text,text)') "
-                                       "IS NOT NULL");
-        const bool present = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1 &&
-                             PQgetvalue(found, 0, 0)[0] == 't';
-        PQclear(found);
+        PGresult* found =
+            pgdb::pq::PQexec(conn, "SELECT to_regprocedure('public.erp_sysdate()') IS NOT NULL "
+                                   "AND to_regprocedure('public.erp_alter_session(text,text)') "
+                                   "IS NOT NULL");
+        const bool present = pgdb::pq::PQresultStatus(found) == PGRES_TUPLES_OK &&
+                             pgdb::pq::PQntuples(found) == 1 &&
+                             pgdb::pq::PQgetvalue(found, 0, 0)[0] == 't';
+        pgdb::pq::PQclear(found);
         if (!present)
             installDialectFunctions(conn);
     } catch (...) {
-        PQfinish(conn);
+        pgdb::pq::PQfinish(conn);
         throw;
     }
     return conn;
@@ -84,7 +86,7 @@ db::NativeHandle PgConnection::openNative(const QString& url)
 
 void PgConnection::closeNative(db::NativeHandle handle)
 {
-    PQfinish(static_cast<PGconn*>(handle));
+    pgdb::pq::PQfinish(static_cast<PGconn*>(handle));
 }
 
 void PgConnection::installDialectFunctions(db::NativeHandle handle)
@@ -102,16 +104,16 @@ void PgConnection::removeDialectFunctions(db::NativeHandle handle)
 QString PgConnection::runDueJobs(db::NativeHandle handle, bool& failed)
 {
     auto* conn = static_cast<PGconn*>(handle);
-    PGresult* result = PQexec(conn, "CALL public.erpdb_run_jobs()");
-    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1) {
+    PGresult* result = pgdb::pq::PQexec(conn, "CALL public.erpdb_run_jobs()");
+    if (pgdb::pq::PQresultStatus(result) != PGRES_TUPLES_OK || pgdb::pq::PQntuples(result) != 1) {
         const db::DbError error =
             PgErrors::translate(result, conn, QStringLiteral("CALL public.erpdb_run_jobs()"));
-        PQclear(result);
+        pgdb::pq::PQclear(result);
         throw error;
     }
-    const QString report = QString::fromUtf8(PQgetvalue(result, 0, 0));
-    failed = QByteArray(PQgetvalue(result, 0, 1)) == "t";
-    PQclear(result);
+    const QString report = QString::fromUtf8(pgdb::pq::PQgetvalue(result, 0, 0));
+    failed = QByteArray(pgdb::pq::PQgetvalue(result, 0, 1)) == "t";
+    pgdb::pq::PQclear(result);
     return report;
 }
 
@@ -126,28 +128,32 @@ void PgConnection::setClockOffset(db::NativeHandle handle, double days)
     auto* conn = static_cast<PGconn*>(handle);
     const QByteArray value = QByteArray::number(days, 'g', 17);
     // An ERP database keeps it in ERPDB_SETTING, where its clock reads it.
-    PGresult* found = PQexec(conn, "SELECT to_regclass('public.erpdb_setting') IS NOT NULL");
-    const bool schema = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1 &&
-                        PQgetvalue(found, 0, 0)[0] == 't';
-    PQclear(found);
+    PGresult* found =
+        pgdb::pq::PQexec(conn, "SELECT to_regclass('public.erpdb_setting') IS NOT NULL");
+    const bool schema = pgdb::pq::PQresultStatus(found) == PGRES_TUPLES_OK &&
+                        pgdb::pq::PQntuples(found) == 1 &&
+                        pgdb::pq::PQgetvalue(found, 0, 0)[0] == 't';
+    pgdb::pq::PQclear(found);
     if (schema) {
         const char* values[] = {value.constData()};
         PGresult* written =
             days == 0.0
-                ? PQexec(conn, "DELETE FROM public.ERPDB_SETTING WHERE NAME = 'CLOCK_OFFSET_DAYS'")
-                : PQexecParams(conn,
-                               "INSERT INTO public.ERPDB_SETTING (NAME, VALUE) VALUES "
-                               "('CLOCK_OFFSET_DAYS', $1) ON CONFLICT (NAME) DO UPDATE SET "
-                               "VALUE = EXCLUDED.VALUE",
-                               1, nullptr, values, nullptr, nullptr, 0);
-        const bool ok = PQresultStatus(written) == PGRES_COMMAND_OK;
+                ? pgdb::pq::PQexec(
+                      conn, "DELETE FROM public.ERPDB_SETTING WHERE NAME = 'CLOCK_OFFSET_DAYS'")
+                : pgdb::pq::PQexecParams(
+                      conn,
+                      "INSERT INTO public.ERPDB_SETTING (NAME, VALUE) VALUES "
+                      "('CLOCK_OFFSET_DAYS', $1) ON CONFLICT (NAME) DO UPDATE SET "
+                      "VALUE = EXCLUDED.VALUE",
+                      1, nullptr, values, nullptr, nullptr, 0);
+        const bool ok = pgdb::pq::PQresultStatus(written) == PGRES_COMMAND_OK;
         if (!ok) {
             const db::DbError error = PgErrors::translate(
                 written, conn, QStringLiteral("ERPDB_SETTING CLOCK_OFFSET_DAYS"));
-            PQclear(written);
+            pgdb::pq::PQclear(written);
             throw error;
         }
-        PQclear(written);
+        pgdb::pq::PQclear(written);
         return;
     }
     // The database's setting, for the sessions to come, and this session's.
@@ -167,10 +173,10 @@ QStringList PgConnection::missing(db::NativeHandle handle)
     QStringList problems;
     auto ask = [conn](const char* sql, const QByteArray& value) {
         const char* values[] = {value.constData()};
-        PGresult* r = PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
-        const bool yes = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 &&
-                         PQgetvalue(r, 0, 0)[0] == 't';
-        PQclear(r);
+        PGresult* r = pgdb::pq::PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
+        const bool yes = pgdb::pq::PQresultStatus(r) == PGRES_TUPLES_OK &&
+                         pgdb::pq::PQntuples(r) == 1 && pgdb::pq::PQgetvalue(r, 0, 0)[0] == 't';
+        pgdb::pq::PQclear(r);
         return yes;
     };
     for (const char* extension : {"orafce", "pg_cron"}) {

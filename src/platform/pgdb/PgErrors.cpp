@@ -2,9 +2,9 @@
 
 #include "platform/db/SqlTokenizer.h"
 
+#include "LibPq.h"
 #include <QRegularExpression>
 #include <QStringList>
-#include <libpq-fe.h>
 
 namespace pgdb {
 
@@ -16,7 +16,7 @@ namespace {
 
 QString field(PGresult* result, int code)
 {
-    const char* value = result ? PQresultErrorField(result, code) : nullptr;
+    const char* value = result ? pgdb::pq::PQresultErrorField(result, code) : nullptr;
     return value ? QString::fromUtf8(value) : QString();
 }
 
@@ -73,24 +73,24 @@ QStringList columnDeclaredAs(PGconn* conn, const QString& sql, const QRegularExp
     const QString table = target[0].isEmpty() ? target[1] : target[0] + u'.' + target[1];
     const QByteArray name = table.toUtf8();
     const char* values[] = {name.constData()};
-    PGresult* r = PQexecParams(conn,
-                               "SELECT n.nspname, c.relname, a.attname, "
-                               "format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-                               "JOIN pg_class c ON c.oid = a.attrelid "
-                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                               "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 "
-                               "AND NOT a.attisdropped ORDER BY a.attnum",
-                               1, nullptr, values, nullptr, nullptr, 0);
+    PGresult* r = pgdb::pq::PQexecParams(conn,
+                                         "SELECT n.nspname, c.relname, a.attname, "
+                                         "format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                                         "JOIN pg_class c ON c.oid = a.attrelid "
+                                         "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                         "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 "
+                                         "AND NOT a.attisdropped ORDER BY a.attnum",
+                                         1, nullptr, values, nullptr, nullptr, 0);
     QStringList found;
     QStringList named;
-    if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+    if (pgdb::pq::PQresultStatus(r) == PGRES_TUPLES_OK) {
         const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
-        for (int row = 0; row < PQntuples(r); ++row) {
-            if (!type.match(QString::fromUtf8(PQgetvalue(r, row, 3))).hasMatch())
+        for (int row = 0; row < pgdb::pq::PQntuples(r); ++row) {
+            if (!type.match(QString::fromUtf8(pgdb::pq::PQgetvalue(r, row, 3))).hasMatch())
                 continue;
-            const QStringList column{QString::fromUtf8(PQgetvalue(r, row, 0)),
-                                     QString::fromUtf8(PQgetvalue(r, row, 1)),
-                                     QString::fromUtf8(PQgetvalue(r, row, 2))};
+            const QStringList column{QString::fromUtf8(pgdb::pq::PQgetvalue(r, row, 0)),
+                                     QString::fromUtf8(pgdb::pq::PQgetvalue(r, row, 1)),
+                                     QString::fromUtf8(pgdb::pq::PQgetvalue(r, row, 2))};
             if (found.isEmpty())
                 found = column;
             const bool inText = std::any_of(tokens.begin(), tokens.end(), [&](const SqlToken& t) {
@@ -101,7 +101,7 @@ QStringList columnDeclaredAs(PGconn* conn, const QString& sql, const QRegularExp
                 named = column;
         }
     }
-    PQclear(r);
+    pgdb::pq::PQclear(r);
     return named.isEmpty() ? found : named;
 }
 
@@ -292,9 +292,10 @@ DbError PgErrors::translate(PGresult* result, PGconn* conn, const QString& sql)
 
 DbError PgErrors::fromConnection(PGconn* conn)
 {
-    if (!conn || PQstatus(conn) != CONNECTION_OK)
+    if (!conn || pgdb::pq::PQstatus(conn) != CONNECTION_OK)
         return DbError::notConnected();
-    return DbError(DbError::FirstUserDefined, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    return DbError(DbError::FirstUserDefined,
+                   QString::fromUtf8(pgdb::pq::PQerrorMessage(conn)).trimmed());
 }
 
 } // namespace pgdb

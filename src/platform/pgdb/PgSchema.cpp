@@ -2,11 +2,11 @@
 
 #include "platform/db/DbError.h"
 
+#include "LibPq.h"
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <cstring>
-#include <libpq-fe.h>
 #include <memory>
 #include <vector>
 
@@ -21,18 +21,18 @@ extern const char demo_data[];
 namespace {
 
 struct ResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
+    void operator()(PGresult* result) const { pgdb::pq::PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 struct FreeDeleter {
-    void operator()(char* text) const { PQfreemem(text); }
+    void operator()(char* text) const { pgdb::pq::PQfreemem(text); }
 };
 using Text = std::unique_ptr<char, FreeDeleter>;
 
 PGconn* checked(PGconn* conn)
 {
-    if (!conn || PQstatus(conn) != CONNECTION_OK)
+    if (!conn || pgdb::pq::PQstatus(conn) != CONNECTION_OK)
         throw db::DbError::notConnected();
     return conn;
 }
@@ -41,10 +41,10 @@ PGconn* checked(PGconn* conn)
 // keeps its code.
 db::DbError errorOf(const PGresult* result, PGconn* conn)
 {
-    QString message =
-        QString::fromUtf8(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+    QString message = QString::fromUtf8(
+        result ? pgdb::pq::PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
     if (message.isEmpty())
-        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        message = QString::fromUtf8(pgdb::pq::PQerrorMessage(conn)).trimmed();
     static const QRegularExpression ora(QStringLiteral(R"(^ORA-(\d{5}):\s*(.*)$)"),
                                         QRegularExpression::DotMatchesEverythingOption);
     if (const QRegularExpressionMatch m = ora.match(message); m.hasMatch())
@@ -55,8 +55,9 @@ db::DbError errorOf(const PGresult* result, PGconn* conn)
 // Runs one text of one or more statements; the rows of the last one.
 Result run(PGconn* conn, const char* text)
 {
-    Result result(PQexec(conn, text));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    Result result(pgdb::pq::PQexec(conn, text));
+    const ExecStatusType status =
+        result ? pgdb::pq::PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw errorOf(result.get(), conn);
     return result;
@@ -67,7 +68,7 @@ Result run(PGconn* conn, const char* text)
 class Transaction {
 public:
     explicit Transaction(PGconn* conn)
-        : m_conn(conn), m_nested(PQtransactionStatus(conn) != PQTRANS_IDLE)
+        : m_conn(conn), m_nested(pgdb::pq::PQtransactionStatus(conn) != PQTRANS_IDLE)
     {
         run(m_conn, m_nested ? "SAVEPOINT erpdb_schema" : "BEGIN");
     }
@@ -76,10 +77,10 @@ public:
         if (m_done)
             return;
         if (m_nested)
-            PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT erpdb_schema; "
-                                   "RELEASE SAVEPOINT erpdb_schema"));
+            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erpdb_schema; "
+                                                       "RELEASE SAVEPOINT erpdb_schema"));
         else
-            PQclear(PQexec(m_conn, "ROLLBACK"));
+            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK"));
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -117,7 +118,8 @@ bool PgSchema::exists(PGconn* conn)
 {
     const Result result =
         run(checked(conn), "SELECT to_regclass('public.erpdb_setting') IS NOT NULL");
-    return PQntuples(result.get()) == 1 && PQgetvalue(result.get(), 0, 0)[0] == 't';
+    return pgdb::pq::PQntuples(result.get()) == 1 &&
+           pgdb::pq::PQgetvalue(result.get(), 0, 0)[0] == 't';
 }
 
 int PgSchema::storedVersion(PGconn* conn)
@@ -126,10 +128,10 @@ int PgSchema::storedVersion(PGconn* conn)
         return -1;
     const Result result =
         run(conn, "SELECT value FROM public.erpdb_setting WHERE name = 'SCHEMA_VERSION'");
-    if (PQntuples(result.get()) != 1 || PQgetisnull(result.get(), 0, 0))
+    if (pgdb::pq::PQntuples(result.get()) != 1 || pgdb::pq::PQgetisnull(result.get(), 0, 0))
         return -1;
     bool ok = false;
-    const int stored = QByteArray(PQgetvalue(result.get(), 0, 0)).toInt(&ok);
+    const int stored = QByteArray(pgdb::pq::PQgetvalue(result.get(), 0, 0)).toInt(&ok);
     return ok ? stored : -1;
 }
 
@@ -205,10 +207,10 @@ QStringList PgSchema::missingObjects(PGconn* conn)
             "UNION ALL SELECT 'f', upper(n.nspname), upper(p.proname) FROM pg_proc p "
             "JOIN pg_namespace n ON n.oid = p.pronamespace");
     QSet<QString> found;
-    for (int i = 0; i < PQntuples(present.get()); ++i)
-        found.insert(QString::fromUtf8(PQgetvalue(present.get(), i, 0)) + u' ' +
-                     QString::fromUtf8(PQgetvalue(present.get(), i, 1)) + u'.' +
-                     QString::fromUtf8(PQgetvalue(present.get(), i, 2)));
+    for (int i = 0; i < pgdb::pq::PQntuples(present.get()); ++i)
+        found.insert(QString::fromUtf8(pgdb::pq::PQgetvalue(present.get(), i, 0)) + u' ' +
+                     QString::fromUtf8(pgdb::pq::PQgetvalue(present.get(), i, 1)) + u'.' +
+                     QString::fromUtf8(pgdb::pq::PQgetvalue(present.get(), i, 2)));
     QStringList missing;
     for (const Object& object : expected) {
         const QString name = object.schema + u'.' + object.name;
@@ -233,12 +235,13 @@ void PgSchema::setRolePassword(PGconn* conn, const QString& role, const QByteArr
 {
     checked(conn);
     const QByteArray name = role.trimmed().toLower().toUtf8();
-    const Text verifier(
-        PQencryptPasswordConn(conn, password.constData(), name.constData(), "scram-sha-256"));
+    const Text verifier(pgdb::pq::PQencryptPasswordConn(conn, password.constData(),
+                                                        name.constData(), "scram-sha-256"));
     if (!verifier)
         throw errorOf(nullptr, conn);
-    const Text identifier(PQescapeIdentifier(conn, name.constData(), size_t(name.size())));
-    const Text literal(PQescapeLiteral(conn, verifier.get(), strlen(verifier.get())));
+    const Text identifier(
+        pgdb::pq::PQescapeIdentifier(conn, name.constData(), size_t(name.size())));
+    const Text literal(pgdb::pq::PQescapeLiteral(conn, verifier.get(), strlen(verifier.get())));
     if (!identifier || !literal)
         throw errorOf(nullptr, conn);
     const QByteArray statement =

@@ -6,9 +6,9 @@
 #include "platform/db/SqlTokenizer.h"
 #include "platform/erpdb/StatementTrace.h"
 
+#include "LibPq.h"
 #include <QElapsedTimer>
 #include <algorithm>
-#include <libpq-fe.h>
 
 namespace pgdb {
 
@@ -24,7 +24,7 @@ constexpr int maxShapes = 512;
 
 bool succeeded(PGresult* result)
 {
-    const ExecStatusType status = PQresultStatus(result);
+    const ExecStatusType status = pgdb::pq::PQresultStatus(result);
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
@@ -65,7 +65,7 @@ constexpr unsigned TextOid = 25;
 // The server could not type a text bound without a type from its place.
 bool ambiguousText(PGresult* result, const std::vector<unsigned>& types)
 {
-    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const char* state = pgdb::pq::PQresultErrorField(result, PG_DIAG_SQLSTATE);
     if (!state || std::find(types.begin(), types.end(), 0u) == types.end())
         return false;
     const QByteArray code(state);
@@ -93,11 +93,13 @@ void PgSession::close()
     if (!m_conn)
         return;
     if (m_owned) {
-        PQfinish(m_conn);
-    } else if (PQstatus(m_conn) == CONNECTION_OK) {
+        pgdb::pq::PQfinish(m_conn);
+    } else if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK) {
         // An adopted connection goes on without what this session left on
         // it: its cursors, its read transaction, its prepared statements.
-        auto quietly = [this](const QByteArray& sql) { PQclear(PQexec(m_conn, sql.constData())); };
+        auto quietly = [this](const QByteArray& sql) {
+            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, sql.constData()));
+        };
         for (PgStatement* cursor : m_cursors)
             quietly("CLOSE " + cursor->cursorName());
         if (m_readTransaction)
@@ -155,7 +157,7 @@ std::shared_ptr<PgSession::Shape> PgSession::shapeFor(const QString& sql)
             // still in use prepares its text again when it runs again.
             for (const std::shared_ptr<Shape>& old : std::as_const(m_shapes)) {
                 for (const QByteArray& name : std::as_const(old->prepared))
-                    PQclear(PQexec(m_conn, ("DEALLOCATE " + name).constData()));
+                    pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, ("DEALLOCATE " + name).constData()));
                 old->prepared.clear();
             }
             m_shapes.clear();
@@ -176,25 +178,26 @@ PGresult* PgSession::prepareOnce(Shape& shape, const QByteArray& server,
         return nullptr;
     }
     name = m_tag + 's' + QByteArray::number(++m_nextStatement);
-    PGresult* result = PQprepare(m_conn, name.constData(), server.constData(), int(types.size()),
-                                 reinterpret_cast<const Oid*>(types.data()));
+    PGresult* result =
+        pgdb::pq::PQprepare(m_conn, name.constData(), server.constData(), int(types.size()),
+                            reinterpret_cast<const Oid*>(types.data()));
     if (!succeeded(result) && ambiguousText(result, types)) {
         // A text bound takes the type its place gives it, as a literal does
         // (a number beside a numeric column); where the place gives none
         // (NVL(:X, 'a'), :X IS NULL) it is a text, as on Oracle.
-        PQclear(result);
-        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
-            PGresult* undo = PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement");
-            PQclear(undo);
+        pgdb::pq::PQclear(result);
+        if (pgdb::pq::PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+            PGresult* undo = pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement");
+            pgdb::pq::PQclear(undo);
         }
         std::vector<unsigned> texts = types;
         std::replace(texts.begin(), texts.end(), 0u, unsigned(TextOid));
-        result = PQprepare(m_conn, name.constData(), server.constData(), int(texts.size()),
-                           reinterpret_cast<const Oid*>(texts.data()));
+        result = pgdb::pq::PQprepare(m_conn, name.constData(), server.constData(),
+                                     int(texts.size()), reinterpret_cast<const Oid*>(texts.data()));
     }
     if (!succeeded(result))
         return result;
-    PQclear(result);
+    pgdb::pq::PQclear(result);
     ++s_prepared;
     shape.prepared.insert(key, name);
     return nullptr;
@@ -220,9 +223,9 @@ void PgSession::releaseCursorSlot(Shape& shape, int slot)
 
 PGresult* PgSession::run(const Work& work, const QString& sql)
 {
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+    if (!m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
         throw db::DbError::notConnected();
-    const bool guarded = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+    const bool guarded = pgdb::pq::PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
     if (guarded)
         exec("SAVEPOINT erp_statement");
     PGresult* result = work();
@@ -231,13 +234,13 @@ PGresult* PgSession::run(const Work& work, const QString& sql)
             exec("RELEASE SAVEPOINT erp_statement");
         return result;
     }
-    if (guarded && PQstatus(m_conn) == CONNECTION_OK) {
-        PGresult* undo = PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
-                                        "RELEASE SAVEPOINT erp_statement");
-        PQclear(undo);
+    if (guarded && pgdb::pq::PQstatus(m_conn) == CONNECTION_OK) {
+        PGresult* undo = pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
+                                                  "RELEASE SAVEPOINT erp_statement");
+        pgdb::pq::PQclear(undo);
     }
     db::DbError error = PgErrors::translate(result, m_conn, sql);
-    PQclear(result);
+    pgdb::pq::PQclear(result);
     throw error;
 }
 
@@ -245,13 +248,13 @@ void PgSession::exec(const char* sql)
 {
     if (!m_conn)
         throw db::DbError::notConnected();
-    PGresult* result = PQexec(m_conn, sql);
+    PGresult* result = pgdb::pq::PQexec(m_conn, sql);
     if (succeeded(result)) {
-        PQclear(result);
+        pgdb::pq::PQclear(result);
         return;
     }
     db::DbError error = PgErrors::translate(result, m_conn, QString::fromLatin1(sql));
-    PQclear(result);
+    pgdb::pq::PQclear(result);
     throw error;
 }
 

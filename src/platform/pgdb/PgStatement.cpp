@@ -3,9 +3,9 @@
 #include "platform/db/DbError.h"
 #include "platform/erpdb/StatementTrace.h"
 
+#include "LibPq.h"
 #include <QDateTime>
 #include <QLocale>
-#include <libpq-fe.h>
 
 namespace pgdb {
 
@@ -259,23 +259,24 @@ void PgStatement::execute()
             PGresult* result = session.run(
                 [&]() -> PGresult* {
                     if (!m_shape->cacheable)
-                        return PQexecParams(conn, m_shape->sql.constData(), int(values.size()),
-                                            reinterpret_cast<const Oid*>(m_types.data()),
-                                            values.data(), nullptr, nullptr, 0);
+                        return pgdb::pq::PQexecParams(conn, m_shape->sql.constData(),
+                                                      int(values.size()),
+                                                      reinterpret_cast<const Oid*>(m_types.data()),
+                                                      values.data(), nullptr, nullptr, 0);
                     QByteArray name;
                     if (PGresult* refused =
                             session.prepareOnce(*m_shape, m_shape->sql, m_types, name))
                         return refused;
-                    return PQexecPrepared(conn, name.constData(), int(values.size()), values.data(),
-                                          nullptr, nullptr, 0);
+                    return pgdb::pq::PQexecPrepared(conn, name.constData(), int(values.size()),
+                                                    values.data(), nullptr, nullptr, 0);
                 },
                 QString::fromUtf8(m_shape->sql));
-            m_changes = QByteArray(PQcmdTuples(result)).toLongLong();
-            if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+            m_changes = QByteArray(pgdb::pq::PQcmdTuples(result)).toLongLong();
+            if (pgdb::pq::PQresultStatus(result) == PGRES_TUPLES_OK) {
                 takeColumns(result);
                 takeRows(result);
             }
-            PQclear(result);
+            pgdb::pq::PQclear(result);
             m_exhausted = true;
             return;
         }
@@ -290,17 +291,17 @@ void PgStatement::execute()
             PGresult* result = session.run(
                 [&]() -> PGresult* {
                     if (!m_shape->cacheable)
-                        return PQexecParams(conn, declare.constData(), int(values.size()),
-                                            reinterpret_cast<const Oid*>(m_types.data()),
-                                            values.data(), nullptr, nullptr, 0);
+                        return pgdb::pq::PQexecParams(conn, declare.constData(), int(values.size()),
+                                                      reinterpret_cast<const Oid*>(m_types.data()),
+                                                      values.data(), nullptr, nullptr, 0);
                     QByteArray name;
                     if (PGresult* refused = session.prepareOnce(*m_shape, declare, m_types, name))
                         return refused;
-                    return PQexecPrepared(conn, name.constData(), int(values.size()), values.data(),
-                                          nullptr, nullptr, 0);
+                    return pgdb::pq::PQexecPrepared(conn, name.constData(), int(values.size()),
+                                                    values.data(), nullptr, nullptr, 0);
                 },
                 QString::fromUtf8(m_shape->sql));
-            PQclear(result);
+            pgdb::pq::PQclear(result);
         } catch (...) {
             session.releaseCursorSlot(*m_shape, slot);
             session.settleReading();
@@ -342,7 +343,7 @@ void PgStatement::fetch()
     PgSession& session = *m_session;
     PGresult* result = nullptr;
     try {
-        result = session.run([&] { return PQexec(session.conn(), sql.constData()); },
+        result = session.run([&] { return pgdb::pq::PQexec(session.conn(), sql.constData()); },
                              QString::fromUtf8(m_shape->sql));
     } catch (db::DbError& error) {
         m_exhausted = true;
@@ -354,7 +355,7 @@ void PgStatement::fetch()
     m_rows.clear();
     m_row = 0;
     takeRows(result);
-    PQclear(result);
+    pgdb::pq::PQclear(result);
     m_fetched += int(m_rows.size());
     if (int(m_rows.size()) < count) {
         m_exhausted = true;
@@ -372,12 +373,12 @@ void PgStatement::closeCursor()
     session.releaseCursorSlot(*m_shape, m_slot);
     m_slot = -1;
     m_fresh = false;
-    if (pg_conn* conn = session.conn(); conn && PQstatus(conn) == CONNECTION_OK) {
+    if (pg_conn* conn = session.conn(); conn && pgdb::pq::PQstatus(conn) == CONNECTION_OK) {
         // Under the statement's savepoint: a cursor the server dropped already
         // (its statement failed) leaves the transaction as it was.
         try {
-            PQclear(session.run([&] { return PQexec(conn, sql.constData()); },
-                                QString::fromUtf8(m_shape->sql)));
+            pgdb::pq::PQclear(session.run([&] { return pgdb::pq::PQexec(conn, sql.constData()); },
+                                          QString::fromUtf8(m_shape->sql)));
         } catch (const db::DbError&) {
         }
     }
@@ -400,13 +401,13 @@ void PgStatement::readThrough()
 void PgStatement::takeColumns(PGresult* result)
 {
     m_columns.clear();
-    const int count = PQnfields(result);
+    const int count = pgdb::pq::PQnfields(result);
     for (int c = 0; c < count; ++c) {
         Column column;
-        column.name = oracleName(PQfname(result, c));
-        column.oid = PQftype(result, c);
+        column.name = oracleName(pgdb::pq::PQfname(result, c));
+        column.oid = pgdb::pq::PQftype(result, c);
         column.type = fieldTypeOf(column.oid);
-        const int mod = PQfmod(result, c);
+        const int mod = pgdb::pq::PQfmod(result, c);
         if (column.type == db::FieldType::Text && mod >= 4) {
             column.size = mod - 4;
         } else if (column.oid == NumericOid && mod >= 4) {
@@ -421,18 +422,18 @@ void PgStatement::takeColumns(PGresult* result)
 
 void PgStatement::takeRows(PGresult* result)
 {
-    const int rows = PQntuples(result);
+    const int rows = pgdb::pq::PQntuples(result);
     const int columns = int(m_columns.size());
     m_rows.reserve(m_rows.size() + size_t(rows));
     for (int r = 0; r < rows; ++r) {
         std::vector<QVariant> row;
         row.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(result, r, c))
+            if (pgdb::pq::PQgetisnull(result, r, c))
                 row.emplace_back();
             else
-                row.push_back(convert(PQgetvalue(result, r, c), PQgetlength(result, r, c),
-                                      m_columns[size_t(c)]));
+                row.push_back(convert(pgdb::pq::PQgetvalue(result, r, c),
+                                      pgdb::pq::PQgetlength(result, r, c), m_columns[size_t(c)]));
         }
         m_rows.push_back(std::move(row));
     }
@@ -468,9 +469,10 @@ QVariant PgStatement::convert(const char* text, int length, const Column& column
     }
     case db::FieldType::Blob: {
         size_t size = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        unsigned char* bytes =
+            pgdb::pq::PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
         const QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
-        PQfreemem(bytes);
+        pgdb::pq::PQfreemem(bytes);
         return out.isEmpty() ? QVariant() : QVariant(out);
     }
     default:
