@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 
@@ -122,4 +123,47 @@ QString ErpTestDatabase::error(const QString& sql, const QVariantMap& binds) con
         return e.message();
     }
     return QString();
+}
+
+QStringList ErpTestDatabase::everyRow(const QStringList& skippedTables) const
+{
+    QStringList tables;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(sqlite(),
+                       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                       "'sqlite%' AND name NOT LIKE '%KAVRO_SESSION' ORDER BY name",
+                       -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString name =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        if (!skippedTables.contains(name))
+            tables << name;
+    }
+    sqlite3_finalize(stmt);
+    QStringList rows;
+    for (const QString& table : tables) {
+        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+        sqlite3_prepare_v2(sqlite(), sql.constData(), -1, &stmt, nullptr);
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList values{table};
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                values << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+            rows << values.join(QLatin1Char('\t'));
+        }
+        sqlite3_finalize(stmt);
+    }
+    return rows;
+}
+
+QByteArray ErpTestDatabase::rowsDiffering(const QStringList& before, const QStringList& after)
+{
+    QStringList rows;
+    for (const QString& row : before)
+        if (!after.contains(row))
+            rows << QStringLiteral("- ") + row.left(160);
+    for (const QString& row : after)
+        if (!before.contains(row))
+            rows << QStringLiteral("+ ") + row.left(160);
+    return "\n" + rows.mid(0, 8).join(QLatin1Char('\n')).toUtf8();
 }

@@ -47,6 +47,13 @@ public:
     QString error(const QString& sql, const QVariantMap& binds = {}) const;
     // Moves the server clock (SYSDATE) by that many days from the local clock.
     void setClockOffset(double days) const;
+    // Every row of every table as "TABLE\tvalue\t...", in rowid order, but the
+    // session's own rows and the tables named: the whole database, to compare
+    // before and after a write.
+    QStringList everyRow(const QStringList& skippedTables = {}) const;
+    // The rows only one of two everyRow() dumps holds ("- " before, "+ "
+    // after), a few of them, to say what a write left behind.
+    static QByteArray rowsDiffering(const QStringList& before, const QStringList& after);
 
 private:
     db::NativeHandle m_handle = nullptr;

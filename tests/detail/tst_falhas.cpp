@@ -25,7 +25,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -39,58 +38,12 @@ db::DbError ocupado()
                                       "timeout expired"));
 }
 
-// Every row of every table, as text: the whole database, to compare before
-// and after a failed write. The session's own rows are the connection's.
-QStringList tudo(const ErpTestDatabase& db)
-{
-    QStringList tabelas;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db.sqlite(),
-                       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                       "'sqlite%' AND name NOT LIKE '%KAVRO_SESSION' ORDER BY name",
-                       -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    QStringList linhas;
-    for (const QString& tabela : tabelas) {
-        const QByteArray sql = "SELECT * FROM \"" + tabela.toUtf8() + "\" ORDER BY rowid";
-        sqlite3_prepare_v2(db.sqlite(), sql.constData(), -1, &stmt, nullptr);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList valores{tabela};
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                valores << QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
-            linhas << valores.join(QLatin1Char('\t'));
-        }
-        sqlite3_finalize(stmt);
-    }
-    return linhas;
-}
-
 // The data without the sequences, whose numbers drawn are never given back,
 // on the server either, whether the write that drew them stands or not; and
 // without the roles, whose stored secrets differ from one database to another.
 QStringList dados(const ErpTestDatabase& db)
 {
-    QStringList linhas = tudo(db);
-    linhas.removeIf([](const QString& linha) {
-        return linha.startsWith("ERPDB_SEQUENCE\t") || linha.startsWith("ERPDB_ROLE\t");
-    });
-    return linhas;
-}
-
-// The rows only one of the two dumps holds, to say what a failure left.
-QByteArray diferenca(const QStringList& antes, const QStringList& depois)
-{
-    QStringList linhas;
-    for (const QString& linha : antes)
-        if (!depois.contains(linha))
-            linhas << "- " + linha.left(160);
-    for (const QString& linha : depois)
-        if (!antes.contains(linha))
-            linhas << "+ " + linha.left(160);
-    return "\n" + linhas.mid(0, 8).join('\n').toUtf8();
+    return db.everyRow({QStringLiteral("ERPDB_SEQUENCE"), QStringLiteral("ERPDB_ROLE")});
 }
 
 bool ehLeitura(const QString& sql)
@@ -273,7 +226,8 @@ void percorre(const Caminho& caminho)
         // As before; or as after the write, when a read after its commit
         // failed; or only what was committed row by row.
         QVERIFY2(depois == antes || lidoDepois || parcial,
-                 onde + diferenca(antes, depois) + "\nsucesso:" + diferenca(sucesso, depois));
+                 onde + ErpTestDatabase::rowsDiffering(antes, depois) +
+                     "\nsucesso:" + ErpTestDatabase::rowsDiffering(sucesso, depois));
         QVERIFY2(aberto, onde);
         // The next attempt goes through.
         QVERIFY2(fx.erros.isEmpty(), onde + " / " +
@@ -321,7 +275,7 @@ private slots:
         for (int n = 1;; ++n) {
             DetalheFixture fx;
             prepara(fx);
-            const QStringList antes = tudo(fx.db());
+            const QStringList antes = fx.db().everyRow();
             ui::PromptScript respostas({ui::PromptButton::Yes, ui::PromptButton::Yes});
             bool aberto = false;
             bool alterando = false;
@@ -339,7 +293,7 @@ private slots:
                 aberto = detalhe.isVisible();
                 alterando = detalhe.alterando();
                 hora = detalhe.parametros().value("HORA_BLOQUEIO_PRODUTO");
-                depoisDaFalha = tudo(fx.db());
+                depoisDaFalha = fx.db().everyRow();
                 db::FaultInjection::reset();
                 QTest::mouseClick(detalhe.B_Grava, Qt::LeftButton);
                 fechouDepois = !detalhe.isVisible();
@@ -378,7 +332,7 @@ private slots:
     {
         for (int n = 1;; ++n) {
             DetalheFixture fx;
-            const QStringList antes = tudo(fx.db());
+            const QStringList antes = fx.db().everyRow();
             QVERIFY(fx.posiciona(2));
             ui::PromptScript respostas({ui::PromptButton::Yes, ui::PromptButton::Yes});
             db::FaultInjection::failNth(n, ocupado());
@@ -391,7 +345,7 @@ private slots:
             const QByteArray onde = QByteArray::number(n) + ": " +
                                     db::FaultInjection::executedTexts().value(n - 1).toUtf8();
             QVERIFY2(fx.erros.size() == 1 && fx.erros.first().startsWith("ORA-00054"), onde);
-            QVERIFY2(tudo(fx.db()) == antes, onde);
+            QVERIFY2(fx.db().everyRow() == antes, onde);
             QCOMPARE(fx.lista().DS_MainTable->rowCount(), 2);
             db::FaultInjection::reset();
             QVERIFY(fx.posiciona(2));

@@ -25,7 +25,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -47,42 +46,7 @@ bool ocupadoMostrado(const QStringList& erros)
 // secrets differ from one database to another).
 QStringList dados(const ErpTestDatabase& db)
 {
-    QStringList tabelas;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db.sqlite(),
-                       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                       "'sqlite%' AND name NOT LIKE '%KAVRO_SESSION' AND name NOT IN "
-                       "('ERPDB_SEQUENCE', 'ERPDB_ROLE') ORDER BY name",
-                       -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    QStringList linhas;
-    for (const QString& tabela : tabelas) {
-        const QByteArray sql = "SELECT * FROM \"" + tabela.toUtf8() + "\" ORDER BY rowid";
-        sqlite3_prepare_v2(db.sqlite(), sql.constData(), -1, &stmt, nullptr);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList valores{tabela};
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                valores << QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
-            linhas << valores.join(QLatin1Char('\t'));
-        }
-        sqlite3_finalize(stmt);
-    }
-    return linhas;
-}
-
-QByteArray diferenca(const QStringList& antes, const QStringList& depois)
-{
-    QStringList linhas;
-    for (const QString& linha : antes)
-        if (!depois.contains(linha))
-            linhas << "- " + linha.left(160);
-    for (const QString& linha : depois)
-        if (!antes.contains(linha))
-            linhas << "+ " + linha.left(160);
-    return "\n" + linhas.mid(0, 8).join('\n').toUtf8();
+    return db.everyRow({QStringLiteral("ERPDB_SEQUENCE"), QStringLiteral("ERPDB_ROLE")});
 }
 
 // What an armed failure left behind, collected once it fired.
@@ -259,7 +223,7 @@ void cadaComando(int minimo, const std::function<void(int, Falha&)>& rodada)
         ++falhas;
         comandos << falha.comando.left(90);
         QVERIFY2(falha.final == referencia.final,
-                 falha.onde() + diferenca(referencia.final, falha.final));
+                 falha.onde() + ErpTestDatabase::rowsDiffering(referencia.final, falha.final));
     }
     QFAIL("the write never ran out of statements");
 }
@@ -322,7 +286,8 @@ private slots:
                 return;
             }
             QVERIFY2(ocupadoMostrado(falha.erros), falha.onde() + falha.erros.join(" | ").toUtf8());
-            QVERIFY2(falha.depois == antes, falha.onde() + diferenca(antes, falha.depois));
+            QVERIFY2(falha.depois == antes,
+                     falha.onde() + ErpTestDatabase::rowsDiffering(antes, falha.depois));
             QVERIFY2(aberta, falha.onde());
             QCOMPARE(mostrado, QStringLiteral("LINHA NOVA"));
             QVERIFY_NO_ERRORS(e.erros);
@@ -361,7 +326,8 @@ private slots:
                 return;
             }
             QVERIFY2(ocupadoMostrado(falha.erros), falha.onde() + falha.erros.join(" | ").toUtf8());
-            QVERIFY2(falha.depois == antes, falha.onde() + diferenca(antes, falha.depois));
+            QVERIFY2(falha.depois == antes,
+                     falha.onde() + ErpTestDatabase::rowsDiffering(antes, falha.depois));
             QVERIFY2(aberta, falha.onde());
             QCOMPARE(mostrado, QStringLiteral("PC-NOVA"));
             QVERIFY_NO_ERRORS(e.erros);
@@ -439,15 +405,16 @@ private slots:
                 QVERIFY2(ehLeitura(falha.comando), falha.onde());
             } else if (aoMostrar) {
                 QVERIFY2(ehLeitura(falha.comando) && falha.depois == aoAbrir,
-                         falha.onde() + diferenca(aoAbrir, falha.depois));
+                         falha.onde() + ErpTestDatabase::rowsDiffering(aoAbrir, falha.depois));
             } else if (!sonoMostrado.isEmpty()) {
                 QVERIFY2(itemAberto, falha.onde());
                 QCOMPARE(sonoMostrado, QStringLiteral("250"));
                 // Only the workstation, saved before its scale editor opened.
-                QVERIFY2(falha.depois == aoAbrir, falha.onde() + diferenca(aoAbrir, falha.depois));
+                QVERIFY2(falha.depois == aoAbrir,
+                         falha.onde() + ErpTestDatabase::rowsDiffering(aoAbrir, falha.depois));
             } else {
                 QVERIFY2(falha.depois == antes || ehLeitura(falha.comando),
-                         falha.onde() + diferenca(antes, falha.depois));
+                         falha.onde() + ErpTestDatabase::rowsDiffering(antes, falha.depois));
                 QCOMPARE(nomeMostrado, QStringLiteral("BALANÇA A"));
             }
         });
@@ -489,7 +456,7 @@ private slots:
                 return;
             QVERIFY2(ocupadoMostrado(falha.erros), falha.onde() + falha.erros.join(" | ").toUtf8());
             QVERIFY2(falha.depois == antes || ehLeitura(falha.comando),
-                     falha.onde() + diferenca(antes, falha.depois));
+                     falha.onde() + ErpTestDatabase::rowsDiffering(antes, falha.depois));
             QVERIFY(aberta);
             // The grid keeps what the user checked.
             if (falha.depois == antes)
@@ -543,7 +510,8 @@ private slots:
             QVERIFY2(ocupadoMostrado(falha.erros), falha.onde() + falha.erros.join(" | ").toUtf8());
             QVERIFY(aberta);
             if (naTroca) {
-                QVERIFY2(falha.depois == antes, falha.onde() + diferenca(antes, falha.depois));
+                QVERIFY2(falha.depois == antes,
+                         falha.onde() + ErpTestDatabase::rowsDiffering(antes, falha.depois));
                 QVERIFY(marcado);
             } else {
                 // The antennas went at once; the workstation's row is as before.
@@ -609,7 +577,7 @@ private slots:
                 return;
             QVERIFY2(ocupadoMostrado(falha.erros), falha.onde() + falha.erros.join(" | ").toUtf8());
             QVERIFY2(falha.depois == antes || ehLeitura(falha.comando),
-                     falha.onde() + diferenca(antes, falha.depois));
+                     falha.onde() + ErpTestDatabase::rowsDiffering(antes, falha.depois));
             if (falha.depois == antes) {
                 QVERIFY2(aberto, falha.onde());
                 QCOMPARE(mostrado.toInt(), 4);
@@ -668,7 +636,8 @@ private slots:
                          (mostrados.size() == 2 && mostrados.first().contains("ORA-00054") &&
                           mostrados.last() == problemas),
                      falha.onde() + mostrados.join(" | ").toUtf8());
-            QVERIFY2(falha.depois == antes, falha.onde() + diferenca(antes, falha.depois));
+            QVERIFY2(falha.depois == antes,
+                     falha.onde() + ErpTestDatabase::rowsDiffering(antes, falha.depois));
             const auto [deNovo, avisosDeNovo] = copiar();
             QVERIFY(deNovo);
             QVERIFY(avisosDeNovo.isEmpty());
