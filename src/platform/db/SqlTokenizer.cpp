@@ -129,4 +129,34 @@ bool SqlTokenizer::isBlank(const QString& sql)
     return skipBlank(tokens, 0) == tokens.size();
 }
 
+QString SqlTokenizer::firstWord(const QString& sql)
+{
+    const QList<SqlToken> tokens = tokenize(sql);
+    const int i = skipBlank(tokens, 0);
+    return i < tokens.size() ? tokens[i].text.toUpper() : QString();
+}
+
+QStringList SqlTokenizer::writtenTable(const QString& sql)
+{
+    const QList<SqlToken> tokens = tokenize(sql);
+    int i = skipBlank(tokens, 0);
+    if (i >= tokens.size())
+        return {};
+    if (tokens[i].isWord(u"INSERT")) {
+        i = skipBlank(tokens, i + 1);
+        if (i < tokens.size() && tokens[i].isWord(u"INTO"))
+            i = skipBlank(tokens, i + 1);
+    } else if (tokens[i].isWord(u"UPDATE")) {
+        i = skipBlank(tokens, i + 1);
+    } else {
+        return {};
+    }
+    if (i >= tokens.size() || tokens[i].kind != SqlToken::Word)
+        return {};
+    if (i + 2 < tokens.size() && tokens[i + 1].isSymbol(u".") &&
+        tokens[i + 2].kind == SqlToken::Word)
+        return {tokens[i].text, tokens[i + 2].text};
+    return {QString(), tokens[i].text};
+}
+
 } // namespace db

@@ -38,6 +38,11 @@ public:
     static QStringList parameterNames(const QString& sql);
     // True when the text is only blanks and comments.
     static bool isBlank(const QString& sql);
+    // The statement's first word, in upper case; empty when it starts otherwise.
+    static QString firstWord(const QString& sql);
+    // The table an INSERT or UPDATE writes: {schema, table} as written, the
+    // schema empty when none is written; empty for any other statement.
+    static QStringList writtenTable(const QString& sql);
 };
 
 } // namespace db

@@ -82,37 +82,6 @@ QString qualified(const QString& schema, const QString& rest)
     return schema.isEmpty() ? rest : schema + u'.' + rest;
 }
 
-QString firstWord(const QString& sql)
-{
-    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
-    const int i = SqlTokenizer::skipBlank(tokens, 0);
-    return i < tokens.size() ? tokens[i].text.toUpper() : QString();
-}
-
-// Table written to by an INSERT or UPDATE: {schema, table}.
-QStringList targetTable(const QString& sql)
-{
-    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
-    int i = SqlTokenizer::skipBlank(tokens, 0);
-    if (i >= tokens.size())
-        return {};
-    if (tokens[i].isWord(u"INSERT")) {
-        i = SqlTokenizer::skipBlank(tokens, i + 1);
-        if (i < tokens.size() && tokens[i].isWord(u"INTO"))
-            i = SqlTokenizer::skipBlank(tokens, i + 1);
-    } else if (tokens[i].isWord(u"UPDATE")) {
-        i = SqlTokenizer::skipBlank(tokens, i + 1);
-    } else {
-        return {};
-    }
-    if (i >= tokens.size() || tokens[i].kind != SqlToken::Word)
-        return {};
-    if (i + 2 < tokens.size() && tokens[i + 1].isSymbol(u".") &&
-        tokens[i + 2].kind == SqlToken::Word)
-        return {tokens[i].text.toUpper(), tokens[i + 2].text.toUpper()};
-    return {QString(), tokens[i].text.toUpper()};
-}
-
 } // namespace
 
 db::DbError OraErrors::translate(int extendedCode, const QString& storedMessage, const QString& sql,
@@ -159,7 +128,7 @@ db::DbError OraErrors::translate(int extendedCode, const QString& storedMessage,
         return DbError::cannotInsertNull(target);
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        if (firstWord(sql) == QLatin1String("DELETE"))
+        if (SqlTokenizer::firstWord(sql) == QLatin1String("DELETE"))
             return DbError::childRecordFound();
         return DbError::parentKeyNotFound();
     case SQLITE_CONSTRAINT_CHECK: {
@@ -167,7 +136,9 @@ db::DbError OraErrors::translate(int extendedCode, const QString& storedMessage,
         const bool length = parts.size() == 3 && parts[0] == QLatin1String("LEN");
         const bool precision = parts.size() == 4 && parts[0] == QLatin1String("NUM");
         if (length || precision) {
-            QStringList target = targetTable(sql);
+            QStringList target = SqlTokenizer::writtenTable(sql);
+            for (QString& name : target)
+                name = name.toUpper();
             if (target.size() == 2 && target[0].isEmpty())
                 target[0] = schemaOf(target[1], sql, db, named);
             QString column = QStringLiteral("\"%1\"").arg(parts[1].toUpper());

@@ -20,37 +20,6 @@ QString field(PGresult* result, int code)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-QString firstWord(const QString& sql)
-{
-    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
-    const int i = SqlTokenizer::skipBlank(tokens, 0);
-    return i < tokens.size() ? tokens[i].text.toUpper() : QString();
-}
-
-// Table written to by an INSERT or UPDATE: {schema, table}, as written.
-QStringList targetTable(const QString& sql)
-{
-    const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
-    int i = SqlTokenizer::skipBlank(tokens, 0);
-    if (i >= tokens.size())
-        return {};
-    if (tokens[i].isWord(u"INSERT")) {
-        i = SqlTokenizer::skipBlank(tokens, i + 1);
-        if (i < tokens.size() && tokens[i].isWord(u"INTO"))
-            i = SqlTokenizer::skipBlank(tokens, i + 1);
-    } else if (tokens[i].isWord(u"UPDATE")) {
-        i = SqlTokenizer::skipBlank(tokens, i + 1);
-    } else {
-        return {};
-    }
-    if (i >= tokens.size() || tokens[i].kind != SqlToken::Word)
-        return {};
-    if (i + 2 < tokens.size() && tokens[i + 1].isSymbol(u".") &&
-        tokens[i + 2].kind == SqlToken::Word)
-        return {tokens[i].text, tokens[i + 2].text};
-    return {QString(), tokens[i].text};
-}
-
 // "SCHEMA"."TABLE"."COLUMN", as far as known.
 QString quotedColumn(const QString& schema, const QString& table, const QString& column)
 {
@@ -67,7 +36,7 @@ QString quotedColumn(const QString& schema, const QString& table, const QString&
 // the statement names when several are.
 QStringList columnDeclaredAs(PGconn* conn, const QString& sql, const QRegularExpression& type)
 {
-    const QStringList target = targetTable(sql);
+    const QStringList target = SqlTokenizer::writtenTable(sql);
     if (!conn || target.size() != 2)
         return {};
     const QString table = target[0].isEmpty() ? target[1] : target[0] + u'.' + target[1];
@@ -198,13 +167,13 @@ DbError numericOverflow(PGresult* result, PGconn* conn, const QString& sql)
 
 DbError foreignKeyViolation(PGresult* result, const QString& sql)
 {
-    const QString word = firstWord(sql);
+    const QString word = SqlTokenizer::firstWord(sql);
     if (word == QLatin1String("DELETE"))
         return DbError::childRecordFound();
     if (word == QLatin1String("UPDATE")) {
         // The error names the referencing table: the parent is being changed
         // when that is not the one updated.
-        const QStringList target = targetTable(sql);
+        const QStringList target = SqlTokenizer::writtenTable(sql);
         if (target.size() == 2 &&
             target[1].compare(field(result, PG_DIAG_TABLE_NAME), Qt::CaseInsensitive) != 0)
             return DbError::childRecordFound();
