@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <vector>
@@ -1010,10 +1011,44 @@ void rewriteDecode(Nodes& nodes)
             cast.kids.push_back(leaf(word(QStringLiteral(" AS TEXT"))));
             c.kids.push_back(std::move(cast));
         };
+        // The one significant token of a part, or null.
+        auto lone = [](const Nodes& part) -> const Node* {
+            const Node* found = nullptr;
+            for (const Node& n : part) {
+                if (!n.group && n.tok.isBlank())
+                    continue;
+                if (found)
+                    return nullptr;
+                found = &n;
+            }
+            return found;
+        };
+        const Node* first = lone(parts[0]);
+        const bool bind = first && !first->group && first->tok.kind == SqlToken::Param;
         c.kids.push_back(leaf(word(QStringLiteral("CASE"))));
         size_t k = 1;
         for (; k + 1 < parts.size(); k += 2) {
             add(QStringLiteral("WHEN"));
+            const Node* search = lone(parts[k]);
+            if (search && search->isWord(u"NULL")) {
+                // A bind tested against null alone gives the server no type
+                // for it, which it must know when it prepares the statement.
+                if (bind) {
+                    c.kids.push_back(leaf(word(QStringLiteral("CAST"))));
+                    Node cast;
+                    cast.group = true;
+                    cast.kids = parts[0];
+                    cast.kids.push_back(leaf(word(QStringLiteral(" AS TEXT"))));
+                    c.kids.push_back(std::move(cast));
+                } else {
+                    operand(parts[0]);
+                }
+                c.kids.push_back(leaf(space()));
+                c.kids.push_back(leaf(word(QStringLiteral("IS NULL"))));
+                add(QStringLiteral("THEN"));
+                result(parts[k + 1]);
+                continue;
+            }
             operand(parts[0]);
             add(QStringLiteral("IS NOT DISTINCT FROM"));
             operand(parts[k]);
@@ -1892,6 +1927,17 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
         const SqlToken& t = tokens[i];
         if (t.kind == SqlToken::String && t.text == QLatin1String("''")) {
             out.append(word(QStringLiteral("NULL")));
+            continue;
+        }
+        if (t.kind == SqlToken::Quoted && m_target == Target::PostgreSql) {
+            // Oracle keeps names written without quotes in upper case, the
+            // server in lower case: "RAZAO_SOCIAL" names the column written
+            // razao_social there.
+            static const QRegularExpression upperName(QStringLiteral("^\"[A-Z_][A-Z0-9_$#]*\"$"));
+            SqlToken folded = t;
+            if (upperName.match(t.text).hasMatch())
+                folded.text = t.text.toLower();
+            out.append(folded);
             continue;
         }
         if (t.kind != SqlToken::Word) {

@@ -15,6 +15,8 @@ private slots:
     void translate();
     void routineNames_data();
     void routineNames();
+    void decodeOfABindAgainstNull_data();
+    void decodeOfABindAgainstNull();
     void textComparedWithNumberOnTheServer();
     void sqliteTargetUnchanged();
 };
@@ -94,7 +96,7 @@ void TstPgDialect::translate_data()
         << QStringList{"a|um|c", "b|outro|c", "-|outro|s"};
     QTest::newRow("DECODE matches null with null")
         << "select decode(p.code, null, 'sem', 10, 'dez', p.code) from kavro_tsd.t p order by p.id"
-        << "SELECT CASE WHEN (P.CODE) IS NOT DISTINCT FROM (NULL) THEN ('sem') WHEN (P.CODE) IS "
+        << "SELECT CASE WHEN (P.CODE) IS NULL THEN ('sem') WHEN (P.CODE) IS "
            "NOT "
            "DISTINCT FROM (10) THEN ('dez') ELSE CAST(P.CODE AS TEXT) END FROM KAVRO_TSD.T P ORDER "
            "BY "
@@ -129,11 +131,36 @@ void TstPgDialect::translate_data()
         << "select count(*) from dual where sysdate > to_date('01/01/2000', 'DD/MM/YYYY')"
         << "SELECT COUNT(*) FROM DUAL WHERE ERP_SYSDATE() > TO_DATE('01/01/2000', 'DD/MM/YYYY')"
         << QStringList{"1"};
+    QTest::newRow("a quoted upper-case name is the name written without quotes")
+        << "select x.nome \"NOME\", x.nome \"Nome\" from (select nome from kavro_tsd.t) x "
+           "order by \"NOME\""
+        << "SELECT X.NOME \"nome\", X.NOME \"Nome\" FROM (SELECT NOME FROM KAVRO_TSD.T) X "
+           "ORDER BY \"nome\""
+        << QStringList{"a|a", "b|b", "<null>|<null>"};
     QTest::newRow("text compared with a number")
         << "select id from kavro_tsd.t where id = '2' or code in ('10', ' 20 ')"
         << "SELECT ID FROM KAVRO_TSD.T WHERE ID = '2' OR CODE IN ('10', ' 20 ')"
         << QStringList{"1", "2"};
 }
+
+namespace {
+
+void makeTables(PgTestDb& db)
+{
+    db.exec("DROP SCHEMA IF EXISTS KAVRO_TSD CASCADE");
+    db.exec("CREATE SCHEMA KAVRO_TSD");
+    db.exec("CREATE SEQUENCE KAVRO_TSD.SQ_X");
+    db.exec("CREATE TABLE KAVRO_TSD.T (ID NUMERIC, CODE NUMERIC, EMPRESA NUMERIC, "
+            "NOME VARCHAR(10))");
+    db.exec("CREATE TABLE KAVRO_TSD.LK (ID NUMERIC PRIMARY KEY, DESCRICAO VARCHAR(40), "
+            "TIPO VARCHAR(1))");
+    db.exec("CREATE TABLE KAVRO_TSD.E (ID NUMERIC PRIMARY KEY, NOME VARCHAR(40))");
+    db.exec("INSERT INTO KAVRO_TSD.T VALUES (1, 10, 1, 'a'), (2, 99, 9, 'b'), (3, NULL, 2, NULL)");
+    db.exec("INSERT INTO KAVRO_TSD.LK VALUES (10, 'Um', 'E'), (20, 'Dois', 'S')");
+    db.exec("INSERT INTO KAVRO_TSD.E VALUES (1, 'Alfa'), (2, 'Beta')");
+}
+
+} // namespace
 
 void TstPgDialect::translate()
 {
@@ -147,17 +174,7 @@ void TstPgDialect::translate()
     if (testServerUrl().isEmpty())
         QSKIP("ERPDB_TEST_PG_URL is not set: the texts are checked, not run on a server");
     PgTestDb db;
-    db.exec("DROP SCHEMA IF EXISTS KAVRO_TSD CASCADE");
-    db.exec("CREATE SCHEMA KAVRO_TSD");
-    db.exec("CREATE SEQUENCE KAVRO_TSD.SQ_X");
-    db.exec("CREATE TABLE KAVRO_TSD.T (ID NUMERIC, CODE NUMERIC, EMPRESA NUMERIC, "
-            "NOME VARCHAR(10))");
-    db.exec("CREATE TABLE KAVRO_TSD.LK (ID NUMERIC PRIMARY KEY, DESCRICAO VARCHAR(40), "
-            "TIPO VARCHAR(1))");
-    db.exec("CREATE TABLE KAVRO_TSD.E (ID NUMERIC PRIMARY KEY, NOME VARCHAR(40))");
-    db.exec("INSERT INTO KAVRO_TSD.T VALUES (1, 10, 1, 'a'), (2, 99, 9, 'b'), (3, NULL, 2, NULL)");
-    db.exec("INSERT INTO KAVRO_TSD.LK VALUES (10, 'Um', 'E'), (20, 'Dois', 'S')");
-    db.exec("INSERT INTO KAVRO_TSD.E VALUES (1, 'Alfa'), (2, 'Beta')");
+    makeTables(db);
     QCOMPARE(db.rows(oracle), rows);
     // Output columns are named as Oracle names them.
     if (oracle.contains(QLatin1String("rowid"))) {
@@ -187,6 +204,31 @@ void TstPgDialect::routineNames()
     QFETCH(QString, oracle);
     QFETCH(QString, postgres);
     QCOMPARE(OracleDialect::forPostgreSql().translate(oracle).sql, postgres);
+}
+
+void TstPgDialect::decodeOfABindAgainstNull_data()
+{
+    QTest::addColumn<QVariant>("nome");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a name") << QVariant("b") << QStringList{"b"};
+    QTest::newRow("empty: every name") << QVariant("") << QStringList{"a", "b"};
+    QTest::newRow("null: every name") << QVariant() << QStringList{"a", "b"};
+}
+
+// The workstation screens filter by a station only when one is given: the
+// bind is tested against null alone before it is compared, and the server
+// must still learn its type when it prepares the statement.
+void TstPgDialect::decodeOfABindAgainstNull()
+{
+    QFETCH(QVariant, nome);
+    QFETCH(QStringList, rows);
+    SKIP_WITHOUT_SERVER();
+    PgTestDb db;
+    makeTables(db);
+    QCOMPARE(db.rows("select nome from kavro_tsd.t where nome = decode(:n, '', nome, :n) "
+                     "order by id",
+                     {nome}),
+             rows);
 }
 
 void TstPgDialect::textComparedWithNumberOnTheServer()

@@ -191,6 +191,7 @@ private slots:
     void errorMessage();
     void inconsistenciesSurviveTheRollbackOfTheFailedStatement();
     void resettingDropsPendingInconsistencies();
+    void sessionsThatEndedWithFindingsLeaveRoom();
     void jobs();
     void hours_data();
     void hours();
@@ -745,6 +746,23 @@ void TestPgSchema::resettingDropsPendingInconsistencies()
     value(m_conn, "SELECT KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA()");
     QCOMPARE(value(m_conn, "SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"),
              QVariant("0"));
+}
+
+// The server keeps a few dozen pipes; sessions that ended with findings
+// pending must not use them up for the sessions after them.
+void TestPgSchema::sessionsThatEndedWithFindingsLeaveRoom()
+{
+    for (int i = 0; i < 40; ++i) {
+        PGconn* ended = connectTo(baseName() + QStringLiteral("_shared"));
+        QCOMPARE(error(ended,
+                       "SELECT KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL__REGISTRA_INCONSISTENCIA"
+                       "(2, NULL, 'OP 77', 'OP', '77', 'Lote sem custo')"),
+                 QString());
+        PQfinish(ended);
+    }
+    QCOMPARE(error(m_conn, "SELECT KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL__REGISTRA_INCONSISTENCIA"
+                           "(2, NULL, 'OP 78', 'OP', '78', 'Lote sem custo')"),
+             QString());
 }
 
 void TestPgSchema::jobs()

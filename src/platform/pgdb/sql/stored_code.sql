@@ -334,6 +334,27 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
               FROM pg_stat_activity WHERE pid = pg_backend_pid())
 $$;
 
+-- The server holds a few dozen pipes at most, and the pipe of a session that
+-- ended with findings pending stays: those of sessions gone are removed when
+-- a new finding finds no room.
+CREATE FUNCTION KAVRO_FIS.ERPDB_REMOVE_DEAD_PIPES() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+    v_pipe record;
+BEGIN
+    FOR v_pipe IN
+        SELECT name FROM dbms_pipe.db_pipes
+         WHERE name LIKE 'erpdb\_inconsistencia\_%'
+           AND name NOT IN (SELECT 'erpdb_inconsistencia_' || pid || '_'
+                                   || floor(extract(epoch FROM backend_start) * 1000)::bigint
+                              FROM pg_stat_activity WHERE backend_start IS NOT NULL)
+    LOOP
+        PERFORM dbms_pipe.purge(v_pipe.name);
+        PERFORM dbms_pipe.remove_pipe(v_pipe.name);
+    END LOOP;
+END;
+$$;
+
 CREATE FUNCTION KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL__REGISTRA_INCONSISTENCIA(
     p_empresa numeric, p_data timestamp, p_chave text, p_especie text, p_documento text,
     p_descricao text) RETURNS void
@@ -342,7 +363,13 @@ BEGIN
     PERFORM dbms_pipe.pack_message(json_build_array(p_empresa, p_data, p_chave, p_especie,
                                                     p_documento, p_descricao)::text);
     IF dbms_pipe.send_message(KAVRO_FIS.ERPDB_PIPE(), 0) <> 0 THEN
-        PERFORM public.erpdb_raise(20050, 'Não foi possível registrar a inconsistência contábil.');
+        PERFORM KAVRO_FIS.ERPDB_REMOVE_DEAD_PIPES();
+        PERFORM dbms_pipe.pack_message(json_build_array(p_empresa, p_data, p_chave, p_especie,
+                                                        p_documento, p_descricao)::text);
+        IF dbms_pipe.send_message(KAVRO_FIS.ERPDB_PIPE(), 0) <> 0 THEN
+            PERFORM public.erpdb_raise(20050,
+                                       'Não foi possível registrar a inconsistência contábil.');
+        END IF;
     END IF;
 END;
 $$;
