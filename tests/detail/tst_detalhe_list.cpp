@@ -200,6 +200,8 @@ private slots:
     // and the editor is released; the list is left as it was.
     void failedNovoReleasesTheEditor()
     {
+        if (ErpTestDatabase::onServer())
+            QSKIP("the sequence is removed from the embedded database's own table");
         m_fixture->db().exec(
             "DELETE FROM main.ERPDB_SEQUENCE WHERE NAME = 'KAVRO_PCP.SQ_PARAMETROS'");
         ProximoModal editor(nullptr, {});
@@ -358,7 +360,7 @@ private:
     void prepara(const QString& antes)
     {
         if (antes == QLatin1String("semJob")) {
-            m_fixture->db().exec("DELETE FROM main.DBA_JOBS");
+            m_fixture->db().exec("DELETE FROM DBA_JOBS");
             m_fixture->db().exec("UPDATE KAVRO_PCP.PARAMETROS SET BLOQUEIO_PRODUTOS_INATIVOS = 0, "
                                  "NUMERO_JOB_BLOQUEIO_PRODUTO = NULL WHERE CODIGO_EMPRESA = 2");
         } else if (antes == QLatin1String("empresa1Bloqueia")) {
@@ -374,7 +376,7 @@ private:
     QStringList jobs() const
     {
         return m_fixture->db().rows(
-            QStringLiteral("SELECT JOB, INTERVAL FROM main.DBA_JOBS ORDER BY JOB"));
+            QStringLiteral("SELECT JOB, INTERVAL FROM DBA_JOBS ORDER BY JOB"));
     }
 
     QStringList linha(int empresa) const

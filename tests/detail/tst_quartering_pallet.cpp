@@ -180,6 +180,8 @@ private slots:
 
     void falhaNaRemocaoParaAsSeguintes()
     {
+        if (ErpTestDatabase::onServer())
+            QSKIP("the refusing trigger is written for the embedded database");
         const QStringList antes = marcados();
         const QStringList escolhidos{antes.at(0), antes.at(2), antes.at(4)};
         // The database refuses to change the second product chosen.

@@ -170,6 +170,8 @@ private slots:
 
     void withoutTranslationTheRawTextIsShown()
     {
+        if (ErpTestDatabase::onServer())
+            QSKIP("the server's DUAL belongs to orafce and cannot be dropped");
         m_db->exec(QStringLiteral("drop table DUAL"));
         ModalWatcher watcher;
         m_window->Translate(nullptr, db::DbError(duplicado));

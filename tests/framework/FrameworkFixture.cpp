@@ -81,9 +81,9 @@ TestList::TestList(QWidget* parent) : framework::TF_EntryGrid5(parent)
 
 FrameworkFixture::FrameworkFixture() : m_db(std::make_unique<ErpTestDatabase>())
 {
-    m_db->exec(QStringLiteral("create table KAVRO.TST_FUNC (ID NUMBER(6) NOT NULL PRIMARY KEY, "
-                              "NOME VARCHAR2(40) NOT NULL UNIQUE, ADMISSAO DATE)"));
-    m_db->exec(QStringLiteral("create table KAVRO.TST_LOG (TEXTO VARCHAR2(40))"));
+    m_db->createTable(QStringLiteral("create table KAVRO.TST_FUNC (ID NUMBER(6) NOT NULL PRIMARY "
+                                     "KEY, NOME VARCHAR2(40) NOT NULL UNIQUE, ADMISSAO DATE)"));
+    m_db->createTable(QStringLiteral("create table KAVRO.TST_LOG (TEXTO VARCHAR2(40))"));
     ui::ErrorRouter::setHandler(
         [this](const std::exception& error) { errors.append(ui::ErrorRouter::messageOf(error)); });
 }

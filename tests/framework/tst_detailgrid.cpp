@@ -475,8 +475,9 @@ private slots:
         ErpTestDatabase host(ErpTestDatabase::Content::SchemaOnly, QStringLiteral("Host"));
         host.exec(QStringLiteral("insert into KAVRO.KAVRO_SESSION (NAME, C_VALUE, N_VALUE) "
                                  "values ('*BDE*LANGUAGE', '3', 1)"));
-        host.exec(QStringLiteral("create table KAVRO.TST_FUNC (ID NUMBER(6) NOT NULL PRIMARY KEY, "
-                                 "NOME VARCHAR2(40) NOT NULL UNIQUE, ADMISSAO DATE)"));
+        host.createTable(
+            QStringLiteral("create table KAVRO.TST_FUNC (ID NUMBER(6) NOT NULL PRIMARY KEY, "
+                           "NOME VARCHAR2(40) NOT NULL UNIQUE, ADMISSAO DATE)"));
         TDataModule_Library module;
         DataModule_Library = &module;
         struct Forget {

@@ -49,7 +49,8 @@ void clickTitle(QWidget& dialog, int section)
 SearchFixture::SearchFixture(ErpTestDatabase::Content content, const QStringList& names)
     : db(content)
 {
-    db.exec(QStringLiteral("create table KAVRO.TST_PESQUISA (CODIGO NUMBER, NOME VARCHAR2(30))"));
+    db.createTable(
+        QStringLiteral("create table KAVRO.TST_PESQUISA (CODIGO NUMBER, NOME VARCHAR2(30))"));
     for (int i = 0; i < names.size(); ++i)
         db.exec(QStringLiteral("insert into KAVRO.TST_PESQUISA values (:c, :n)"),
                 {{QStringLiteral("c"), double(i + 1)}, {QStringLiteral("n"), names.at(i)}});

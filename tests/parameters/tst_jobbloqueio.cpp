@@ -123,15 +123,13 @@ void TstJobBloqueio::bloqueiaEmpresa1(double hora, int job)
 QStringList TstJobBloqueio::jobs() const
 {
     return m_erp->rows(
-        QStringLiteral("SELECT JOB, NEXT_DATE, INTERVAL FROM main.DBA_JOBS ORDER BY JOB"));
+        QStringLiteral("SELECT JOB, NEXT_DATE, INTERVAL FROM DBA_JOBS ORDER BY JOB"));
 }
 
 double TstJobBloqueio::proxima(int job) const
 {
     return db::toDayCount(
-        m_erp
-            ->value(QStringLiteral("SELECT NEXT_DATE FROM main.DBA_JOBS WHERE JOB = :j"),
-                    {{"j", job}})
+        m_erp->value(QStringLiteral("SELECT NEXT_DATE FROM DBA_JOBS WHERE JOB = :j"), {{"j", job}})
             .toDateTime());
 }
 
@@ -152,7 +150,7 @@ void TstJobBloqueio::intervalText()
 
 void TstJobBloqueio::onWithoutJobCreatesItAtTheHour()
 {
-    m_erp->exec("DELETE FROM main.DBA_JOBS");
+    m_erp->exec("DELETE FROM DBA_JOBS");
     m_erp->exec("UPDATE KAVRO_PCP.PARAMETROS SET BLOQUEIO_PRODUTOS_INATIVOS = 0, "
                 "NUMERO_JOB_BLOQUEIO_PRODUTO = NULL WHERE CODIGO_EMPRESA = 2");
     m_table->close();
@@ -166,7 +164,7 @@ void TstJobBloqueio::onWithoutJobCreatesItAtTheHour()
     QVERIFY(script.texts().isEmpty());
     QCOMPARE(m_table->value("NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 1);
     QCOMPARE(doBanco(1, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 1);
-    QCOMPARE(m_erp->rows("SELECT JOB, INTERVAL, WHAT FROM main.DBA_JOBS"),
+    QCOMPARE(m_erp->rows("SELECT JOB, INTERVAL, WHAT FROM DBA_JOBS"),
              QStringList{"1\ttrunc(SYSDATE) + 1 +  0.354166666666667\t" + kCorpo});
     // Tomorrow on the server's clock, at the hour.
     QVERIFY(std::abs(proxima(1) - (hoje + 1 + k0830)) < 1e-6);
@@ -175,13 +173,13 @@ void TstJobBloqueio::onWithoutJobCreatesItAtTheHour()
 void TstJobBloqueio::onWithoutJobTakesHighestPlusOne()
 {
     // Company 2's job is gone; another program's job 7 is listed.
-    m_erp->exec("UPDATE main.DBA_JOBS SET JOB = 7 WHERE JOB = 1");
+    m_erp->exec("UPDATE DBA_JOBS SET JOB = 7 WHERE JOB = 1");
     altera(1, {{"BLOQUEIO_PRODUTOS_INATIVOS", 1}, {"HORA_BLOQUEIO_PRODUTO", 0.125}});
     ui::PromptScript script;
     salva();
     QVERIFY(script.texts().isEmpty());
     QCOMPARE(doBanco(1, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 8);
-    QCOMPARE(m_erp->rows("SELECT JOB FROM main.DBA_JOBS ORDER BY JOB"), QStringList({"7", "8"}));
+    QCOMPARE(m_erp->rows("SELECT JOB FROM DBA_JOBS ORDER BY JOB"), QStringList({"7", "8"}));
 }
 
 void TstJobBloqueio::newRowJoinsTheExistingJob()
@@ -228,7 +226,7 @@ void TstJobBloqueio::changedHourRebuildsTheJob()
     QVERIFY(script.texts().isEmpty());
     QCOMPARE(doBanco(2, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 1);
     QCOMPARE(doBanco(2, "HORA_BLOQUEIO_PRODUTO").toDouble(), 0.75);
-    QCOMPARE(m_erp->rows("SELECT JOB, INTERVAL FROM main.DBA_JOBS"),
+    QCOMPARE(m_erp->rows("SELECT JOB, INTERVAL FROM DBA_JOBS"),
              QStringList{"1\ttrunc(SYSDATE) + 1 +  0.75"});
     QVERIFY(std::abs(proxima(1) - (hoje + 1.75)) < 1e-6);
 }
@@ -262,20 +260,20 @@ void TstJobBloqueio::changedHourWithAnotherCompanyAsks()
     QCOMPARE(doBanco(1, "HORA_BLOQUEIO_PRODUTO").toDouble(), k0830);
     QCOMPARE(doBanco(2, "HORA_BLOQUEIO_PRODUTO").toDouble(), k0830);
     QCOMPARE(doBanco(2, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 1);
-    QCOMPARE(m_erp->value("SELECT INTERVAL FROM main.DBA_JOBS WHERE JOB = 1").toString(),
+    QCOMPARE(m_erp->value("SELECT INTERVAL FROM DBA_JOBS WHERE JOB = 1").toString(),
              QStringLiteral("trunc(SYSDATE) + 1 +  0.354166666666667"));
-    QCOMPARE(m_erp->value("SELECT COUNT(*) FROM main.DBA_JOBS").toInt(), 1);
+    QCOMPARE(m_erp->value("SELECT COUNT(*) FROM DBA_JOBS").toInt(), 1);
 }
 
 void TstJobBloqueio::rebuiltJobTakesHighestRemainingPlusOne()
 {
     bloqueiaEmpresa1(0.125, 1);
-    m_erp->exec("INSERT INTO main.DBA_JOBS (JOB, NEXT_DATE, BROKEN, INTERVAL, WHAT) "
-                "VALUES (7, 45000, 'N', 'SYSDATE + 1', 'begin null; end;')");
+    m_erp->exec("INSERT INTO DBA_JOBS (JOB, NEXT_DATE, BROKEN, INTERVAL, WHAT) "
+                "VALUES (7, SYSDATE + 10, 'N', 'SYSDATE + 1', 'begin null; end;')");
     altera(2, {{"HORA_BLOQUEIO_PRODUTO", 0.75}});
     ui::PromptScript script({ui::PromptButton::Yes});
     salva();
-    QCOMPARE(m_erp->rows("SELECT JOB, INTERVAL FROM main.DBA_JOBS ORDER BY JOB"),
+    QCOMPARE(m_erp->rows("SELECT JOB, INTERVAL FROM DBA_JOBS ORDER BY JOB"),
              QStringList({"7\tSYSDATE + 1", "8\ttrunc(SYSDATE) + 1 +  0.75"}));
     QCOMPARE(doBanco(2, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 8);
     // The other company took the hour but still names the old number until
@@ -288,7 +286,7 @@ void TstJobBloqueio::rebuiltJobTakesHighestRemainingPlusOne()
     salva();
     QCOMPARE(script.texts().size(), 1);
     QCOMPARE(doBanco(1, "NUMERO_JOB_BLOQUEIO_PRODUTO").toInt(), 8);
-    QCOMPARE(m_erp->rows("SELECT JOB FROM main.DBA_JOBS ORDER BY JOB"), QStringList({"7", "8"}));
+    QCOMPARE(m_erp->rows("SELECT JOB FROM DBA_JOBS ORDER BY JOB"), QStringList({"7", "8"}));
 }
 
 void TstJobBloqueio::unchangedHourKeepsTheJob()
@@ -331,7 +329,7 @@ void TstJobBloqueio::hoursEqualAtFourDecimals()
     script.addAnswer(ui::PromptButton::Yes);
     salva();
     QCOMPARE(doBanco(1, "HORA_BLOQUEIO_PRODUTO").toDouble(), 0.12506);
-    QCOMPARE(m_erp->value("SELECT INTERVAL FROM main.DBA_JOBS").toString(),
+    QCOMPARE(m_erp->value("SELECT INTERVAL FROM DBA_JOBS").toString(),
              QStringLiteral("trunc(SYSDATE) + 1 +  0.12506"));
 }
 

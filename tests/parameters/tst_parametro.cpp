@@ -30,6 +30,20 @@ void grava(db::Query& table)
 
 QString declaredType(const ErpTestDatabase& erp, const QString& column)
 {
+    if (erp.onServer()) {
+        // The server's catalogue, read back in Oracle's words.
+        return erp
+            .value(QStringLiteral(
+                       "SELECT CASE WHEN DATA_TYPE LIKE 'character%' THEN 'VARCHAR2(' || "
+                       "CHARACTER_MAXIMUM_LENGTH || ')' WHEN DATA_TYPE = 'numeric' THEN "
+                       "'NUMBER(' || NUMERIC_PRECISION || CASE WHEN NUMERIC_SCALE > 0 THEN ',' "
+                       "|| NUMERIC_SCALE END || ')' WHEN DATA_TYPE LIKE 'timestamp%' THEN 'DATE' "
+                       "ELSE UPPER(DATA_TYPE) END FROM INFORMATION_SCHEMA.COLUMNS WHERE "
+                       "TABLE_SCHEMA = 'kavro_pcp' AND TABLE_NAME = 'parametros' AND "
+                       "UPPER(COLUMN_NAME) = UPPER(:c)"),
+                   {{QStringLiteral("c"), column}})
+            .toString();
+    }
     return erp
         .value(QStringLiteral("SELECT TYPE FROM pragma_table_info('KAVRO_PCP__PARAMETROS') "
                               "WHERE UPPER(NAME) = UPPER(:c)"),

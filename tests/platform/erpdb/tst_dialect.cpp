@@ -670,7 +670,7 @@ void TstDialect::blocksOfTheModule()
                                       "kavro_fis.inconsistencia_contabilizacao")),
              QVariant(0.0));
 
-    const double nextRun = 45356.125;
+    const QDateTime nextRun(QDate(2024, 3, 5), QTime(3, 0));
     erp.exec(QStringLiteral("  BEGIN                                          \n"
                             "     KAVRO.PKG_NOTIFICACAO.CRIAR_JOB_NOTIFICACAO(:job , :p_nextDate, "
                             ":p_interval , :p_what); \n"
