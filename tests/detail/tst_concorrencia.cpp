@@ -235,7 +235,7 @@ public:
             if (m_mostrados == antes)
                 return !janela.isVisible() ||
                        falha(QStringLiteral("the save left its window open"));
-            diz(QStringLiteral("conflito %1").arg(m_filho));
+            diz(QStringLiteral("conflito %1 %2 %3").arg(m_filho).arg(acao).arg(agora()));
             if (!janela.isVisible() || !mantido())
                 return falha(QStringLiteral("the change was lost with the failed save"));
         }
@@ -259,6 +259,8 @@ public:
     int mostrados() const { return m_mostrados; }
     const QString& ultimo() const { return m_ultimo; }
     std::unique_ptr<TF_Parametro> lista;
+    // What the process is doing, for the log.
+    QString acao;
 
 private:
     void mostra(const std::exception& erro)
@@ -304,29 +306,40 @@ void teclas(QWidget* primeiro, const QString& texto)
 bool propria(Sessao& s, int filho, int vez)
 {
     const int empresa = empresaPropria(filho);
+    s.acao = QStringLiteral("propria");
     bool ok = false;
     qint64 inicio = 0;
     s.altera(empresa, [&](TF_ParametroDetalhe& d) {
         DetalheFixture::ativa(&d);
         AbaEtiquetas& aba = *d.TS_Etiquetas;
         d.PageControl1->setCurrentWidget(&aba);
-        // "Adiciona" saves the row first: a busy database leaves no new line.
-        bool adicionou = false;
-        for (int tentativa = 0; tentativa < 10 && !adicionou; ++tentativa) {
+        // "Adiciona" saves the row first, and a new line draws its key from a
+        // sequence: a busy database leaves no line to type in (the error
+        // window says so), and the user adds it again.
+        db::Query& etiquetas = *aba.qryParametroEtiqueta;
+        bool digitou = false;
+        for (int tentativa = 0; tentativa < 10 && !digitou; ++tentativa) {
             const int antes = s.mostrados();
             aba.B_Adiciona->click();
-            adicionou = s.mostrados() == antes;
-            if (!adicionou)
-                diz(QStringLiteral("conflito %1").arg(filho));
+            if (s.mostrados() == antes) {
+                // An error window shown before took the activation with it.
+                DetalheFixture::ativa(&d);
+                aba.DBGrid_NumeroEtiqueta->setFocus();
+                teclas(aba.DBGrid_NumeroEtiqueta, QString::number(vez));
+            }
+            digitou = etiquetas.state() == db::DatasetState::Insert;
+            if (digitou)
+                break;
+            if (s.mostrados() == antes) {
+                s.falha(QStringLiteral("the label number was typed in no new line"));
+                return;
+            }
+            diz(QStringLiteral("conflito %1 %2 %3").arg(filho).arg(s.acao).arg(agora()));
         }
-        if (!adicionou) {
+        if (!digitou) {
             s.falha(QStringLiteral("ten additions in a row failed"));
             return;
         }
-        // An error window shown meanwhile took the activation with it.
-        DetalheFixture::ativa(&d);
-        aba.DBGrid_NumeroEtiqueta->setFocus();
-        teclas(aba.DBGrid_NumeroEtiqueta, QString::number(vez));
         db::Field* peso = d.parametros().fieldByName(QStringLiteral("PESO_MEDIO_PALLET"));
         peso->setValue(double(vez));
         ok = s.insiste(
@@ -341,6 +354,7 @@ bool propria(Sessao& s, int filho, int vez)
 bool comum(Sessao& s, int filho, int vez)
 {
     const double tara = (filho + 1) * 10000 + vez;
+    s.acao = QStringLiteral("comum");
     bool ok = false;
     qint64 inicio = 0;
     s.altera(kEmpresaComum, [&](TF_ParametroDetalhe& d) {
@@ -358,6 +372,7 @@ bool comum(Sessao& s, int filho, int vez)
 // copy that showed an error is tried again.
 bool copia(Sessao& s, int filho)
 {
+    s.acao = QStringLiteral("copia");
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
         const int antes = s.mostrados();
         ui::PromptScript sim({ui::PromptButton::Yes});
@@ -377,7 +392,7 @@ bool copia(Sessao& s, int filho)
             diz(QStringLiteral("copia %1 %2 %3").arg(filho).arg(inicio).arg(agora()));
             return true;
         }
-        diz(QStringLiteral("conflito %1").arg(filho));
+        diz(QStringLiteral("conflito %1 %2 %3").arg(filho).arg(s.acao).arg(agora()));
     }
     return s.falha(QStringLiteral("ten copies in a row failed"));
 }
@@ -386,6 +401,7 @@ bool copia(Sessao& s, int filho)
 bool apelido(Sessao& s, int filho, int vez)
 {
     const QString texto = QStringLiteral("C%1-%2").arg(filho).arg(vez);
+    s.acao = QStringLiteral("apelido");
     bool ok = false;
     bool aberto = false;
     qint64 inicio = 0;
@@ -435,10 +451,14 @@ int filho(const QString& alvo, int numero, int segundos)
     Sessao sessao(numero);
     QElapsedTimer relogio;
     relogio.start();
-    for (int vez = 1; relogio.elapsed() < segundos * 1000; ++vez) {
+    // No round is begun that would end past the period.
+    qint64 volta = 0;
+    for (int vez = 1; vez == 1 || relogio.elapsed() + volta < segundos * 1000; ++vez) {
+        const qint64 inicio = relogio.elapsed();
         if (!propria(sessao, numero, vez) || !comum(sessao, numero, vez) ||
             !copia(sessao, numero) || !apelido(sessao, numero, vez) || sessao.falhou())
             return 1;
+        volta = relogio.elapsed() - inicio;
     }
     diz(QStringLiteral("fim %1").arg(numero));
     return 0;
@@ -846,6 +866,7 @@ void TstConcorrencia::roda(const QString& alvo)
     QStringList mostrados;
     QStringList perguntas;
     QStringList falhas;
+    int conflitosAParte = 0;
     for (int i = 0; i < m_filhos; ++i) {
         QProcess& p = *filhos[size_t(i)];
         saidas[size_t(i)] += p.readAllStandardOutput();
@@ -866,6 +887,12 @@ void TstConcorrencia::roda(const QString& alvo)
                 mostrados << resto;
             else if (tipo == QLatin1String("pergunta"))
                 perguntas << resto;
+            else if (tipo == QLatin1String("conflito") &&
+                     std::none_of(ocupado.cbegin(), ocupado.cend(), [&](const auto& h) {
+                         const qint64 t = c.value(3).toLongLong();
+                         return t >= h.first && t <= h.second;
+                     }))
+                ++conflitosAParte;
             else if (tipo == QLatin1String("falha"))
                 falhas << QStringLiteral("child %1: %2").arg(i).arg(resto);
             if (c.size() < 4 || !QStringList{"propria", "comum", "copia", "apelido"}.contains(tipo))
@@ -920,11 +947,20 @@ void TstConcorrencia::roda(const QString& alvo)
         QStringList salvas;
         for (int n : etiquetas.value(i))
             salvas << QString::number(n);
-        QCOMPARE(
-            pai.linhas(QStringLiteral("SELECT EMPRESA FROM KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA "
-                                      "WHERE CODIGO_EMPRESA = :e ORDER BY EMPRESA"),
-                       empresa),
-            salvas);
+        const QStringList gravadas = pai.linhas(
+            QStringLiteral("SELECT EMPRESA FROM KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA "
+                           "WHERE CODIGO_EMPRESA = :e ORDER BY EMPRESA"),
+            empresa);
+        QStringList diferencas;
+        for (const QString& n : salvas)
+            if (gravadas.count(n) != 1)
+                diferencas << QStringLiteral("%1 saved, %2 in the database").arg(n).arg(gravadas.count(n));
+        for (const QString& n : gravadas)
+            if (!salvas.contains(n))
+                diferencas << QStringLiteral("%1 in the database, never saved").arg(n);
+        QVERIFY2(diferencas.isEmpty() && gravadas.size() == salvas.size(),
+                 qPrintable(QStringLiteral("company %1: ").arg(empresaPropria(i)) +
+                            diferencas.join(QStringLiteral(", "))));
         const QVariantMap estacao{{QStringLiteral("s"), estacaoPropria(i)}};
         QCOMPARE(pai.valor(QStringLiteral("SELECT NOME_ALIAS FROM KAVRO_PCP.PARAMETRO_BALANCA "
                                           "WHERE ESTACAO = :s"),
@@ -954,9 +990,15 @@ void TstConcorrencia::roda(const QString& alvo)
         QVERIFY2(g.inicio < ultima->fim,
                  qPrintable(QStringLiteral("%1 saved after %2, which stands").arg(g.valor, final)));
 
-    // The file or the server is whole.
+    // The file or the server is whole. A cluster schedules jobs with pg_cron
+    // in one database only, its own: a database made for the run lacks it.
     QString verificacao;
-    QCOMPARE(erpdb({QStringLiteral("check"), alvo}, &verificacao), 0);
+    const int verificou = erpdb({QStringLiteral("check"), alvo}, &verificacao);
+    if (db::DatabaseName::isServerUrl(alvo))
+        QCOMPARE(verificacao.trimmed(), QStringLiteral("the database lacks the extension pg_cron"));
+    else
+        QVERIFY2(verificou == 0 && verificacao.trimmed() == QLatin1String("ok"),
+                 qPrintable(verificacao));
 
     int esperas = 0;
     for (const Gravacao& g : std::as_const(todas))
@@ -964,9 +1006,10 @@ void TstConcorrencia::roda(const QString& alvo)
             if (g.inicio >= desde && g.inicio < ate && g.fim > ate)
                 ++esperas;
     qInfo("%d processes for %d s: %d saves done, %d waited for a busy database and went "
-          "through, %d conflicts met (reported in Portuguese, the change kept and saved again); "
-          "the job queue ran %d times, %d jobs run",
-          m_filhos, m_segundos, int(todas.size()), esperas, conflitos(), execucoes, jobsRodados);
+          "through, %d conflicts met (%d of them outside the test's holds; each reported in "
+          "Portuguese, the change kept and saved again); the job queue ran %d times, %d jobs run",
+          m_filhos, m_segundos, int(todas.size()), esperas, conflitos(), conflitosAParte,
+          execucoes, jobsRodados);
     QVERIFY(esperas > 0);
 }
 
@@ -1083,7 +1126,7 @@ void TstConcorrencia::mesmoNumeroDeJobAoMesmoTempo()
         d.B_Grava->click();
         fechouDepois = !d.isVisible();
     });
-    QVERIFY(outro.waitForFinished(30000));
+    QVERIFY(outro.state() == QProcess::NotRunning || outro.waitForFinished(30000));
     QCOMPARE(outro.readAll().trimmed(), QByteArray("esperou"));
     QVERIFY2(mostradoNaFalha.startsWith(
                  QStringLiteral("Registro já cadastrado! Não é permitido duplicar este registro.")),
