@@ -541,6 +541,18 @@ int trava(const QString& url, int numero)
     return esperou ? 0 : 2;
 }
 
+// Holds the database file busy for a while, then lets go.
+int segura(const QString& arquivo, int ms)
+{
+    Banco banco(arquivo, QStringLiteral("Segura"));
+    banco.conexao().startTransaction();
+    banco.exec(QStringLiteral("UPDATE KAVRO_PCP.PARAMETROS SET TARA_GANCHEIRA = TARA_GANCHEIRA"));
+    diz(QStringLiteral("pronto"));
+    QThread::msleep(ulong(ms));
+    banco.conexao().rollback();
+    return 0;
+}
+
 // One successful save from a child's log.
 struct Gravacao {
     int filho = 0;
@@ -558,6 +570,8 @@ private slots:
     void initTestCase();
     void copiaComOBancoOcupado();
     void sequenciaComOBancoOcupado();
+    void sequenciaEsperaQuemGrava();
+    void gravacaoComListaAbertaEspera();
     void arquivo();
     void servidor();
     void listaLongaNaoPrendeQuemGrava();
@@ -747,6 +761,69 @@ void TstConcorrencia::sequenciaComOBancoOcupado()
                                 "Aguarde alguns instantes e tente novamente."));
     }
     QCOMPARE(ProximoSequencial(sequencia), 4.0);
+}
+
+// Another process writing when a number is drawn: the draw waits for it, as
+// any write does, instead of failing at once.
+void TstConcorrencia::sequenciaEsperaQuemGrava()
+{
+    const QString alvo = m_dir.filePath(QStringLiteral("espera.db"));
+    QCOMPARE(erpdb({QStringLiteral("init"), alvo, QStringLiteral("--demo")}), 0);
+    Banco banco(alvo, QStringLiteral("Data_Base"));
+    QProcess outro;
+    outro.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--segura"), alvo, QStringLiteral("300")});
+    QVERIFY(outro.waitForReadyRead(30000));
+    QCOMPARE(outro.readLine().trimmed(), QByteArray("pronto"));
+    QString erro;
+    double numero = 0;
+    try {
+        numero = ProximoSequencial(QStringLiteral("KAVRO_PCP.SQ_PARAMETRO_NUMERO_ETIQUETA"));
+    } catch (const db::DbError& e) {
+        erro = e.message();
+    }
+    QVERIFY(outro.state() == QProcess::NotRunning || outro.waitForFinished(30000));
+    QCOMPARE(erro, QString());
+    QCOMPARE(numero, 4.0);
+}
+
+// A list still being read on the connection, another process writing: a
+// save started meanwhile waits for it, as it does with no list open.
+void TstConcorrencia::gravacaoComListaAbertaEspera()
+{
+    const QString alvo = m_dir.filePath(QStringLiteral("lista.db"));
+    QCOMPARE(erpdb({QStringLiteral("init"), alvo, QStringLiteral("--demo")}), 0);
+    Banco banco(alvo, QStringLiteral("Data_Base"));
+    db::Query produtos;
+    produtos.setDatabaseName(QStringLiteral("Data_Base"));
+    produtos.setSql(QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM KAVRO_VEN.PRODUTO"));
+    produtos.open();
+    QVERIFY(produtos.canFetchMore());
+    QProcess outro;
+    outro.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--segura"), alvo, QStringLiteral("300")});
+    QVERIFY(outro.waitForReadyRead(30000));
+    QCOMPARE(outro.readLine().trimmed(), QByteArray("pronto"));
+    QString erro;
+    try {
+        banco.conexao().startTransaction();
+        banco.exec(QStringLiteral("UPDATE KAVRO_PCP.PARAMETROS SET TARA_CARRETILHA = 7 WHERE "
+                                  "CODIGO_EMPRESA = 1"));
+        banco.conexao().commit();
+    } catch (const db::DbError& e) {
+        erro = e.message();
+        if (banco.conexao().inTransaction())
+            banco.conexao().rollback();
+    }
+    QVERIFY(outro.state() == QProcess::NotRunning || outro.waitForFinished(30000));
+    QCOMPARE(erro, QString());
+    QCOMPARE(banco.valor(QStringLiteral("SELECT TARA_CARRETILHA FROM KAVRO_PCP.PARAMETROS WHERE "
+                                        "CODIGO_EMPRESA = 1")),
+             QStringLiteral("7"));
+    int linhas = 0;
+    for (produtos.first(); !produtos.eof(); produtos.next())
+        ++linhas;
+    QCOMPARE(linhas, 231);
 }
 
 void TstConcorrencia::arquivo()
@@ -947,14 +1024,15 @@ void TstConcorrencia::roda(const QString& alvo)
         QStringList salvas;
         for (int n : etiquetas.value(i))
             salvas << QString::number(n);
-        const QStringList gravadas = pai.linhas(
-            QStringLiteral("SELECT EMPRESA FROM KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA "
-                           "WHERE CODIGO_EMPRESA = :e ORDER BY EMPRESA"),
-            empresa);
+        const QStringList gravadas =
+            pai.linhas(QStringLiteral("SELECT EMPRESA FROM KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA "
+                                      "WHERE CODIGO_EMPRESA = :e ORDER BY EMPRESA"),
+                       empresa);
         QStringList diferencas;
         for (const QString& n : salvas)
             if (gravadas.count(n) != 1)
-                diferencas << QStringLiteral("%1 saved, %2 in the database").arg(n).arg(gravadas.count(n));
+                diferencas
+                    << QStringLiteral("%1 saved, %2 in the database").arg(n).arg(gravadas.count(n));
         for (const QString& n : gravadas)
             if (!salvas.contains(n))
                 diferencas << QStringLiteral("%1 in the database, never saved").arg(n);
@@ -1008,8 +1086,8 @@ void TstConcorrencia::roda(const QString& alvo)
     qInfo("%d processes for %d s: %d saves done, %d waited for a busy database and went "
           "through, %d conflicts met (%d of them outside the test's holds; each reported in "
           "Portuguese, the change kept and saved again); the job queue ran %d times, %d jobs run",
-          m_filhos, m_segundos, int(todas.size()), esperas, conflitos(), conflitosAParte,
-          execucoes, jobsRodados);
+          m_filhos, m_segundos, int(todas.size()), esperas, conflitos(), conflitosAParte, execucoes,
+          jobsRodados);
     QVERIFY(esperas > 0);
 }
 
@@ -1147,6 +1225,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], "--filho") == 0)
         return filho(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 4 && qstrcmp(argv[1], "--segura") == 0)
+        return segura(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc == 3 && qstrcmp(argv[1], "--uma") == 0)
         return umaGravacao(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && qstrcmp(argv[1], "--trava") == 0)
