@@ -219,7 +219,10 @@ public:
                     detalhe->done(QDialog::Rejected);
             }
         });
+        // Questions get their default answer, and are reported.
+        ui::PromptScript respostas;
         lista->B_Altera->click();
+        perguntas(respostas);
         return vistos == 1 || falha(QStringLiteral("the editor did not open"));
     }
 
@@ -251,8 +254,10 @@ public:
 
     void perguntas(const ui::PromptScript& script)
     {
-        for (const QString& texto : script.texts())
+        for (const QString& texto : script.texts()) {
+            feitas << texto;
             diz(QStringLiteral("pergunta %1 %2").arg(m_filho).arg(umaLinha(texto)));
+        }
     }
 
     bool falhou() const { return m_falhou; }
@@ -261,6 +266,8 @@ public:
     std::unique_ptr<TF_Parametro> lista;
     // What the process is doing, for the log.
     QString acao;
+    // The questions asked.
+    QStringList feitas;
 
 private:
     void mostra(const std::exception& erro)
@@ -1188,7 +1195,6 @@ void TstConcorrencia::mesmoNumeroDeJobAoMesmoTempo()
     QString mostradoNaFalha, depoisDaFalha;
     bool aberto = false, alterando = false, fechouDepois = false;
     double hora = 0;
-    ui::PromptScript respostas({ui::PromptButton::Yes});
     sessao.altera(kEmpresaComum, [&](TF_ParametroDetalhe& d) {
         db::Field* campo = d.parametros().fieldByName(QStringLiteral("HORA_BLOQUEIO_PRODUTO"));
         campo->setValue(0.5);
@@ -1216,7 +1222,7 @@ void TstConcorrencia::mesmoNumeroDeJobAoMesmoTempo()
     QCOMPARE(hora, 0.5);
     QVERIFY(fechouDepois);
     QCOMPARE(estado(), QStringLiteral("5,6,7 / 0.5 7"));
-    QVERIFY2(respostas.texts().isEmpty(), qPrintable(respostas.texts().join(" | ")));
+    QVERIFY2(sessao.feitas.isEmpty(), qPrintable(sessao.feitas.join(" | ")));
     PQfinish(c);
 }
 
