@@ -121,10 +121,15 @@ void TF_Erro::MostraTraducao(const QString& mensagem, const QString& tecnica)
         Memo1->viewport()->setAutoFillBackground(false);
         Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     }
-    Memo1->setPlainText(linhasDoMemo(traducao(mensagem)));
+    Memo1->setPlainText(linhasDoMemo(Traducao(mensagem)));
     centerOnScreen();
     SpeedButton1->setFocus();
     showModal();
+}
+
+QString TF_Erro::Traducao(const QString& mensagem)
+{
+    return traducao(mensagem);
 }
 
 void TF_Erro::centerOnScreen()

@@ -30,6 +30,10 @@ public:
     // accounting ("CTB_ONLINE") open the inconsistency viewer instead, unless
     // the database recorded none.
     void Translate(QObject* Sender, const std::exception& E);
+    // The database's translation of a raw error text into the session's
+    // language, as this window shows it; the raw text when the database
+    // cannot answer.
+    static QString Traducao(const QString& mensagem);
 
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();

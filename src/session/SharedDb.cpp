@@ -39,6 +39,12 @@ double ProximoSequencial(const QString& sequence)
                       QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         query->open();
         return query->fieldByName(QStringLiteral("SEQUENCIAL"))->asFloat();
+    } catch (const db::DbError& e) {
+        // Drawing a number writes: another session holding the database past
+        // the wait is told as such, the sequence is there.
+        if (e.code() == db::DbError::Busy)
+            throw;
+        throw db::DbError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     } catch (...) {
         throw db::DbError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     }

@@ -1,7 +1,9 @@
 #include "TF_Parametro_Balanca_Copia.h"
 
 #include "ParametroBalancaCopiaStatements.h"
+#include "errors/TF_Erro.h"
 #include "framework/UserPermissions.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
@@ -20,6 +22,18 @@ void erro(const QString& texto)
 {
     ui::Prompt::ask(texto, ui::PromptIcon::Error, ui::PromptButton::Ok, ui::PromptButton::Ok,
                     QStringLiteral(".:: Erro ::."));
+}
+
+// The copy's error as the database gave it; but a lock another user held
+// past the wait is told as the error window tells it, in the session's
+// language: the database's raw words for it mean nothing to a planner.
+QString mensagemDoErro(const std::exception& e)
+{
+    const QString mensagem = ui::ErrorRouter::messageOf(e);
+    const auto* banco = dynamic_cast<const db::DbError*>(&e);
+    if (banco && banco->code() == db::DbError::Busy)
+        return TF_Erro::Traducao(mensagem);
+    return mensagem;
 }
 
 } // namespace
@@ -197,8 +211,7 @@ bool TF_Parametro_Balanca_Copia::Copiar(const QVariant& origem, QWidget* parent)
         }
         copia(escolhida, destino);
     } catch (const std::exception& e) {
-        erro(QStringLiteral("Erro ao copiar os Parâmetros Balança.\r\r") +
-             ui::ErrorRouter::messageOf(e));
+        erro(QStringLiteral("Erro ao copiar os Parâmetros Balança.\r\r") + mensagemDoErro(e));
         erro(QStringLiteral("Problemas na Geração da Cópia do Parâmetros Balança, a Cópia não foi "
                             "gerada."));
         return false;

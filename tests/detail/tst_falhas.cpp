@@ -129,16 +129,11 @@ struct Caminho {
 int totalCaminhos = 0;
 int totalFalhas = 0;
 
-// The error a failing statement shows: the injected one; a failing sequence
-// read is reported, whatever its error, as the sequence missing.
+// The error a failing statement shows: the injected one, a sequence read's
+// too (a busy database is no missing sequence).
 bool erroDaFalha(const QString& falhou, const QStringList& erros)
 {
-    static const QRegularExpression sequencia(QStringLiteral("^SELECT (\\S+)\\.NEXTVAL "),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch lida = sequencia.match(falhou);
-    if (lida.hasMatch())
-        return erros ==
-               QStringList{QStringLiteral("Sequence %1 não existe!").arg(lida.captured(1))};
+    Q_UNUSED(falhou)
     return ocupadoMostrado(erros);
 }
 

@@ -632,8 +632,12 @@ private slots:
             // error alone; in the copy its two messages.
             const QString problemas = QStringLiteral(
                 "Problemas na Geração da Cópia do Parâmetros Balança, a Cópia não foi gerada.");
+            // The copy's box tells a busy database in the session's words.
+            const QString ocupado = QStringLiteral(
+                "Erro ao copiar os Parâmetros Balança.\r\rOutro usuário está gravando estes "
+                "dados neste momento.\rAguarde alguns instantes e tente novamente.");
             QVERIFY2((mostrados.size() == 1 && mostrados.first().startsWith("ORA-00054")) ||
-                         (mostrados.size() == 2 && mostrados.first().contains("ORA-00054") &&
+                         (mostrados.size() == 2 && mostrados.first() == ocupado &&
                           mostrados.last() == problemas),
                      falha.onde() + mostrados.join(" | ").toUtf8());
             QVERIFY2(falha.depois == antes,

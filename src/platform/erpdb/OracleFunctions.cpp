@@ -812,9 +812,12 @@ qint64 OracleFunctions::nextSequenceValue(sqlite3* db, const QString& sequence)
             rc = sqlite3_step(stmt);
         }
         if (rc != SQLITE_DONE) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            // Told by its code, as any statement's error: another writer
+            // holding the database past the wait is ORA-00054.
+            const db::DbError error =
+                OraErrors::lastError(db, QStringLiteral("UPDATE main.ERPDB_SEQUENCE"));
             sqlite3_finalize(stmt);
-            throw db::DbError(message);
+            throw error;
         }
     }
     sqlite3_finalize(stmt);

@@ -323,10 +323,12 @@ void SqliteSession::startTransaction()
         throw db::DbError::notConnected();
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
         return;
-    // A list still being read holds the connection on older data than another
-    // process has committed since: it reads its rest now, and the write starts
-    // on the newest data.
-    if (sqlite3_extended_errcode(m_db) != SQLITE_BUSY_SNAPSHOT || m_readers.empty())
+    // A list still being read holds the connection in a read: on older data
+    // than another process has committed since, or while another process
+    // writes, which SQLite does not wait for from a read. It reads its rest
+    // now, and the write starts on the newest data, waiting as any write does.
+    const int code = sqlite3_extended_errcode(m_db);
+    if ((code != SQLITE_BUSY_SNAPSHOT && code != SQLITE_BUSY) || m_readers.empty())
         OraErrors::raise(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     readReadersThrough();
     exec("BEGIN IMMEDIATE");

@@ -225,6 +225,15 @@ void SqliteStatement::fail()
     throw error;
 }
 
+bool SqliteStatement::writeRefusedInside() const
+{
+    // A routine's error reaches SQLite as its text: ORA-00054 is the busy one.
+    static const QByteArray busy = db::DbError::busy().message().toUtf8();
+    sqlite3* db = m_session->db();
+    return sqlite3_get_autocommit(db) && sqlite3_errcode(db) == SQLITE_ERROR &&
+           QByteArray(sqlite3_errmsg(db)).startsWith(busy);
+}
+
 void SqliteStatement::execute()
 {
     if (m_state != State::Ready) {
@@ -237,13 +246,31 @@ void SqliteStatement::execute()
     m_typesKnown = false;
     m_changes = 0;
     int rc = step();
-    if (rc == SQLITE_BUSY_SNAPSHOT && m_session->hasReaders() &&
+    if ((rc == SQLITE_BUSY_SNAPSHOT || rc == SQLITE_BUSY) && m_session->hasReaders() &&
         sqlite3_get_autocommit(m_session->db())) {
-        // Lists still being read keep the connection on older data than
-        // another process has committed: they read their rest, and this
-        // statement writes on the newest data.
+        // Lists still being read keep the connection in a read, on older
+        // data than another process has committed or while another process
+        // writes (SQLite does not wait from a read): they read their rest,
+        // and this statement writes on the newest data, waiting as any does.
         sqlite3_reset(m_lease.stmt);
         m_session->readReadersThrough();
+        rc = step();
+    }
+    // A write made from inside the statement's own read (a SELECT drawing a
+    // sequence's next number) is refused at once while another connection
+    // writes: SQLite waits for the write lock only where a transaction
+    // starts. Outside a transaction the statement waits for it there, as any
+    // write does, and runs again.
+    for (int attempt = 0; attempt < 3 && rc == SQLITE_ERROR && writeRefusedInside(); ++attempt) {
+        sqlite3_reset(m_lease.stmt);
+        try {
+            m_session->startTransaction();
+            m_session->rollback();
+        } catch (db::DbError& error) {
+            error.inStatement(StatementTrace::shown(m_lease.shape->original));
+            setState(State::Done);
+            throw;
+        }
         rc = step();
     }
     if (rc == SQLITE_ROW) {

@@ -47,6 +47,9 @@ private:
     enum class State { Ready, Pending, OnRow, Done };
 
     [[noreturn]] void fail();
+    // The statement failed because a routine it called could not write
+    // while another connection did, outside a transaction.
+    bool writeRefusedInside() const;
     // bind() without the parameter named in its errors.
     void bindChecked(int index, const QVariant& value, db::FieldType type);
     // Refuses a text bound where the statement compares with a number and the
