@@ -533,7 +533,9 @@ void TstPgDriver::sessionsShareAnAdoptedConnection()
         host.detach();
     }
     QCOMPARE(db.rows(count), QStringList{"1"});
-    QCOMPARE(db.rows("select count(*) from pg_cursors"), QStringList{"1"});
+    // Only the count's own cursor is left (the FETCH that reads it runs in an
+    // unnamed portal).
+    QCOMPARE(db.rows("select count(*) from pg_cursors where name like 'erp%'"), QStringList{"1"});
 }
 
 // A routine called by a SELECT has run once the statement is executed, its
