@@ -9,6 +9,7 @@
 #include "LibPq.h"
 #include <QElapsedTimer>
 #include <algorithm>
+#include <utility>
 
 namespace pgdb {
 
@@ -346,12 +347,31 @@ PGresult* PgSession::run(const Request& request, const QString& sql)
 
 PGresult* PgSession::declareCursor(const Request& declare, const Request& fetch, const QString& sql)
 {
-    if (m_userTransaction || m_readTransaction) {
-        pgdb::pq::PQclear(run(declare, sql));
-        return run(fetch, sql);
-    }
     if (!m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
         throw db::DbError::notConnected();
+    if (m_userTransaction || m_readTransaction) {
+        // Each under its savepoint, both in one round trip: a failure undoes
+        // its own statement alone.
+        std::vector<PGresult*> results = pipeline({&savepointRequest, &declare, &releaseRequest,
+                                                   &savepointRequest, &fetch, &releaseRequest});
+        PGresult* failed = nullptr;
+        for (PGresult*& result : results) {
+            if (!failed && !succeeded(result))
+                std::swap(failed, result);
+        }
+        PGresult* batch = std::exchange(results[4], nullptr);
+        for (PGresult* result : results)
+            pgdb::pq::PQclear(result);
+        if (!failed)
+            return batch;
+        pgdb::pq::PQclear(batch);
+        if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
+            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
+                                                       "RELEASE SAVEPOINT erp_statement"));
+        db::DbError error = PgErrors::translate(failed, m_conn, sql);
+        pgdb::pq::PQclear(failed);
+        throw error;
+    }
     // The read transaction holds nothing else yet: a failure rolls it back
     // whole, with no savepoint needed, and the three go in one round trip.
     static const QByteArray beginText("BEGIN");
