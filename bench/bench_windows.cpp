@@ -1058,7 +1058,12 @@ int Bench::run()
     ui::ErrorRouter::setHandler([](const std::exception& error) {
         die(QStringLiteral("window error: ") + ui::ErrorRouter::messageOf(error));
     });
-    ui::Prompt::setHandler([](const ui::PromptRequest&) { return ui::PromptButton::Yes; });
+    ui::Prompt::setHandler([this](const ui::PromptRequest& request) {
+        // When profiling, the questions the works answered too.
+        if (!m_only.isEmpty())
+            std::printf("  answered: %s\n", qPrintable(request.text));
+        return ui::PromptButton::Yes;
+    });
 
     std::vector<Work> works{
         {QStringLiteral("list window opened and shown"), [this](int) { return listShown(); }},
