@@ -1,6 +1,11 @@
 // Compares the module's data layer (db::Query, Dataset, UpdateSql through the
 // ERPDB driver) with raw SQLite doing the same database work on the same
 // translated SQL, and prints their ratio. Medians of several repetitions.
+// With --server URL, the same works run on the server (the PGDB driver)
+// against raw libpq: prepared statements of the text the dialect gives, the
+// same binds, the same rows read.
+//
+//   bench_data_layer [RUNS [ROWS]] [--server URL]
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -9,6 +14,9 @@
 #include "platform/erpdb/ErpConnection.h"
 #include "platform/erpdb/OracleDialect.h"
 #include "platform/erpdb/SchemaNames.h"
+#include "platform/pgdb/PgConnection.h"
+
+#include "RawPq.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -162,6 +170,77 @@ double moduleUpdate(double delta)
     });
 }
 
+// --- the server ---------------------------------------------------------------
+
+void fillServer(RawPq& raw)
+{
+    raw.exec("SET client_min_messages = warning");
+    raw.exec("CREATE SCHEMA IF NOT EXISTS kavro_pcp");
+    raw.exec("DROP TABLE IF EXISTS kavro_pcp.bench");
+    raw.exec("CREATE TABLE kavro_pcp.bench (id numeric PRIMARY KEY, nome varchar(40), "
+             "valor numeric(15,4), data timestamp(0))");
+    raw.exec("INSERT INTO kavro_pcp.bench SELECT i, 'Produto ' || i, i * 0.25, "
+             "timestamp '1899-12-30' + (45000 + i % 1000 + 0.5) * interval '1 day' "
+             "FROM generate_series(1, " +
+             QByteArray::number(totalRows) + ") i");
+    raw.exec("VACUUM ANALYZE kavro_pcp.bench");
+}
+
+// Reads the values of a row of the result as a program would use them: the
+// numbers as doubles, the date's day, the text as a string.
+void rawValues(PGresult* result, int r)
+{
+    double acc = 0;
+    for (int c : {0, 2}) {
+        if (!PQgetisnull(result, r, c))
+            acc += std::strtod(PQgetvalue(result, r, c), nullptr);
+    }
+    if (!PQgetisnull(result, r, 3)) {
+        const char* date = PQgetvalue(result, r, 3); // yyyy-mm-dd hh:mm:ss
+        acc += (date[8] - '0') * 10 + (date[9] - '0');
+    }
+    if (!PQgetisnull(result, r, 1))
+        acc += QString::fromUtf8(PQgetvalue(result, r, 1), PQgetlength(result, r, 1)).size();
+    sink = sink + acc;
+}
+
+// The first `limit` rows through a cursor, as a program that must not read
+// the rest does; all rows in one result when limit < 0.
+void rawPqRead(RawPq& raw, const QByteArray& sql, int limit)
+{
+    if (limit < 0) {
+        PGresult* result = raw.run(raw.prepared(sql, {}), {});
+        const int rows = PQntuples(result);
+        for (int r = 0; r < rows; ++r)
+            rawValues(result, r);
+        PQclear(result);
+        return;
+    }
+    raw.exec("BEGIN");
+    PQclear(raw.run(raw.prepared("DECLARE raw_cursor NO SCROLL CURSOR FOR " + sql, {}), {}));
+    PGresult* result = raw.run(
+        raw.prepared("FETCH FORWARD " + QByteArray::number(limit) + " FROM raw_cursor", {}), {});
+    const int rows = PQntuples(result);
+    for (int r = 0; r < rows; ++r)
+        rawValues(result, r);
+    PQclear(result);
+    raw.exec("CLOSE raw_cursor");
+    raw.exec("COMMIT");
+}
+
+// The module binds both values as numbers (numeric, in their shortest text).
+void rawPqUpdate(RawPq& raw, const QByteArray& sql, double delta)
+{
+    raw.exec("BEGIN");
+    const QByteArray name = raw.prepared(sql, {1700, 1700});
+    for (int i = 1; i <= updates; ++i) {
+        const QByteArray value = QByteArray::number(i * 0.25 + delta, 'g', 17);
+        const QByteArray id = QByteArray::number(i);
+        PQclear(raw.run(name, {value.constData(), id.constData()}));
+    }
+    raw.exec("COMMIT");
+}
+
 void report(const char* name, const std::vector<double>& module, const std::vector<double>& raw)
 {
     const double m = median(module);
@@ -172,12 +251,72 @@ void report(const char* name, const std::vector<double>& module, const std::vect
 
 } // namespace
 
+int onServer(const QString& url, int repetitions)
+{
+    pgdb::PgConnection::registerDriver();
+    // Each side on its own connection, both set up as the module sets its own.
+    db::NativeHandle handle = pgdb::PgConnection::openNative(url);
+    db::NativeHandle rawHandle = pgdb::PgConnection::openNative(url);
+    RawPq raw(static_cast<PGconn*>(rawHandle));
+    fillServer(raw);
+
+    db::Connection connection(alias, QStringLiteral("PGDB"));
+    connection.attach(handle);
+    const QByteArray rawSelect = RawPq::serverText(selectAll);
+    const QByteArray rawUpdateSql = RawPq::serverText(updateSql);
+
+    rawPqRead(raw, rawSelect, 1000);
+    moduleRead(1000);
+
+    std::printf("on the server; raw: libpq with prepared statements\n");
+    std::vector<double> m, r;
+    for (int i = 0; i < repetitions * 4; ++i) {
+        m.push_back(timeMs([] { moduleRead(100); }));
+        r.push_back(timeMs([&] { rawPqRead(raw, rawSelect, 100); }));
+    }
+    report("open 1,000,000-row query, read first 100", m, r);
+
+    m.clear();
+    r.clear();
+    for (int i = 0; i < repetitions; ++i) {
+        m.push_back(timeMs([] { moduleRead(-1); }));
+        r.push_back(timeMs([&] { rawPqRead(raw, rawSelect, -1); }));
+    }
+    report("read all 1,000,000 rows", m, r);
+
+    m.clear();
+    r.clear();
+    for (int i = 0; i < repetitions; ++i) {
+        m.push_back(moduleUpdate(i + 1));
+        r.push_back(timeMs([&] { rawPqUpdate(raw, rawUpdateSql, -(i + 1)); }));
+    }
+    report("apply 10,000 cached updates in one transaction", m, r);
+
+    connection.detach();
+    pgdb::PgConnection::closeNative(handle);
+    raw.exec("DROP TABLE kavro_pcp.bench");
+    pgdb::PgConnection::closeNative(rawHandle);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    if (argc > 2)
-        totalRows = std::max(updates, atoi(argv[2]));
+    QStringList args = app.arguments().mid(1);
+    QString server;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--server")); at >= 0) {
+        server = args.value(at + 1);
+        args.remove(at, 2);
+        if (server.isEmpty()) {
+            std::fputs("usage: bench_data_layer [RUNS [ROWS]] [--server URL]\n", stderr);
+            return 2;
+        }
+    }
+    const int repetitions = !args.isEmpty() ? std::max(1, args.at(0).toInt()) : 5;
+    if (args.size() > 1)
+        totalRows = std::max(updates, args.at(1).toInt());
+    if (!server.isEmpty())
+        return onServer(server, repetitions);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.db"));

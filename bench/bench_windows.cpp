@@ -11,6 +11,12 @@
 //
 //   bench_windows FILE [RUNS [WORK]]   (FILE made by `erpdb generate`; WORK,
 //   for profiling, runs only the works whose name holds it)
+//
+// FILE may be the URL of a server database grown by `erpdb generate URL`
+// (or `--server URL`): the raw side is then libpq, preparing the text the
+// dialect gives each traced statement and binding the same values, another
+// process's commit is a libpq program's, and `--demo URL` names the demo
+// database the detail editor at plant size is compared with.
 
 #include "detail/AbaPesagemQuarteio.h"
 #include "detail/TF_ParametroDetalhe.h"
@@ -18,6 +24,7 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "parameterlist/TF_Parametro.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseName.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -25,6 +32,7 @@
 #include "platform/erpdb/ErpSchema.h"
 #include "platform/erpdb/SchemaNames.h"
 #include "platform/erpdb/SqliteSession.h"
+#include "platform/pgdb/PgConnection.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorRouter.h"
@@ -37,6 +45,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,6 +62,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
+
+#include "RawPq.h"
 
 namespace {
 
@@ -96,9 +107,35 @@ double residentMb()
 
 // --- other processes --------------------------------------------------------
 
+// The same commit of a libpq program on the server.
+int commitOnServer(const QString& url)
+{
+    PGconn* conn = PQconnectdb(url.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::printf("failed %s\n", PQerrorMessage(conn));
+        PQfinish(conn);
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    PGresult* result = PQexec(conn, "BEGIN; UPDATE KAVRO_VEN.PRODUTO SET PESO_MEDIO = PESO_MEDIO "
+                                    "WHERE SEQUENCIAL_PRODUTO = 1; COMMIT;");
+    const double ms = msSince(timer);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::printf("failed %s after %.2f\n", PQresultErrorMessage(result), ms);
+    else
+        std::printf("%.3f\n", ms);
+    PQclear(result);
+    PQfinish(conn);
+    return ok ? 0 : 1;
+}
+
 // Child mode: one commit of another program on the file, its time printed.
 int commitOnce(const QString& file)
 {
+    if (db::DatabaseName::isServerUrl(file))
+        return commitOnServer(file);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK)
@@ -230,32 +267,40 @@ double workOf(const QList<Step>& steps)
     return ms;
 }
 
+// The traced statements run again by the raw side.
+class Replay {
+public:
+    virtual ~Replay() = default;
+    virtual void setSteps(QList<Step> steps) = 0;
+    virtual int size() const = 0;
+    // The statements' time: the trace the module's figure comes from times
+    // statements, not the commit, so neither side counts the transaction's ends.
+    virtual double run() = 0;
+};
+
 // Runs a list of traced statements on SQLite, their prepared statements kept
 // between runs as the module's connection keeps its own.
-class RawReplay {
+class RawReplay : public Replay {
 public:
     RawReplay(sqlite3* db, std::shared_ptr<erpdb::SqliteSession> session, QVariantMap values)
         : m_db(db), m_session(std::move(session)), m_values(std::move(values))
     {
     }
-    ~RawReplay()
+    ~RawReplay() override
     {
         for (auto& [sql, stmt] : m_prepared)
             sqlite3_finalize(stmt);
     }
 
-    void setSteps(QList<Step> steps)
+    void setSteps(QList<Step> steps) override
     {
         m_steps = std::move(steps);
         for (const Step& step : std::as_const(m_steps))
             prepared(step.sql);
     }
-    bool empty() const { return m_steps.isEmpty(); }
-    int size() const { return int(m_steps.size()); }
+    int size() const override { return int(m_steps.size()); }
 
-    // The statements' time: the trace the module's figure comes from times
-    // statements, not the commit, so neither side counts the transaction's ends.
-    double run()
+    double run() override
     {
         const bool writes =
             std::any_of(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.writes; });
@@ -335,6 +380,135 @@ private:
     qint64 m_sink = 0;
 };
 
+// Runs a list of traced statements on the server through libpq: each the
+// text the dialect gives it, prepared once, the window's values bound as the
+// driver binds them (numbers as numeric, dates as timestamps, texts typed by
+// their place). A statement the window read to its end is run whole; one it
+// stopped reading is read through a cursor for as many rows.
+class PqReplay : public Replay {
+public:
+    PqReplay(PGconn* conn, QVariantMap values) : m_raw(conn), m_values(std::move(values)) {}
+
+    void setSteps(QList<Step> steps) override
+    {
+        m_steps.clear();
+        for (Step& step : steps) {
+            Prepared p;
+            p.step = std::move(step);
+            QStringList names;
+            const QByteArray text = RawPq::serverText(p.step.sql, &names);
+            std::vector<Oid> types;
+            for (const QString& name : std::as_const(names)) {
+                const QVariant value = m_values.value(name);
+                QByteArray bytes;
+                Oid type = 0;
+                switch (value.typeId()) {
+                case QMetaType::Double:
+                    type = 1700;
+                    bytes = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                .toLatin1();
+                    break;
+                case QMetaType::QDateTime:
+                    type = 1114;
+                    bytes = value.toDateTime()
+                                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                .toLatin1();
+                    break;
+                default:
+                    bytes = value.toString().toUtf8();
+                }
+                types.push_back(type);
+                p.values.push_back(bytes);
+                p.nulls.push_back(value.isNull() || bytes.isEmpty());
+            }
+            const bool cursor = p.step.rows >= 0;
+            p.sql = cursor ? "DECLARE raw_cursor NO SCROLL CURSOR FOR " + text : text;
+            QByteArray error;
+            p.name = m_raw.prepared(p.sql, types, &error);
+            if (p.name.isEmpty())
+                die(QString::fromUtf8(error) + QStringLiteral(": ") + QString::fromUtf8(p.sql));
+            if (cursor)
+                p.fetch = m_raw.prepared(
+                    "FETCH FORWARD " + QByteArray::number(p.step.rows) + " FROM raw_cursor", {});
+            m_steps.push_back(std::move(p));
+        }
+    }
+    int size() const override { return int(m_steps.size()); }
+
+    double run() override
+    {
+        const bool writes = std::any_of(m_steps.begin(), m_steps.end(),
+                                        [](const Prepared& p) { return p.step.writes; });
+        if (writes)
+            m_raw.exec("BEGIN");
+        QElapsedTimer timer;
+        timer.start();
+        for (const Prepared& p : m_steps) {
+            std::vector<const char*> values;
+            for (size_t i = 0; i < p.values.size(); ++i)
+                values.push_back(p.nulls[i] ? nullptr : p.values[i].constData());
+            if (p.fetch.isEmpty()) {
+                PGresult* result = m_raw.run(p.name, values);
+                read(result);
+                PQclear(result);
+                continue;
+            }
+            if (!writes)
+                m_raw.exec("BEGIN");
+            PQclear(m_raw.run(p.name, values));
+            PGresult* result = m_raw.run(p.fetch, {});
+            read(result);
+            PQclear(result);
+            m_raw.exec("CLOSE raw_cursor");
+            if (!writes)
+                m_raw.exec("COMMIT");
+        }
+        const double ms = msSince(timer);
+        if (writes)
+            m_raw.exec("COMMIT");
+        return ms;
+    }
+
+private:
+    struct Prepared {
+        Step step;
+        QByteArray sql;
+        QByteArray name;
+        QByteArray fetch; // the cursor's FETCH, when read through one
+        std::vector<QByteArray> values;
+        std::vector<bool> nulls;
+    };
+
+    // Every value of every row: numbers as doubles, other values as texts.
+    void read(PGresult* result)
+    {
+        const int rows = PQntuples(result);
+        const int columns = PQnfields(result);
+        std::vector<bool> number(size_t(columns), false);
+        for (int c = 0; c < columns; ++c) {
+            const Oid type = PQftype(result, c);
+            number[size_t(c)] = type == 20 || type == 21 || type == 23 || type == 700 ||
+                                type == 701 || type == 1700;
+        }
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(result, r, c))
+                    continue;
+                if (number[size_t(c)])
+                    m_sink += qint64(std::strtod(PQgetvalue(result, r, c), nullptr));
+                else
+                    m_sink += QString::fromUtf8(PQgetvalue(result, r, c), PQgetlength(result, r, c))
+                                  .size();
+            }
+        }
+    }
+
+    RawPq m_raw;
+    QVariantMap m_values;
+    std::vector<Prepared> m_steps;
+    qint64 m_sink = 0;
+};
+
 // --- the module's side ------------------------------------------------------
 
 // Runs `action` once the next window of class T has painted, with the time
@@ -383,8 +557,9 @@ void waitPainted(QWidget* window)
 
 class Bench {
 public:
-    Bench(const QString& file, int runs, const QString& only)
-        : m_file(file), m_runs(runs), m_only(only)
+    Bench(const QString& file, int runs, const QString& only, const QString& demo)
+        : m_file(file), m_runs(runs), m_only(only), m_demo(demo),
+          m_server(db::DatabaseName::isServerUrl(file))
     {
     }
 
@@ -430,6 +605,9 @@ private:
     QString m_file;
     int m_runs;
     QString m_only; // for profiling: only the works whose name holds it
+    QString m_demo; // the server's demo database
+    bool m_server;
+    static bool onServer(const QString& name) { return db::DatabaseName::isServerUrl(name); }
 
     // The library's start to the list shown, against a bare Qt program showing
     // an empty window: erp-host times its library from its load to the window
@@ -469,6 +647,7 @@ private:
     QTemporaryDir m_dir;
     QString m_tracePath;
     db::NativeHandle m_handle = nullptr;
+    bool m_handleOnServer = false;
     std::unique_ptr<db::Connection> m_connection;
     std::unique_ptr<TF_Parametro> m_list;
     double m_memoryGrowth = 0;
@@ -481,8 +660,11 @@ void Bench::open(const QString& file, bool traced)
         qputenv("ERPDB_TRACE", QFile::encodeName(m_tracePath));
     else
         qunsetenv("ERPDB_TRACE");
-    m_handle = erpdb::ErpConnection::openNative(file);
-    m_connection = std::make_unique<db::Connection>(alias, QStringLiteral("ERPDB"));
+    m_handleOnServer = onServer(file);
+    m_handle = onServer(file) ? pgdb::PgConnection::openNative(file)
+                              : erpdb::ErpConnection::openNative(file);
+    m_connection = std::make_unique<db::Connection>(
+        alias, onServer(file) ? QStringLiteral("PGDB") : QStringLiteral("ERPDB"));
     m_connection->attach(m_handle);
     db::Query session(alias, {QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;")});
     session.paramByName(QStringLiteral("e")).setFloat(company);
@@ -499,7 +681,10 @@ void Bench::close()
     m_list.reset();
     m_connection->detach();
     m_connection.reset();
-    erpdb::ErpConnection::closeNative(m_handle);
+    if (m_handleOnServer)
+        pgdb::PgConnection::closeNative(m_handle);
+    else
+        erpdb::ErpConnection::closeNative(m_handle);
     m_handle = nullptr;
 }
 
@@ -509,12 +694,39 @@ void Bench::close()
 QVariantMap Bench::values() const
 {
     QVariantMap map;
-    sqlite3* db = static_cast<sqlite3*>(m_handle);
+    if (m_handleOnServer) {
+        // Dates as date-times, numbers as doubles, as the module's fields hold them.
+        PGresult* result = PQexec(static_cast<PGconn*>(m_handle),
+                                  "SELECT * FROM KAVRO_PCP.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+        for (int c = 0; PQntuples(result) > 0 && c < PQnfields(result); ++c) {
+            const QString name = QString::fromUtf8(PQfname(result, c)).toUpper();
+            const Oid type = PQftype(result, c);
+            const QByteArray text = PQgetvalue(result, 0, c);
+            QVariant value;
+            if (PQgetisnull(result, 0, c))
+                value = QVariant(type == 1114   ? QMetaType::fromType<QDateTime>()
+                                 : type == 1700 ? QMetaType::fromType<double>()
+                                                : QMetaType::fromType<QString>());
+            else if (type == 1114)
+                value = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+            else if (type == 1700 || type == 20 || type == 21 || type == 23)
+                value = text.toDouble();
+            else
+                value = QString::fromUtf8(text);
+            map.insert(name, value);
+            map.insert(QStringLiteral("OLD_") + name, value);
+        }
+        PQclear(result);
+        if (company != 1)
+            die(QStringLiteral("the server's parameter row is read for company 1 only"));
+    }
+    sqlite3* db = m_handleOnServer ? nullptr : static_cast<sqlite3*>(m_handle);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM KAVRO_PCP__PARAMETROS WHERE CODIGO_EMPRESA = ?", -1,
-                       &stmt, nullptr);
+    if (db)
+        sqlite3_prepare_v2(db, "SELECT * FROM KAVRO_PCP__PARAMETROS WHERE CODIGO_EMPRESA = ?", -1,
+                           &stmt, nullptr);
     sqlite3_bind_int(stmt, 1, company);
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
+    if (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c)).toUpper();
             QVariant value;
@@ -781,10 +993,22 @@ void Bench::measure(Work& work)
     QList<Step> steps;
     std::vector<double> wall, module, raw;
     sqlite3* plain = nullptr;
-    if (work.plainScan)
+    if (work.plainScan && !m_server)
         sqlite3_open_v2(m_file.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr);
-    auto session = std::make_shared<erpdb::SqliteSession>(static_cast<sqlite3*>(m_handle), false);
-    RawReplay replay(plain ? plain : static_cast<sqlite3*>(m_handle), session, values());
+    std::unique_ptr<Replay> replaying;
+    // The raw side's own connection, set up as the module's is: a command
+    // of its own on the module's connection would end the module's reading.
+    std::unique_ptr<void, void (*)(void*)> rawConnection(
+        m_server ? pgdb::PgConnection::openNative(m_file) : nullptr,
+        [](void* handle) { pgdb::PgConnection::closeNative(handle); });
+    if (m_server)
+        replaying = std::make_unique<PqReplay>(static_cast<PGconn*>(rawConnection.get()), values());
+    else
+        replaying = std::make_unique<RawReplay>(
+            plain ? plain : static_cast<sqlite3*>(m_handle),
+            std::make_shared<erpdb::SqliteSession>(static_cast<sqlite3*>(m_handle), false),
+            values());
+    Replay& replay = *replaying;
     for (int i = 0; i <= m_runs; ++i) {
         const qint64 before = traceSize();
         m_markStart = m_markEnd = -1;
@@ -805,7 +1029,8 @@ void Bench::measure(Work& work)
             if (!m_only.isEmpty())
                 for (const Step& step : std::as_const(steps))
                     std::printf("  %8.3f ms  %6d rows  %s\n", step.workMs, step.rows,
-                                qPrintable(step.sql.left(150)));
+                                m_server ? RawPq::serverText(step.sql).constData()
+                                         : qPrintable(step.sql.left(150)));
             continue;
         }
         wall.push_back(ms);
@@ -818,8 +1043,10 @@ void Bench::measure(Work& work)
     std::printf("%-40s %3d stmts  wall %8.2f  module db %8.2f  %s %8.2f ms  ratio %5.2f "
                 "(wall %6.2f)\n",
                 qPrintable(work.name), replay.size(), median(wall), median(module),
-                plain ? "SQLite scan" : "raw SQLite ", r, r > 0 ? median(module) / r : 0.0,
-                r > 0 ? median(wall) / r : 0.0);
+                plain      ? "SQLite scan"
+                : m_server ? "raw libpq  "
+                           : "raw SQLite ",
+                r, r > 0 ? median(module) / r : 0.0, r > 0 ? median(wall) / r : 0.0);
     std::fflush(stdout);
 }
 
@@ -827,10 +1054,16 @@ int Bench::run()
 {
     m_tracePath = m_dir.filePath(QStringLiteral("trace.txt"));
     erpdb::ErpConnection::registerDriver();
+    pgdb::PgConnection::registerDriver();
     ui::ErrorRouter::setHandler([](const std::exception& error) {
         die(QStringLiteral("window error: ") + ui::ErrorRouter::messageOf(error));
     });
-    ui::Prompt::setHandler([](const ui::PromptRequest&) { return ui::PromptButton::Yes; });
+    ui::Prompt::setHandler([this](const ui::PromptRequest& request) {
+        // When profiling, the questions the works answered too.
+        if (!m_only.isEmpty())
+            std::printf("  answered: %s\n", qPrintable(request.text));
+        return ui::PromptButton::Yes;
+    });
 
     std::vector<Work> works{
         {QStringLiteral("list window opened and shown"), [this](int) { return listShown(); }},
@@ -898,11 +1131,16 @@ int Bench::run()
     close();
 
     // The detail editor on the demo database, for the same work at plant size.
-    {
-        const QString demo = m_dir.filePath(QStringLiteral("demo.db"));
-        db::NativeHandle handle = erpdb::ErpConnection::createNative(demo);
-        erpdb::ErpSchema::initialize(handle, QByteArray(), true);
-        erpdb::ErpConnection::closeNative(handle);
+    if (m_server && m_demo.isEmpty()) {
+        std::printf("detail editor opened, plant vs demo: no --demo URL given\n");
+    } else {
+        QString demo = m_demo;
+        if (!m_server) {
+            demo = m_dir.filePath(QStringLiteral("demo.db"));
+            db::NativeHandle handle = erpdb::ErpConnection::createNative(demo);
+            erpdb::ErpSchema::initialize(handle, QByteArray(), true);
+            erpdb::ErpConnection::closeNative(handle);
+        }
         // Alternated: each round opens the list on one database, then on the
         // other, and times three openings of the editor on each.
         std::vector<double> onDemo, onPlant;
@@ -932,15 +1170,24 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return commitOnce(QString::fromLocal8Bit(argv[2]));
     }
-    if (argc < 2) {
-        std::fputs("usage: bench_windows FILE [RUNS]   (FILE made by erpdb generate)\n", stderr);
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString demo;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--demo")); at >= 0) {
+        demo = args.value(at + 1);
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    }
+    // --server URL: the URL takes FILE's place.
+    args.removeAll(QStringLiteral("--server"));
+    if (args.isEmpty()) {
+        std::fputs("usage: bench_windows FILE|--server URL [RUNS [WORK]] [--demo URL]   (made by "
+                   "erpdb generate)\n",
+                   stderr);
         return 2;
     }
-    QApplication app(argc, argv);
-    const QString file = QString::fromLocal8Bit(argv[1]);
-    if (!QFile::exists(file))
+    const QString file = args.at(0);
+    if (!db::DatabaseName::isServerUrl(file) && !QFile::exists(file))
         die(file + QStringLiteral(" does not exist; make it with erpdb generate"));
-    Bench bench(file, argc > 2 ? std::max(5, atoi(argv[2])) : 5,
-                argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    Bench bench(file, args.size() > 1 ? std::max(5, args.at(1).toInt()) : 5, args.value(2), demo);
     return bench.run();
 }

@@ -10,6 +10,7 @@
 #include "platform/erpdb/JobQueue.h"
 #include "platform/erpdb/PlantData.h"
 #include "platform/pgdb/PgConnection.h"
+#include "platform/pgdb/PgPlantData.h"
 #include "platform/pgdb/PgSchema.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,8 @@ const char* const kUsage =
     "comes from PGPASSWORD or ~/.pgpass, never from the URL. On a server, init\n"
     "creates the schema in an empty database (made by a superuser: it creates the\n"
     "role KAVRO_USER), jobs runs the due jobs through the schema's job runner, and\n"
-    "check looks for the extensions, functions and schemas the module needs;\n"
-    "generate takes a file only.\n";
+    "check looks for the extensions, functions and schemas the module needs, and\n"
+    "generate grows the demo to plant size on the server itself.\n";
 
 // A failure that ends the program with one line on stderr.
 struct Failure {
@@ -127,13 +128,6 @@ private:
 };
 
 // A command the server database does not offer in this build.
-[[noreturn]] void notOnServer(const QString& what)
-{
-    throw Failure{QStringLiteral("%1 is not available yet for a server database; nothing was "
-                                 "changed")
-                      .arg(what)};
-}
-
 int initServer(const QString& url, bool demo)
 {
     OpenDatabase database(url);
@@ -190,11 +184,12 @@ int init(const QString& file, bool demo)
 
 int generate(const QString& file)
 {
-    if (db::DatabaseName::isServerUrl(file))
-        notOnServer(QStringLiteral("erpdb generate"));
     init(file, true);
     OpenDatabase database(file);
-    erpdb::PlantData::fill(database.handle());
+    if (database.server())
+        pgdb::PgPlantData::fill(database.handle());
+    else
+        erpdb::PlantData::fill(database.handle());
     out(QStringLiteral("grown to plant size\n"));
     return 0;
 }

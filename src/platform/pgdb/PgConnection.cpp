@@ -64,9 +64,11 @@ db::NativeHandle PgConnection::openNative(const QString& url)
     try {
         if (pgdb::pq::PQsetClientEncoding(conn, "UTF8") != 0)
             throw PgErrors::fromConnection(conn);
+        // No JIT: the module's statements are short, and compiling the
+        // large ones (a list's forty joins) costs seconds they never win back.
         run(conn, "SET search_path TO \"$user\", public, oracle, pg_catalog; "
                   "SET DateStyle TO 'ISO, YMD'; SET IntervalStyle TO postgres; "
-                  "SET lock_timeout TO 5000");
+                  "SET lock_timeout TO 5000; SET jit TO off");
         PGresult* found =
             pgdb::pq::PQexec(conn, "SELECT to_regprocedure('public.erp_sysdate()') IS NOT NULL "
                                    "AND to_regprocedure('public.erp_alter_session(text,text)') "

@@ -9,6 +9,7 @@
 #include "LibPq.h"
 #include <QElapsedTimer>
 #include <algorithm>
+#include <utility>
 
 namespace pgdb {
 
@@ -221,19 +222,119 @@ void PgSession::releaseCursorSlot(Shape& shape, int slot)
         shape.busySlots[size_t(slot)] = false;
 }
 
-PGresult* PgSession::run(const Work& work, const QString& sql)
+PgSession::Request PgSession::preparedRequest(Shape& shape, const QByteArray& server,
+                                              const std::vector<unsigned>& types,
+                                              const QString& sql)
 {
     if (!m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
         throw db::DbError::notConnected();
+    Request request;
+    request.text = &server;
+    request.count = int(types.size());
+    request.types = types.data();
     const bool guarded = pgdb::pq::PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+    QByteArray key(reinterpret_cast<const char*>(types.data()),
+                   qsizetype(types.size() * sizeof(unsigned)));
+    key += server;
+    if (auto found = shape.prepared.constFind(key); found != shape.prepared.constEnd()) {
+        request.name = *found;
+        return request;
+    }
+    // A text the server refuses leaves the transaction as it was.
     if (guarded)
         exec("SAVEPOINT erp_statement");
-    PGresult* result = work();
-    if (succeeded(result)) {
-        if (guarded)
-            exec("RELEASE SAVEPOINT erp_statement");
-        return result;
+    if (PGresult* refused = prepareOnce(shape, server, types, request.name)) {
+        if (guarded && pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
+            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
+                                                       "RELEASE SAVEPOINT erp_statement"));
+        db::DbError error = PgErrors::translate(refused, m_conn, sql);
+        pgdb::pq::PQclear(refused);
+        throw error;
     }
+    if (guarded)
+        exec("RELEASE SAVEPOINT erp_statement");
+    return request;
+}
+
+namespace {
+
+const QByteArray savepointText("SAVEPOINT erp_statement");
+const QByteArray releaseText("RELEASE SAVEPOINT erp_statement");
+const PgSession::Request savepointRequest{{}, &savepointText};
+const PgSession::Request releaseRequest{{}, &releaseText};
+
+bool send(PGconn* conn, const PgSession::Request& request)
+{
+    if (!request.name.isEmpty())
+        return pgdb::pq::PQsendQueryPrepared(conn, request.name.constData(), request.count,
+                                             request.values, nullptr, nullptr, 0);
+    return pgdb::pq::PQsendQueryParams(conn, request.text->constData(), request.count,
+                                       reinterpret_cast<const Oid*>(request.types), request.values,
+                                       nullptr, nullptr, 0);
+}
+
+// The next result of the pipeline; the null that ends a statement's results
+// is read with it.
+PGresult* nextResult(PGconn* conn)
+{
+    PGresult* result = pgdb::pq::PQgetResult(conn);
+    if (result && pgdb::pq::PQresultStatus(result) != PGRES_PIPELINE_SYNC) {
+        while (PGresult* more = pgdb::pq::PQgetResult(conn))
+            pgdb::pq::PQclear(more);
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<PGresult*> PgSession::pipeline(const std::vector<const Request*>& requests)
+{
+    bool sent = pgdb::pq::PQenterPipelineMode(m_conn);
+    for (const Request* request : requests)
+        sent = sent && send(m_conn, *request);
+    sent = sent && pgdb::pq::PQpipelineSync(m_conn) && pgdb::pq::PQflush(m_conn) == 0;
+    std::vector<PGresult*> results;
+    if (sent) {
+        for (size_t i = 0; i < requests.size(); ++i)
+            results.push_back(nextResult(m_conn));
+        PGresult* sync = nextResult(m_conn);
+        sent = sync && pgdb::pq::PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        pgdb::pq::PQclear(sync);
+    }
+    pgdb::pq::PQexitPipelineMode(m_conn);
+    if (!sent) {
+        for (PGresult* result : results)
+            pgdb::pq::PQclear(result);
+        throw PgErrors::translate(nullptr, m_conn, QString());
+    }
+    return results;
+}
+
+PGresult* PgSession::run(const Request& request, const QString& sql)
+{
+    if (!m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
+        throw db::DbError::notConnected();
+    PGresult* result = nullptr;
+    const bool guarded = pgdb::pq::PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+    if (!guarded) {
+        result = request.name.isEmpty()
+                     ? pgdb::pq::PQexecParams(m_conn, request.text->constData(), request.count,
+                                              reinterpret_cast<const Oid*>(request.types),
+                                              request.values, nullptr, nullptr, 0)
+                     : pgdb::pq::PQexecPrepared(m_conn, request.name.constData(), request.count,
+                                                request.values, nullptr, nullptr, 0);
+    } else {
+        // One round trip: the savepoint, the statement and the release.
+        std::vector<PGresult*> results = pipeline({&savepointRequest, &request, &releaseRequest});
+        result = results[1];
+        // The savepoint failed: its result says why.
+        if (!succeeded(results[0]) && !succeeded(result))
+            std::swap(results[0], result);
+        pgdb::pq::PQclear(results[0]);
+        pgdb::pq::PQclear(results[2]);
+    }
+    if (succeeded(result))
+        return result;
     if (guarded && pgdb::pq::PQstatus(m_conn) == CONNECTION_OK) {
         PGresult* undo = pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
                                                   "RELEASE SAVEPOINT erp_statement");
@@ -242,6 +343,97 @@ PGresult* PgSession::run(const Work& work, const QString& sql)
     db::DbError error = PgErrors::translate(result, m_conn, sql);
     pgdb::pq::PQclear(result);
     throw error;
+}
+
+PGresult* PgSession::declareCursor(const Request& declare, const Request& fetch, const QString& sql)
+{
+    if (!m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
+        throw db::DbError::notConnected();
+    if (m_userTransaction || m_readTransaction) {
+        // Each under its savepoint, both in one round trip: a failure undoes
+        // its own statement alone.
+        std::vector<PGresult*> results = pipeline({&savepointRequest, &declare, &releaseRequest,
+                                                   &savepointRequest, &fetch, &releaseRequest});
+        PGresult* failed = nullptr;
+        for (PGresult*& result : results) {
+            if (!failed && !succeeded(result))
+                std::swap(failed, result);
+        }
+        PGresult* batch = std::exchange(results[4], nullptr);
+        for (PGresult* result : results)
+            pgdb::pq::PQclear(result);
+        if (!failed)
+            return batch;
+        pgdb::pq::PQclear(batch);
+        if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
+            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
+                                                       "RELEASE SAVEPOINT erp_statement"));
+        db::DbError error = PgErrors::translate(failed, m_conn, sql);
+        pgdb::pq::PQclear(failed);
+        throw error;
+    }
+    // The read transaction holds nothing else yet: a failure rolls it back
+    // whole, with no savepoint needed, and the three go in one round trip.
+    static const QByteArray beginText("BEGIN");
+    const Request begin{{}, &beginText};
+    std::vector<PGresult*> results = pipeline({&begin, &declare, &fetch});
+    PGresult* failed = nullptr;
+    for (PGresult*& result : results) {
+        if (!failed && !succeeded(result))
+            std::swap(failed, result);
+    }
+    pgdb::pq::PQclear(results[0]);
+    pgdb::pq::PQclear(results[1]);
+    if (!failed) {
+        m_readTransaction = true;
+        return results[2];
+    }
+    pgdb::pq::PQclear(results[2]);
+    if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
+        pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK"));
+    db::DbError error = PgErrors::translate(failed, m_conn, sql);
+    pgdb::pq::PQclear(failed);
+    throw error;
+}
+
+void PgSession::closeCursor(PgStatement* statement, const QString& sql)
+{
+    const QByteArray close = "CLOSE " + statement->cursorName();
+    const Request request{{}, &close};
+    const bool last =
+        m_readTransaction &&
+        std::none_of(m_cursors.begin(), m_cursors.end(), [statement](const PgStatement* c) {
+            return c != statement && c->declaredInTransaction();
+        });
+    if (!last) {
+        // Under the statement's savepoint: a cursor the server dropped already
+        // (its statement failed) leaves the transaction as it was.
+        try {
+            pgdb::pq::PQclear(run(request, sql));
+        } catch (const db::DbError&) {
+        }
+        removeCursor(statement);
+        return;
+    }
+    // The read transaction's last cursor: closed and the transaction
+    // committed in one round trip; a close that fails leaves nothing to keep.
+    static const QByteArray commitText("COMMIT");
+    const Request commit{{}, &commitText};
+    std::erase(m_cursors, statement);
+    m_readTransaction = false;
+    cursorsHeld();
+    std::vector<PGresult*> results;
+    try {
+        results = pipeline({&request, &commit});
+    } catch (const db::DbError&) {
+        // The connection is gone: the next statement says so.
+        return;
+    }
+    const bool committed = succeeded(results[1]);
+    for (PGresult* result : results)
+        pgdb::pq::PQclear(result);
+    if (!committed && pgdb::pq::PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK"));
 }
 
 void PgSession::exec(const char* sql)
@@ -256,14 +448,6 @@ void PgSession::exec(const char* sql)
     db::DbError error = PgErrors::translate(result, m_conn, QString::fromLatin1(sql));
     pgdb::pq::PQclear(result);
     throw error;
-}
-
-void PgSession::beginReading()
-{
-    if (m_userTransaction || m_readTransaction)
-        return;
-    exec("BEGIN");
-    m_readTransaction = true;
 }
 
 void PgSession::endReading()

@@ -5,11 +5,11 @@
 #include "platform/erpdb/OracleDialect.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +52,9 @@ public:
         // Cursor names in use, by slot: a cursor is named after its shape
         // and slot, so its DECLARE is prepared once per slot.
         std::vector<bool> busySlots;
+        // Dates read, by their text: a list's rows repeat few dates, and
+        // each is made a local date-time once.
+        QHash<QByteArray, QDateTime> dates;
     };
 
     // `owned`: the session closes the connection when it closes.
@@ -77,18 +80,39 @@ public:
     int takeCursorSlot(Shape& shape);
     void releaseCursorSlot(Shape& shape, int slot);
 
-    // Runs `work` as one statement: inside a transaction under a savepoint,
-    // so that a failing statement undoes itself alone, as on Oracle, and the
-    // transaction goes on. `work` returns the result; a failed one is
-    // translated after the savepoint is rolled back. `sql` names the failure.
-    using Work = std::function<pg_result*()>;
-    pg_result* run(const Work& work, const QString& sql);
+    // One statement as the session sends it: a prepared one by its name, or
+    // a text with its binds.
+    struct Request {
+        QByteArray name; // the prepared statement; empty: `text` itself
+        const QByteArray* text = nullptr;
+        int count = 0;
+        const unsigned* types = nullptr;
+        const char* const* values = nullptr;
+    };
+    // The request of a prepared statement of `shape` for `server` text,
+    // preparing it the first time (under a savepoint of its own in a
+    // transaction); throws the server's refusal, translated.
+    Request preparedRequest(Shape& shape, const QByteArray& server,
+                            const std::vector<unsigned>& types, const QString& sql);
+
+    // Runs `request` as one statement: inside a transaction under a
+    // savepoint, so that a failing statement undoes itself alone, as on
+    // Oracle, and the transaction goes on. The savepoint, the statement and
+    // the savepoint's release go to the server together, in one round trip.
+    // A failed result is translated, after the savepoint is rolled back, and
+    // thrown; `sql` names the failure.
+    pg_result* run(const Request& request, const QString& sql);
+    // Declares a cursor and reads its first batch. Outside a transaction
+    // the read transaction is begun, the cursor declared and its first batch
+    // fetched in one round trip.
+    pg_result* declareCursor(const Request& declare, const Request& fetch, const QString& sql);
+    // Closes a statement's cursor; the last cursor of the read transaction
+    // closes and commits it in one round trip.
+    void closeCursor(PgStatement* statement, const QString& sql);
     // Runs a text of its own (transaction commands, CLOSE) outside any
     // savepoint; throws on failure.
     void exec(const char* sql);
 
-    // The cursor's transaction: opened when none is, for reading.
-    void beginReading();
     // A statement that writes in autocommit runs on its own: the read
     // transaction is committed first.
     void endReading();
@@ -111,6 +135,9 @@ public:
 
 private:
     std::shared_ptr<Shape> shapeFor(const QString& sql);
+    // Sends the requests in one round trip and gives their results, one
+    // each (those skipped after a failure are PGRES_PIPELINE_ABORTED).
+    std::vector<pg_result*> pipeline(const std::vector<const Request*>& requests);
     void cursorsHeld();
 
     pg_conn* m_conn;

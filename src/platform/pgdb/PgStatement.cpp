@@ -59,6 +59,25 @@ double intervalDays(const QString& text)
     return days;
 }
 
+// ISO: "yyyy-mm-dd[ hh:mm:ss[.ffffff][+zz]]", as a local date-time.
+QDateTime dateTime(const char* text, int length)
+{
+    const QString s = QString::fromLatin1(text, length);
+    const QDate date = QDate::fromString(s.left(10), Qt::ISODate);
+    QTime time(0, 0);
+    if (s.size() >= 19) {
+        time = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (s.size() > 20 && s[19] == u'.') {
+            int end = 20;
+            while (end < s.size() && s[end].isDigit())
+                ++end;
+            const int ms = qRound(QStringView(s).mid(19, end - 19).toDouble() * 1000.0);
+            time = time.addMSecs(ms);
+        }
+    }
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
 db::FieldType typeOf(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -141,6 +160,7 @@ PgStatement::PgStatement(std::shared_ptr<PgSession> session,
 
 PgStatement::~PgStatement()
 {
+    clearRows();
     try {
         closeCursor();
     } catch (...) {
@@ -239,11 +259,11 @@ void PgStatement::bind(int index, const QVariant& value, db::FieldType type)
 void PgStatement::execute()
 {
     closeCursor();
-    m_rows.clear();
-    m_row = 0;
+    clearRows();
     m_onRow = false;
     m_changes = 0;
     m_fetched = 0;
+    m_nextBatch = firstBatchSize;
 
     std::vector<const char*> values(m_values.size());
     for (size_t i = 0; i < m_values.size(); ++i)
@@ -254,68 +274,57 @@ void PgStatement::execute()
         fail(db::DbError::notConnected());
 
     try {
+        // The statement prepared once (a text the dialect could not keep
+        // apart from its values is sent whole each time), with its binds.
+        const auto request = [&](const QByteArray& text) {
+            PgSession::Request r;
+            if (m_shape->cacheable) {
+                r = session.preparedRequest(*m_shape, text, m_types,
+                                            QString::fromUtf8(m_shape->sql));
+            } else {
+                r.text = &text;
+                r.count = int(m_types.size());
+                r.types = m_types.data();
+            }
+            r.values = values.data();
+            return r;
+        };
         if (!m_shape->rows) {
             session.endReading();
-            PGresult* result = session.run(
-                [&]() -> PGresult* {
-                    if (!m_shape->cacheable)
-                        return pgdb::pq::PQexecParams(conn, m_shape->sql.constData(),
-                                                      int(values.size()),
-                                                      reinterpret_cast<const Oid*>(m_types.data()),
-                                                      values.data(), nullptr, nullptr, 0);
-                    QByteArray name;
-                    if (PGresult* refused =
-                            session.prepareOnce(*m_shape, m_shape->sql, m_types, name))
-                        return refused;
-                    return pgdb::pq::PQexecPrepared(conn, name.constData(), int(values.size()),
-                                                    values.data(), nullptr, nullptr, 0);
-                },
-                QString::fromUtf8(m_shape->sql));
+            PGresult* result = session.run(request(m_shape->sql), QString::fromUtf8(m_shape->sql));
             m_changes = QByteArray(pgdb::pq::PQcmdTuples(result)).toLongLong();
-            if (pgdb::pq::PQresultStatus(result) == PGRES_TUPLES_OK) {
+            if (pgdb::pq::PQresultStatus(result) == PGRES_TUPLES_OK)
                 takeColumns(result);
-                takeRows(result);
-            }
-            pgdb::pq::PQclear(result);
+            takeRows(result);
             m_exhausted = true;
             return;
         }
 
-        session.beginReading();
-        const int slot = session.takeCursorSlot(*m_shape);
-        const QByteArray cursor =
-            session.tag() + 'c' + QByteArray::number(m_shape->id) + '_' + QByteArray::number(slot);
-        const QByteArray declare =
-            "DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_shape->sql;
-        try {
-            PGresult* result = session.run(
-                [&]() -> PGresult* {
-                    if (!m_shape->cacheable)
-                        return pgdb::pq::PQexecParams(conn, declare.constData(), int(values.size()),
-                                                      reinterpret_cast<const Oid*>(m_types.data()),
-                                                      values.data(), nullptr, nullptr, 0);
-                    QByteArray name;
-                    if (PGresult* refused = session.prepareOnce(*m_shape, declare, m_types, name))
-                        return refused;
-                    return pgdb::pq::PQexecPrepared(conn, name.constData(), int(values.size()),
-                                                    values.data(), nullptr, nullptr, 0);
-                },
-                QString::fromUtf8(m_shape->sql));
-            pgdb::pq::PQclear(result);
-        } catch (...) {
-            session.releaseCursorSlot(*m_shape, slot);
-            session.settleReading();
-            throw;
-        }
-        m_cursor = cursor;
-        m_slot = slot;
+        m_slot = session.takeCursorSlot(*m_shape);
+        m_cursor = session.tag() + 'c' + QByteArray::number(m_shape->id) + '_' +
+                   QByteArray::number(m_slot);
         m_fresh = true;
         m_exhausted = false;
         session.addCursor(this);
+        const QByteArray declare =
+            "DECLARE " + m_cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_shape->sql;
         // The first batch is read at once, as a statement runs up to its first
         // row: a routine called in a SELECT (a procedure call of a block) has
         // run when execute returns, and a row's failure is the statement's.
-        fetch();
+        const int count = nextBatch();
+        const QByteArray fetch = fetchText(count);
+        PgSession::Request fetchRequest;
+        fetchRequest.text = &fetch;
+        PGresult* first = nullptr;
+        try {
+            first = session.declareCursor(request(declare), fetchRequest,
+                                          QString::fromUtf8(m_shape->sql));
+        } catch (...) {
+            m_exhausted = true;
+            closeCursor();
+            throw;
+        }
+        takeBatch(first, count);
     } catch (db::DbError& error) {
         if (error.code() == db::DbError::InvalidNumber) {
             // The server does not say which value it could not read: the
@@ -334,30 +343,46 @@ void PgStatement::execute()
     }
 }
 
+int PgStatement::nextBatch()
+{
+    const int count = m_nextBatch;
+    m_nextBatch = std::min(m_nextBatch * 2, batchSize);
+    return count;
+}
+
+QByteArray PgStatement::fetchText(int count) const
+{
+    return "FETCH FORWARD " + QByteArray::number(count) + " FROM " + m_cursor;
+}
+
 void PgStatement::fetch()
 {
     if (m_cursor.isEmpty() || m_exhausted)
         return;
-    const int count = m_fetched == 0 ? firstBatchSize : batchSize;
-    const QByteArray sql = "FETCH FORWARD " + QByteArray::number(count) + " FROM " + m_cursor;
+    const int count = nextBatch();
+    const QByteArray sql = fetchText(count);
     PgSession& session = *m_session;
     PGresult* result = nullptr;
     try {
-        result = session.run([&] { return pgdb::pq::PQexec(session.conn(), sql.constData()); },
-                             QString::fromUtf8(m_shape->sql));
+        PgSession::Request request;
+        request.text = &sql;
+        result = session.run(request, QString::fromUtf8(m_shape->sql));
     } catch (db::DbError& error) {
         m_exhausted = true;
         closeCursor();
         fail(error);
     }
+    takeBatch(result, count);
+}
+
+void PgStatement::takeBatch(PGresult* result, int count)
+{
     if (m_columns.empty())
         takeColumns(result);
-    m_rows.clear();
-    m_row = 0;
+    const int rows = pgdb::pq::PQntuples(result);
     takeRows(result);
-    pgdb::pq::PQclear(result);
-    m_fetched += int(m_rows.size());
-    if (int(m_rows.size()) < count) {
+    m_fetched += rows;
+    if (rows < count) {
         m_exhausted = true;
         closeCursor();
     }
@@ -367,35 +392,21 @@ void PgStatement::closeCursor()
 {
     if (m_cursor.isEmpty())
         return;
-    const QByteArray sql = "CLOSE " + m_cursor;
-    m_cursor.clear();
     PgSession& session = *m_session;
     session.releaseCursorSlot(*m_shape, m_slot);
     m_slot = -1;
+    if (pg_conn* conn = session.conn(); conn && pgdb::pq::PQstatus(conn) == CONNECTION_OK)
+        session.closeCursor(this, QString::fromUtf8(m_shape->sql));
+    else
+        session.removeCursor(this);
+    m_cursor.clear();
     m_fresh = false;
-    if (pg_conn* conn = session.conn(); conn && pgdb::pq::PQstatus(conn) == CONNECTION_OK) {
-        // Under the statement's savepoint: a cursor the server dropped already
-        // (its statement failed) leaves the transaction as it was.
-        try {
-            pgdb::pq::PQclear(session.run([&] { return pgdb::pq::PQexec(conn, sql.constData()); },
-                                          QString::fromUtf8(m_shape->sql)));
-        } catch (const db::DbError&) {
-        }
-    }
-    session.removeCursor(this);
 }
 
 void PgStatement::readThrough()
 {
-    std::vector<std::vector<QVariant>> rest(m_rows.begin() + qsizetype(m_row), m_rows.end());
-    while (!m_exhausted) {
-        m_rows.clear();
+    while (!m_exhausted)
         fetch();
-        for (auto& row : m_rows)
-            rest.push_back(std::move(row));
-    }
-    m_rows = std::move(rest);
-    m_row = 0;
 }
 
 void PgStatement::takeColumns(PGresult* result)
@@ -422,21 +433,18 @@ void PgStatement::takeColumns(PGresult* result)
 
 void PgStatement::takeRows(PGresult* result)
 {
-    const int rows = pgdb::pq::PQntuples(result);
-    const int columns = int(m_columns.size());
-    m_rows.reserve(m_rows.size() + size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) {
-            if (pgdb::pq::PQgetisnull(result, r, c))
-                row.emplace_back();
-            else
-                row.push_back(convert(pgdb::pq::PQgetvalue(result, r, c),
-                                      pgdb::pq::PQgetlength(result, r, c), m_columns[size_t(c)]));
-        }
-        m_rows.push_back(std::move(row));
-    }
+    if (pgdb::pq::PQntuples(result) > 0)
+        m_batches.push_back(result);
+    else
+        pgdb::pq::PQclear(result);
+}
+
+void PgStatement::clearRows()
+{
+    for (PGresult* result : m_batches)
+        pgdb::pq::PQclear(result);
+    m_batches.clear();
+    m_row = 0;
 }
 
 // The values as the embedded database gives them: every number a double,
@@ -451,21 +459,14 @@ QVariant PgStatement::convert(const char* text, int length, const Column& column
             return intervalDays(QString::fromLatin1(text, length));
         return QByteArray::fromRawData(text, length).toDouble();
     case db::FieldType::DateTime: {
-        // ISO: "yyyy-mm-dd[ hh:mm:ss[.ffffff][+zz]]".
-        const QString s = QString::fromLatin1(text, length);
-        const QDate date = QDate::fromString(s.left(10), Qt::ISODate);
-        QTime time(0, 0);
-        if (s.size() >= 19) {
-            time = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
-            if (s.size() > 20 && s[19] == u'.') {
-                int end = 20;
-                while (end < s.size() && s[end].isDigit())
-                    ++end;
-                const int ms = qRound(QStringView(s).mid(19, end - 19).toDouble() * 1000.0);
-                time = time.addMSecs(ms);
-            }
-        }
-        return QDateTime(date, time, Qt::LocalTime);
+        constexpr qsizetype maxDates = 4096;
+        QHash<QByteArray, QDateTime>& dates = m_shape->dates;
+        const QByteArray key = QByteArray::fromRawData(text, length);
+        if (auto found = dates.constFind(key); found != dates.constEnd())
+            return *found;
+        if (dates.size() >= maxDates)
+            dates.clear();
+        return *dates.insert(QByteArray(text, length), dateTime(text, length));
     }
     case db::FieldType::Blob: {
         size_t size = 0;
@@ -486,17 +487,15 @@ bool PgStatement::next()
 {
     if (m_onRow)
         ++m_row;
-    if (m_row >= m_rows.size()) {
-        fetch();
-        if (m_row >= m_rows.size()) {
-            m_onRow = false;
-            m_rows.clear();
-            m_row = 0;
-            return false;
-        }
+    if (!m_batches.empty() && m_row >= pgdb::pq::PQntuples(m_batches.front())) {
+        pgdb::pq::PQclear(m_batches.front());
+        m_batches.pop_front();
+        m_row = 0;
     }
-    m_onRow = true;
-    return true;
+    if (m_batches.empty())
+        fetch();
+    m_onRow = !m_batches.empty();
+    return m_onRow;
 }
 
 int PgStatement::columnCount() const
@@ -529,7 +528,11 @@ QVariant PgStatement::value(int index) const
 {
     if (!m_onRow || index < 0 || index >= columnCount())
         return QVariant();
-    return m_rows[m_row][size_t(index)];
+    PGresult* result = m_batches.front();
+    if (pgdb::pq::PQgetisnull(result, m_row, index))
+        return QVariant();
+    return convert(pgdb::pq::PQgetvalue(result, m_row, index),
+                   pgdb::pq::PQgetlength(result, m_row, index), m_columns[size_t(index)]);
 }
 
 qint64 PgStatement::rowsAffected() const

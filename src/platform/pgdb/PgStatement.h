@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -44,9 +45,11 @@ public:
     void heldOverCommit() { m_fresh = false; }
     void readThrough();
 
-    // Rows asked of the server at a time, after the first batch.
-    static constexpr int batchSize = 1000;
+    // Rows asked of the server at a time: a first page, then twice as many
+    // each time up to the most kept at once. A list that shows a page reads
+    // little; one read to its end needs few round trips.
     static constexpr int firstBatchSize = 100;
+    static constexpr int batchSize = 8000;
 
 private:
     struct Column {
@@ -57,10 +60,17 @@ private:
         int scale = -1;
     };
 
+    int nextBatch();
+    QByteArray fetchText(int count) const;
     void fetch();
+    // Keeps a batch read and closes the cursor once it gave fewer rows than
+    // asked.
+    void takeBatch(pg_result* result, int count);
     void closeCursor();
     void takeColumns(pg_result* result);
+    // Keeps a result's rows for reading; their values are converted when read.
     void takeRows(pg_result* result);
+    void clearRows();
     QVariant convert(const char* text, int length, const Column& column) const;
     [[noreturn]] void fail(db::DbError error) const;
 
@@ -71,14 +81,16 @@ private:
     std::vector<unsigned> m_types;
 
     std::vector<Column> m_columns;
-    std::vector<std::vector<QVariant>> m_rows;
-    size_t m_row = 0;
+    // Results not read through yet, the first one being read at m_row.
+    std::deque<pg_result*> m_batches;
+    int m_row = 0;
     bool m_onRow = false;
     QByteArray m_cursor; // open cursor, empty when none
     int m_slot = -1;
     bool m_fresh = false;
     bool m_exhausted = true;
     int m_fetched = 0;
+    int m_nextBatch = firstBatchSize;
     qint64 m_changes = 0;
 };
 

@@ -18,12 +18,16 @@ private slots:
     void errorMapping_data();
     void errorMapping();
     void lockTimeoutIsBusy();
+    void failedStatementLeavesTheTransaction_data();
     void failedStatementLeavesTheTransaction();
+    void failedReadEndsItsReadTransaction_data();
+    void failedReadEndsItsReadTransaction();
     void typedBindsRoundTrip_data();
     void typedBindsRoundTrip();
     void emptyTextIsNull();
     void preparedOncePerText();
     void firstRowsWithoutTheRest();
+    void batchesGrowFromAPage();
     void openListBlocksNoWriter();
     void openListOutlivesSaves();
     void transactionPerSave();
@@ -207,22 +211,61 @@ void TstPgDriver::lockTimeoutIsBusy()
     QCOMPARE(holder.rows("select nome from kavro_tst.pai"), QStringList{"o"});
 }
 
+void TstPgDriver::failedStatementLeavesTheTransaction_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("code");
+    QTest::newRow("write") << "insert into kavro_tst.pai (id, nome) values (2, 'c')"
+                           << int(DbError::UniqueConstraint);
+    // A list's cursor that cannot be declared, and one whose first rows fail.
+    QTest::newRow("cursor") << "select to_number('x') from kavro_tst.pai"
+                            << int(DbError::InvalidNumber);
+    QTest::newRow("first rows") << "select 1 / (id - id) from kavro_tst.pai" << 1476;
+}
+
 // As on Oracle, a failing statement undoes itself alone: the transaction
 // goes on and commits the rest.
 void TstPgDriver::failedStatementLeavesTheTransaction()
 {
+    QFETCH(QString, sql);
+    QFETCH(int, code);
     PgTestDb db;
     createScratch(db);
     db.driver().startTransaction();
     db.exec("insert into kavro_tst.pai (id, nome) values (2, 'b')");
-    QCOMPARE(db.error("insert into kavro_tst.pai (id, nome) values (2, 'c')").code(),
-             int(DbError::UniqueConstraint));
+    QCOMPARE(db.error(sql).code(), code);
     db.exec("insert into kavro_tst.pai (id, nome) values (3, 'c')");
     QVERIFY(db.driver().inTransaction());
     db.driver().commit();
     QVERIFY(!db.driver().inTransaction());
     QCOMPARE(db.rows("select id, nome from kavro_tst.pai order by id"),
              (QStringList{"1|a", "2|b", "3|c"}));
+}
+
+void TstPgDriver::failedReadEndsItsReadTransaction_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("code");
+    QTest::newRow("cursor") << "select to_number('x') from dual" << int(DbError::InvalidNumber);
+    QTest::newRow("first rows") << "select 1 / (n - n) from generate_series(1, 3) n" << 1476;
+}
+
+// A read that fails outside a transaction leaves none open behind it (an
+// idle transaction would keep its snapshot and locks), and the next read
+// reads.
+void TstPgDriver::failedReadEndsItsReadTransaction()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, code);
+    PgTestDb db;
+    PgTestDb other;
+    const QString pid = db.rows("select pg_backend_pid() from dual").value(0);
+    const QString state = QStringLiteral("select state from pg_stat_activity where pid = :P");
+    QCOMPARE(other.rows(state, {pid.toDouble()}), QStringList{"idle"});
+    QCOMPARE(db.error(sql).code(), code);
+    QCOMPARE(other.rows(state, {pid.toDouble()}), QStringList{"idle"});
+    QCOMPARE(db.rows("select n from generate_series(1, 2) n"), (QStringList{"1", "2"}));
+    QCOMPARE(other.rows(state, {pid.toDouble()}), QStringList{"idle"});
 }
 
 void TstPgDriver::typedBindsRoundTrip_data()
@@ -389,6 +432,28 @@ void TstPgDriver::firstRowsWithoutTheRest()
     QCOMPARE(db.rows("select 1 from dual"), QStringList{"1"});
 }
 
+// A list read just past its first page asks the server for twice a page
+// more, not for a thousand rows: the server computes few rows the list did
+// not need, and a list read to its end asks for ever larger batches.
+void TstPgDriver::batchesGrowFromAPage()
+{
+    PgTestDb db;
+    createScratch(db);
+    db.exec("create sequence kavro_tst.linhas");
+    const QString computed = QStringLiteral("select last_value from kavro_tst.linhas");
+    auto list = db.run("select n, nextval('kavro_tst.linhas') from generate_series(1, 100000) n");
+    for (int n = 1; n <= 100; ++n)
+        QVERIFY(list->next());
+    QCOMPARE(db.rows(computed), QStringList{"100"});
+    QVERIFY(list->next());
+    QCOMPARE(list->value(0), QVariant(101.0));
+    QCOMPARE(db.rows(computed), QStringList{"300"});
+    int rows = 101;
+    while (list->next())
+        ++rows;
+    QCOMPARE(rows, 100000);
+}
+
 // While a list is open, another session updates and inserts in the table it
 // reads and commits at once; the list reads the rows as they were when it
 // started.
@@ -533,7 +598,9 @@ void TstPgDriver::sessionsShareAnAdoptedConnection()
         host.detach();
     }
     QCOMPARE(db.rows(count), QStringList{"1"});
-    QCOMPARE(db.rows("select count(*) from pg_cursors"), QStringList{"1"});
+    // Only the count's own cursor is left (the FETCH that reads it runs in an
+    // unnamed portal).
+    QCOMPARE(db.rows("select count(*) from pg_cursors where name like 'erp%'"), QStringList{"1"});
 }
 
 // A routine called by a SELECT has run once the statement is executed, its
