@@ -182,8 +182,20 @@ private:
         PGconn* conn = connect(urlOf(name));
         try {
             // The schema's role is the server's, shared by every test
-            // database: its password stays the one it has.
-            pgdb::PgSchema::create(conn);
+            // database: the processes of a parallel run make their schemas
+            // one at a time, or their changes of the role collide ("tuple
+            // concurrently updated"); one that still meets another program
+            // making one tries again.
+            run(m_admin, QStringLiteral("SELECT pg_advisory_lock(2407)"));
+            struct Unlock {
+                PGconn* admin;
+                ~Unlock() { PQclear(PQexec(admin, "SELECT pg_advisory_unlock(2407)")); }
+            } unlock{m_admin};
+            try {
+                pgdb::PgSchema::create(conn);
+            } catch (const db::DbError&) {
+                pgdb::PgSchema::create(conn);
+            }
             if (demo)
                 pgdb::PgSchema::fillDemo(conn);
             // Copies keep the statistics: without them the planner takes
@@ -387,23 +399,32 @@ QString ErpTestDatabase::error(const QString& sql, const QVariantMap& binds) con
 QStringList ErpTestDatabase::everyRow(const QStringList& skippedTables) const
 {
     if (m_server) {
+        // Named and laid out as on the embedded database: SCHEMA__TABLE and
+        // each column's text, an empty one for null, joined by tabs.
         auto* conn = static_cast<PGconn*>(m_handle);
-        PGresult* found = PQexec(
-            conn, "SELECT table_schema, table_name FROM information_schema.tables WHERE "
-                  "table_type = 'BASE TABLE' AND table_schema NOT IN ('pg_catalog', "
-                  "'information_schema') AND table_name NOT LIKE '%KAVRO_SESSION' ORDER BY 2, 1");
+        PGresult* found =
+            PQexec(conn, "SELECT upper(c.table_schema) || '__' || upper(c.table_name), "
+                         "format('SELECT concat_ws(E''\\t'', %s) FROM %I.%I', "
+                         "string_agg(format('coalesce(%I::text, '''')', c.column_name), ', ' "
+                         "ORDER BY c.ordinal_position), c.table_schema, c.table_name) "
+                         "FROM information_schema.columns c JOIN information_schema.tables t "
+                         "USING (table_schema, table_name) WHERE t.table_type = 'BASE TABLE' AND "
+                         "c.table_schema NOT IN ('pg_catalog', 'information_schema') AND "
+                         "c.table_name NOT ILIKE '%kavro_session' "
+                         "GROUP BY c.table_schema, c.table_name ORDER BY 1");
         QStringList rows;
         for (int t = 0; t < PQntuples(found); ++t) {
-            const QString schema = QString::fromUtf8(PQgetvalue(found, t, 0));
-            const QString table = QString::fromUtf8(PQgetvalue(found, t, 1));
+            const QString table = QString::fromUtf8(PQgetvalue(found, t, 0));
             if (skippedTables.contains(table))
                 continue;
-            const QString select =
-                QStringLiteral("SELECT r::text FROM \"%1\".\"%2\" r ORDER BY 1").arg(schema, table);
-            PGresult* result = PQexec(conn, select.toUtf8().constData());
+            PGresult* result = PQexec(conn, PQgetvalue(found, t, 1));
+            QStringList tableRows;
             for (int r = 0; r < PQntuples(result); ++r)
-                rows << table + QLatin1Char('\t') + QString::fromUtf8(PQgetvalue(result, r, 0));
+                tableRows << table + QLatin1Char('\t') +
+                                 QString::fromUtf8(PQgetvalue(result, r, 0));
             PQclear(result);
+            tableRows.sort();
+            rows << tableRows;
         }
         PQclear(found);
         return rows;

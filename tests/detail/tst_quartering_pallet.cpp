@@ -608,11 +608,12 @@ private slots:
                            "KAVRO_PCP.PARAMETROS_USUARIO_PALLET WHERE USUARIO = :u"),
             {{QStringLiteral("u"), QStringLiteral("FCOSTA")}});
         // The key is the sequence's next value.
-        QCOMPARE(chave.toInt(), m_fixture->db()
-                                    .value(QStringLiteral(
-                                        "SELECT LAST_VALUE FROM main.ERPDB_SEQUENCE WHERE NAME = "
-                                        "'KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET'"))
-                                    .toInt());
+        const QString ultimo =
+            ErpTestDatabase::onServer()
+                ? QStringLiteral("SELECT LAST_VALUE FROM KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET")
+                : QStringLiteral("SELECT LAST_VALUE FROM main.ERPDB_SEQUENCE WHERE NAME = "
+                                 "'KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET'");
+        QCOMPARE(chave.toInt(), m_fixture->db().value(ultimo).toInt());
         QVERIFY_NO_ERRORS(m_fixture->erros);
         VERIFY_TRACED(*m_trace, "insert into KAVRO_PCP.PARAMETROS_USUARIO_PALLET", ":USUARIO");
         VERIFY_NOT_TRACED(*m_trace, "FCOSTA");
@@ -620,6 +621,8 @@ private slots:
 
     void usuarioRecusadoPeloBancoNaoFicaNaLista()
     {
+        if (ErpTestDatabase::onServer())
+            QSKIP("the refusing trigger is written for the embedded database");
         QCOMPARE(sqlite3_exec(m_fixture->db().sqlite(),
                               "CREATE TEMP TRIGGER TST_USUARIO_RECUSADO BEFORE INSERT ON "
                               "KAVRO_PCP__PARAMETROS_USUARIO_PALLET BEGIN "

@@ -542,6 +542,8 @@ void TstParametro::defaultsWithoutCompanyRow()
 
 void TstParametro::defaultsFailOnMissingSequence()
 {
+    if (ErpTestDatabase::onServer())
+        QSKIP("the sequence is removed from the embedded database's own table");
     m_erp->exec("DELETE FROM main.ERPDB_SEQUENCE WHERE NAME = 'KAVRO_PCP.SQ_PARAMETROS'");
     m_table->open();
     m_table->append();

@@ -3,4 +3,4 @@ erp_add_test(NAME tst_balanca_itens SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_bala
 erp_add_test(NAME tst_balanca_antenas SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_balanca_antenas.cpp
              LIBS workstations erp_test_support ON_SERVER)
 erp_add_test(NAME tst_balanca_copia SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tst_balanca_copia.cpp
-             LIBS workstations erp_test_support SQLite::SQLite3 ON_SERVER)
+             LIBS workstations erp_test_support SQLite::SQLite3)

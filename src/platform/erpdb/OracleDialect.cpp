@@ -1070,6 +1070,73 @@ void rewriteDecode(Nodes& nodes)
     }
 }
 
+// Oracle compares a number (a code column) with LIKE as its text; the
+// server knows LIKE on texts only: the operand left of LIKE is cast, which
+// for a text column is what the server does anyway.
+void castLikeOperands(Nodes& nodes)
+{
+    for (Node& n : nodes) {
+        if (n.group)
+            castLikeOperands(n.kids);
+    }
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (!nodes[i].isWord(u"LIKE"))
+            continue;
+        // Oracle's LIKE has no escape character unless one is named; the
+        // server's takes a backslash.
+        int pattern = nextSignificant(nodes, i + 1, int(nodes.size()));
+        if (pattern < int(nodes.size())) {
+            if (nodes[pattern].isAnyWord()) {
+                while (pattern + 2 < int(nodes.size()) && nodes[pattern + 1].isSymbol(u".") &&
+                       nodes[pattern + 2].isAnyWord())
+                    pattern += 2;
+                if (pattern + 1 < int(nodes.size()) && nodes[pattern + 1].group)
+                    ++pattern;
+            }
+            const int after = nextSignificant(nodes, pattern + 1, int(nodes.size()));
+            if (after >= int(nodes.size()) || !nodes[after].isWord(u"ESCAPE")) {
+                nodes.insert(nodes.begin() + pattern + 1, leaf(word(QStringLiteral(" ESCAPE ''"))));
+            }
+        }
+        int end = i - 1; // last node of the operand
+        while (end >= 0 && nodes[end].blank())
+            --end;
+        if (end >= 0 && nodes[end].isWord(u"NOT")) {
+            --end;
+            while (end >= 0 && nodes[end].blank())
+                --end;
+        }
+        if (end < 0)
+            continue;
+        int begin = end;
+        if (nodes[end].group) {
+            // A call: its name, possibly dotted, goes with it.
+            if (begin > 0 && nodes[begin - 1].isAnyWord())
+                --begin;
+        } else if (nodes[end].isAnyWord()) {
+            while (begin >= 2 && nodes[begin - 1].isSymbol(u".") && nodes[begin - 2].isAnyWord())
+                begin -= 2;
+        } else if (nodes[end].tok.kind != SqlToken::Quoted) {
+            continue;
+        }
+        if (nodes[begin].isAnyWord()) {
+            static const QSet<QString> keywords = {QStringLiteral("WHERE"), QStringLiteral("AND"),
+                                                   QStringLiteral("OR"),    QStringLiteral("NOT"),
+                                                   QStringLiteral("ON"),    QStringLiteral("WHEN")};
+            if (keywords.contains(nodes[begin].tok.text.toUpper()))
+                continue;
+        }
+        Node cast;
+        cast.group = true;
+        cast.kids.assign(nodes.begin() + begin, nodes.begin() + end + 1);
+        cast.kids.push_back(leaf(word(QStringLiteral(" AS TEXT"))));
+        nodes.erase(nodes.begin() + begin, nodes.begin() + end + 1);
+        nodes.insert(nodes.begin() + begin, leaf(word(QStringLiteral("CAST"))));
+        nodes.insert(nodes.begin() + begin + 1, std::move(cast));
+        i -= end - begin + 1 - 2; // LIKE itself, moved by the operand's change
+    }
+}
+
 // Oracle's text functions give null where PostgreSQL's give an empty text
 // (TRIM('  '), SUBSTR past the end): each call becomes NULLIF(call, ''), so
 // that NVL replaces it and IS NULL finds it. Oracle's REPLACE removes the
@@ -1106,6 +1173,17 @@ void nullEmptyTexts(Nodes& nodes)
                     call.kids.insert(call.kids.end(), args[a].begin(), args[a].end());
                 }
             }
+        }
+        if (nodes[i].isWord(u"UPPER") || nodes[i].isWord(u"LOWER")) {
+            // Oracle takes a number or a date as its text; the server knows
+            // these functions on texts only (a varchar becomes text anyway).
+            Node cast;
+            cast.group = true;
+            cast.kids = call.kids;
+            cast.kids.push_back(leaf(word(QStringLiteral(" AS TEXT"))));
+            call.kids.clear();
+            call.kids.push_back(leaf(word(QStringLiteral("CAST"))));
+            call.kids.push_back(std::move(cast));
         }
         Node wrapped;
         wrapped.group = true;
@@ -2023,6 +2101,7 @@ Translation OracleDialect::translateText(const QString& sql, const ColumnTypes& 
         aliasDerivedTables(tree, derived);
         rewriteDecode(tree);
         nullEmptyTexts(tree);
+        castLikeOperands(tree);
         // The server compares a text with a number as Oracle does (a literal
         // or parameter takes the other side's type; one that reads as no
         // number fails), names the types of expressions and sorts nulls last

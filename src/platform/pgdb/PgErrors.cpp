@@ -155,8 +155,10 @@ DbError numericOverflow(PGresult* result, PGconn* conn, const QString& sql)
 {
     static const QRegularExpression form(QStringLiteral(R"(precision (\d+), scale (-?\d+))"));
     const QRegularExpressionMatch m = form.match(field(result, PG_DIAG_MESSAGE_DETAIL));
+    // No column's precision: a text read as a number beyond any number,
+    // which the embedded database calls an invalid number too.
     if (!m.hasMatch())
-        return DbError::precisionExceeded(QString(), QStringLiteral("NUMBER"));
+        return DbError::invalidNumber();
     const QString p = m.captured(1);
     const QString s = m.captured(2);
     const QRegularExpression type(QStringLiteral(R"(^numeric\(%1,%2\)$)").arg(p, s));

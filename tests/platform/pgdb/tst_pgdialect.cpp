@@ -131,6 +131,22 @@ void TstPgDialect::translate_data()
         << "select count(*) from dual where sysdate > to_date('01/01/2000', 'DD/MM/YYYY')"
         << "SELECT COUNT(*) FROM DUAL WHERE ERP_SYSDATE() > TO_DATE('01/01/2000', 'DD/MM/YYYY')"
         << QStringList{"1"};
+    QTest::newRow("a number in upper case, as a search of a code column asks")
+        << "select id from kavro_tsd.t where upper(id) like upper('1%') order by id"
+        << "SELECT ID FROM KAVRO_TSD.T WHERE CAST(NULLIF(UPPER(CAST(ID AS TEXT)), '') AS TEXT) "
+           "LIKE NULLIF(UPPER(CAST('1%' AS TEXT)), '') ESCAPE '' ORDER BY ID"
+        << QStringList{"1"};
+    QTest::newRow("a number compared with LIKE is its text")
+        << "select p.id from kavro_tsd.t p where p.id like '1%' or p.nome not like 'a%' "
+           "order by 1"
+        << "SELECT P.ID FROM KAVRO_TSD.T P WHERE CAST(P.ID AS TEXT) LIKE '1%' ESCAPE '' OR "
+           "CAST(P.NOME AS TEXT) NOT LIKE 'a%' ESCAPE '' ORDER BY 1"
+        << QStringList{"1", "2"};
+    QTest::newRow("a backslash in a pattern is a backslash, as in Oracle")
+        << "select id from kavro_tsd.t where nome like 'a\\' or nome like 'b%' escape '!'"
+        << "SELECT ID FROM KAVRO_TSD.T WHERE CAST(NOME AS TEXT) LIKE 'a\\' ESCAPE '' OR "
+           "CAST(NOME AS TEXT) LIKE 'b%' ESCAPE '!'"
+        << QStringList{"2"};
     QTest::newRow("a quoted upper-case name is the name written without quotes")
         << "select x.nome \"NOME\", x.nome \"Nome\" from (select nome from kavro_tsd.t) x "
            "order by \"NOME\""

@@ -161,6 +161,9 @@ void TstPgDriver::errorMapping_data()
     QTest::newRow("22P02 invalid number, bound")
         << "select nome from kavro_tst.pai where id = :ID" << QVariantList{"um"}
         << int(DbError::InvalidNumber) << "invalid number";
+    QTest::newRow("22003 a text beyond any number, bound")
+        << "select nome from kavro_tst.pai where id < :ID" << QVariantList{"-1e309999999"}
+        << int(DbError::InvalidNumber) << "invalid number";
     QTest::newRow("22P02 invalid number, literal")
         << "update kavro_tst.pai set qtde = 'x1' where id = 1" << QVariantList{}
         << int(DbError::InvalidNumber) << "invalid number";

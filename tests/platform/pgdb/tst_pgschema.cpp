@@ -1063,7 +1063,10 @@ void TestPgSchema::sameJobNumberAtOnce()
 
 void TestPgSchema::rolePassword()
 {
-    // initTestCase set the role's password; only its SCRAM verifier is stored.
+    // The role is the cluster's, whose other databases' tests set its
+    // password too: set here, in this test's transaction, it holds until the
+    // test's end. Only its SCRAM verifier is stored.
+    PgSchema::setRolePassword(m_conn, QStringLiteral("KAVRO_USER"), "SEGREDO2024");
     QVERIFY(value(m_conn, "SELECT rolpassword FROM pg_authid WHERE rolname = 'kavro_user'")
                 .toString()
                 .startsWith(QLatin1String("SCRAM-SHA-256$")));
