@@ -135,13 +135,13 @@ private:
                          .arg(name, templateOf(content)));
     }
 
-    void drop(const QString& name)
+    void drop(const QString& name) { dropOn(m_admin, name); }
+
+    static void dropOn(PGconn* conn, const QString& name)
     {
-        PGresult* result = PQexec(m_admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                               .arg(name)
-                                               .toUtf8()
-                                               .constData());
-        PQclear(result);
+        const QByteArray sql =
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name).toUtf8();
+        PQclear(PQexec(conn, sql.constData()));
     }
 
     void dropping()
@@ -156,12 +156,7 @@ private:
             lock.unlock();
             if (!conn)
                 conn = PQconnectdb(serverUrl().toUtf8().constData());
-            PGresult* result =
-                PQexec(conn, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                 .arg(name)
-                                 .toUtf8()
-                                 .constData());
-            PQclear(result);
+            dropOn(conn, name);
             lock.lock();
         }
         PQfinish(conn);

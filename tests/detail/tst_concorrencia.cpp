@@ -770,6 +770,19 @@ void TstConcorrencia::sequenciaComOBancoOcupado()
     QCOMPARE(ProximoSequencial(sequencia), 4.0);
 }
 
+namespace {
+
+// Another process of this program takes the database's write lock for
+// 300 ms; true once it says it holds it.
+bool seguraEmOutroProcesso(QProcess& outro, const QString& alvo)
+{
+    outro.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--segura"), alvo, QStringLiteral("300")});
+    return outro.waitForReadyRead(30000) && outro.readLine().trimmed() == "pronto";
+}
+
+} // namespace
+
 // Another process writing when a number is drawn: the draw waits for it, as
 // any write does, instead of failing at once.
 void TstConcorrencia::sequenciaEsperaQuemGrava()
@@ -778,10 +791,7 @@ void TstConcorrencia::sequenciaEsperaQuemGrava()
     QCOMPARE(erpdb({QStringLiteral("init"), alvo, QStringLiteral("--demo")}), 0);
     Banco banco(alvo, QStringLiteral("Data_Base"));
     QProcess outro;
-    outro.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--segura"), alvo, QStringLiteral("300")});
-    QVERIFY(outro.waitForReadyRead(30000));
-    QCOMPARE(outro.readLine().trimmed(), QByteArray("pronto"));
+    QVERIFY(seguraEmOutroProcesso(outro, alvo));
     QString erro;
     double numero = 0;
     try {
@@ -807,10 +817,7 @@ void TstConcorrencia::gravacaoComListaAbertaEspera()
     produtos.open();
     QVERIFY(produtos.canFetchMore());
     QProcess outro;
-    outro.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--segura"), alvo, QStringLiteral("300")});
-    QVERIFY(outro.waitForReadyRead(30000));
-    QCOMPARE(outro.readLine().trimmed(), QByteArray("pronto"));
+    QVERIFY(seguraEmOutroProcesso(outro, alvo));
     QString erro;
     try {
         banco.conexao().startTransaction();
