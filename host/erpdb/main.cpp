@@ -40,6 +40,9 @@ const char* const kUsage =
     "  erpdb query FILE SQL [:name=value ...]\n"
     "      Runs one Oracle statement or anonymous block. A value that reads as a\n"
     "      number is bound as a number, any other as text, an empty one as null.\n"
+    "      :name:text=value, :name:number=value, :name:integer=value and\n"
+    "      :name:date=dd/mm/yyyy hh:mm:ss bind as that type, an empty value as\n"
+    "      its null.\n"
     "      Rows are printed tab-separated under a header line; dates as\n"
     "      dd/mm/yyyy hh:mm:ss; tabs, line breaks and backslashes inside values as\n"
     "      \\t, \\n, \\r and \\\\.\n"
@@ -205,25 +208,62 @@ QString firstKeyword(const QString& sql)
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
+// A number as the embedded database keeps it: whole below 2^53, else float.
+void bindNumber(db::Param& param, double number)
+{
+    if (std::floor(number) == number && std::fabs(number) < 9.0e15)
+        param.setInteger(qint64(number));
+    else
+        param.setFloat(number);
+}
+
 void bind(db::Query& query, const QString& argument)
 {
-    const qsizetype equals = argument.indexOf(QLatin1Char('='));
-    if (!argument.startsWith(QLatin1Char(':')) || equals < 2)
+    static const QRegularExpression form(QStringLiteral(R"(^:(\w+)(?::(\w+))?=(.*)$)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(argument);
+    if (!m.hasMatch())
         throw Failure{QStringLiteral("bad parameter '%1': expected :name=value").arg(argument)};
-    const QString name = argument.mid(1, equals - 1);
-    const QString value = argument.mid(equals + 1);
-    db::Param& param = query.paramByName(name);
+    const QString type = m.captured(2).toLower();
+    const QString value = m.captured(3);
+    db::Param& param = query.paramByName(m.captured(1));
     bool isNumber = false;
     const double number = QLocale::c().toDouble(value.trimmed(), &isNumber);
-    if (value.isEmpty())
-        param.setText(QString());
-    else if (isNumber && std::isfinite(number) && std::floor(number) == number &&
-             std::fabs(number) < 9.0e15)
-        param.setInteger(qint64(number));
-    else if (isNumber && std::isfinite(number))
-        param.setFloat(number);
-    else
+    if (type.isEmpty()) {
+        if (value.isEmpty())
+            param.setText(QString());
+        else if (isNumber && std::isfinite(number))
+            bindNumber(param, number);
+        else
+            param.setText(value);
+    } else if (type == QLatin1String("text")) {
         param.setText(value);
+    } else if (type == QLatin1String("number") || type == QLatin1String("integer")) {
+        const bool whole = type == QLatin1String("integer");
+        if (value.isEmpty())
+            param.setValue(QVariant(), whole ? db::FieldType::Integer : db::FieldType::Float);
+        else if (!isNumber || !std::isfinite(number) || (whole && std::floor(number) != number))
+            throw Failure{QStringLiteral("bad parameter '%1': not a%2 number")
+                              .arg(argument, whole ? QStringLiteral(" whole") : QString())};
+        else if (whole)
+            param.setInteger(qint64(number));
+        else
+            param.setFloat(number);
+    } else if (type == QLatin1String("date")) {
+        const QDateTime date =
+            QDateTime::fromString(value.trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        if (value.isEmpty())
+            param.setValue(QVariant(), db::FieldType::DateTime);
+        else if (date.isValid())
+            param.setDateTime(date);
+        else
+            throw Failure{
+                QStringLiteral("bad parameter '%1': not a date dd/mm/yyyy hh:mm:ss").arg(argument)};
+    } else {
+        throw Failure{
+            QStringLiteral("bad parameter '%1': the type is text, number, integer or date")
+                .arg(argument)};
+    }
 }
 
 QString cellText(const QVariant& value)

@@ -73,6 +73,8 @@ private slots:
     void rolePasswordFromTheEnvironment();
     void queryWithBinds_data();
     void queryWithBinds();
+    void badBinds_data();
+    void badBinds();
     void dmlAndValuesWithLineBreaks();
     void handoverStatements();
     void accountingInconsistencyBlocks();
@@ -220,6 +222,18 @@ void TestErpdbTool::queryWithBinds_data()
                            << QStringLiteral("NEXT_DATE\n%1 03:00:00\n")
                                   .arg(QDate::currentDate().addDays(1).toString(
                                       QStringLiteral("dd/MM/yyyy")));
+    QTest::newRow("typed text that reads as a number")
+        << QStringList{"select :t texto from dual", ":t:text=007"} << "TEXTO\n007\n";
+    QTest::newRow("typed number") << QStringList{"select :n + 1 valor from dual", ":n:number=2.5"}
+                                  << "VALOR\n3.5\n";
+    QTest::newRow("typed integer")
+        << QStringList{"select :n valor from dual", ":n:integer=7"} << "VALOR\n7\n";
+    QTest::newRow("typed null number")
+        << QStringList{"select nvl(:n, -1) valor from dual", ":n:number="} << "VALOR\n-1\n";
+    QTest::newRow("typed date")
+        << QStringList{"select to_char(:d + 1, 'dd/mm/yyyy hh24:mi') dia from dual",
+                       ":d:date=31/12/2025 23:59:00"}
+        << "DIA\n01/01/2026 23:59\n";
     QTest::newRow("fractions")
         << QStringList{"select tara_carretilha, ph_minimo from kavro_pcp.parametros "
                        "where codigo_empresa = 1"}
@@ -234,6 +248,33 @@ void TestErpdbTool::queryWithBinds()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, out);
+}
+
+void TestErpdbTool::badBinds_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no name") << "=1"
+                             << "bad parameter '=1': expected :name=value";
+    QTest::newRow("unknown type")
+        << ":n:bool=1"
+        << "bad parameter ':n:bool=1': the type is text, number, integer or date";
+    QTest::newRow("not a number") << ":n:number=1,5"
+                                  << "bad parameter ':n:number=1,5': not a number";
+    QTest::newRow("not a whole number") << ":n:integer=1.5"
+                                        << "bad parameter ':n:integer=1.5': not a whole number";
+    QTest::newRow("not a date") << ":n:date=31/02/2025 10:00:00"
+                                << "bad parameter ':n:date=31/02/2025 10:00:00': not a date "
+                                   "dd/mm/yyyy hh:mm:ss";
+}
+
+void TestErpdbTool::badBinds()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, line);
+    expectFailure(runErpdb({QStringLiteral("query"), m_demo, QStringLiteral("select :n from dual"),
+                            argument}),
+                  line);
 }
 
 void TestErpdbTool::dmlAndValuesWithLineBreaks()
