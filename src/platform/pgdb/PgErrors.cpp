@@ -99,16 +99,43 @@ QStringList keyColumns(const QString& detail)
     return columns;
 }
 
-DbError uniqueViolation(PGresult* result)
+// Whether the key treats nulls as equal: a key over columns of which some
+// may be null, which the embedded database keeps as an index over
+// expressions. False when the catalog cannot be read.
+bool nullsNotDistinct(PGconn* conn, const QString& schema, const QString& index)
+{
+    if (!conn || index.isEmpty())
+        return false;
+    const QString qualified =
+        (schema.isEmpty() ? QString() : QStringLiteral("\"%1\".").arg(schema)) +
+        QStringLiteral("\"%1\"").arg(index);
+    const QByteArray name = qualified.toUtf8();
+    const char* values[] = {name.constData()};
+    PGresult* r = pgdb::pq::PQexecParams(
+        conn, "SELECT indnullsnotdistinct FROM pg_index WHERE indexrelid = to_regclass($1)", 1,
+        nullptr, values, nullptr, nullptr, 0);
+    const bool found = pgdb::pq::PQresultStatus(r) == PGRES_TUPLES_OK &&
+                       pgdb::pq::PQntuples(r) == 1 &&
+                       qstrcmp(pgdb::pq::PQgetvalue(r, 0, 0), "t") == 0;
+    pgdb::pq::PQclear(r);
+    return found;
+}
+
+DbError uniqueViolation(PGresult* result, PGconn* conn)
 {
     const QString schema = field(result, PG_DIAG_SCHEMA_NAME).toUpper();
     const QString table = field(result, PG_DIAG_TABLE_NAME).toUpper();
-    const QStringList columns = keyColumns(field(result, PG_DIAG_MESSAGE_DETAIL));
+    const QString constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
+    QStringList columns = keyColumns(field(result, PG_DIAG_MESSAGE_DETAIL));
     auto qualified = [&](const QString& name) {
         return schema.isEmpty() ? name : schema + u'.' + name;
     };
     // Named as the embedded database names it: the columns of a key over
-    // columns, the index of a key over expressions.
+    // columns, the index of a key over expressions or over columns that may
+    // be null.
+    if (!columns.isEmpty() &&
+        nullsNotDistinct(conn, field(result, PG_DIAG_SCHEMA_NAME), constraint))
+        columns.clear();
     if (columns.isEmpty())
         return DbError::uniqueConstraint(
             qualified(field(result, PG_DIAG_CONSTRAINT_NAME).toUpper()));
@@ -215,7 +242,7 @@ DbError PgErrors::translate(PGresult* result, PGconn* conn, const QString& sql)
         return DbError(m.captured(1).toInt(), m.captured(2));
 
     if (state == QLatin1String("23505"))
-        return uniqueViolation(result);
+        return uniqueViolation(result, conn);
     if (state == QLatin1String("23502"))
         return DbError::cannotInsertNull(quotedColumn(field(result, PG_DIAG_SCHEMA_NAME),
                                                       field(result, PG_DIAG_TABLE_NAME),

@@ -108,6 +108,9 @@ void TstPgDriver::createScratch(PgTestDb& db)
     db.exec("CREATE TABLE KAVRO_TST.FILHO (ID NUMERIC PRIMARY KEY, PAI_ID NUMERIC NOT NULL "
             "REFERENCES KAVRO_TST.PAI (ID), NOME VARCHAR(5))");
     db.exec("CREATE UNIQUE INDEX UK_FILHO ON KAVRO_TST.FILHO (PAI_ID, coalesce(NOME, 'x'))");
+    db.exec("CREATE TABLE KAVRO_TST.NETO (ID NUMERIC PRIMARY KEY, PAI_ID NUMERIC NOT NULL, "
+            "NOME VARCHAR(5), CONSTRAINT UK_NETO UNIQUE NULLS NOT DISTINCT (PAI_ID, NOME))");
+    db.exec("insert into kavro_tst.neto (id, pai_id) values (1, 1)");
     db.exec("CREATE FUNCTION KAVRO_TST.TG_PAI() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
             "IF NEW.ID = 666 THEN RAISE EXCEPTION 'ORA-20001: Código 666 bloqueado'; END IF; "
             "RETURN NEW; END $$");
@@ -130,6 +133,9 @@ void TstPgDriver::errorMapping_data()
     QTest::newRow("23505 key over expressions")
         << "insert into kavro_tst.filho (id, pai_id) values (2, 1)" << QVariantList{}
         << int(DbError::UniqueConstraint) << "unique constraint (KAVRO_TST.UK_FILHO) violated";
+    QTest::newRow("23505 key over columns that may be null")
+        << "insert into kavro_tst.neto (id, pai_id) values (2, :PAI)" << QVariantList{1}
+        << int(DbError::UniqueConstraint) << "unique constraint (KAVRO_TST.UK_NETO) violated";
     QTest::newRow("23502 not null")
         << "insert into kavro_tst.filho (id) values (5)" << QVariantList{}
         << int(DbError::CannotInsertNull)
