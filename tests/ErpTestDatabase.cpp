@@ -1,5 +1,6 @@
 #include "ErpTestDatabase.h"
 
+#include "RecordedStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -267,6 +268,7 @@ ErpTestDatabase::Backend ErpTestDatabase::backend()
 
 ErpTestDatabase::ErpTestDatabase(Content content, const QString& alias, const QString& file)
 {
+    RecordedStatements::startFromEnvironment();
     if (onServer()) {
         m_server = true;
         Server& server = Server::instance();
@@ -307,6 +309,7 @@ ErpTestDatabase::ErpTestDatabase(Content content, const QString& alias, const QS
 
 ErpTestDatabase::~ErpTestDatabase()
 {
+    RecordedStatements::save();
     m_connection->detach();
     m_connection.reset();
     if (!m_server) {

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "FaultInjection.h"
+#include "StatementRecorder.h"
 
 #include <QHash>
 #include <QPointer>
@@ -202,7 +203,7 @@ void Connection::rollback()
 std::unique_ptr<DriverStatement> Connection::prepare(const QString& sql)
 {
     open();
-    return FaultInjection::watch(d->driver->prepare(sql), sql);
+    return StatementRecorder::watch(FaultInjection::watch(d->driver->prepare(sql), sql), sql);
 }
 
 void Connection::execute(const QString& sql)
