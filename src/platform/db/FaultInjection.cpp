@@ -1,6 +1,6 @@
 #include "FaultInjection.h"
 
-#include "Driver.h"
+#include "ForwardingStatement.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -42,36 +42,20 @@ void beforeExecute(const QString& sql)
     throw error;
 }
 
-class WatchedStatement final : public DriverStatement {
+class WatchedStatement final : public ForwardingStatement {
 public:
     WatchedStatement(std::unique_ptr<DriverStatement> inner, QString sql)
-        : m_inner(std::move(inner)), m_sql(std::move(sql))
+        : ForwardingStatement(std::move(inner)), m_sql(std::move(sql))
     {
     }
 
-    int parameterCount() const override { return m_inner->parameterCount(); }
-    QString parameterName(int index) const override { return m_inner->parameterName(index); }
-    void bind(int index, const QVariant& value, FieldType type) override
-    {
-        m_inner->bind(index, value, type);
-    }
     void execute() override
     {
         beforeExecute(m_sql);
-        m_inner->execute();
+        ForwardingStatement::execute();
     }
-    bool next() override { return m_inner->next(); }
-    int columnCount() const override { return m_inner->columnCount(); }
-    QString columnName(int index) const override { return m_inner->columnName(index); }
-    FieldType columnType(int index) const override { return m_inner->columnType(index); }
-    int columnSize(int index) const override { return m_inner->columnSize(index); }
-    int columnScale(int index) const override { return m_inner->columnScale(index); }
-    QVariant value(int index) const override { return m_inner->value(index); }
-    void readRow(QVariant* values) const override { m_inner->readRow(values); }
-    qint64 rowsAffected() const override { return m_inner->rowsAffected(); }
 
 private:
-    std::unique_ptr<DriverStatement> m_inner;
     QString m_sql;
 };
 

@@ -1,6 +1,6 @@
 #include "StatementRecorder.h"
 
-#include "Driver.h"
+#include "ForwardingStatement.h"
 
 #include <mutex>
 
@@ -20,19 +20,17 @@ State& state()
     return s;
 }
 
-class RecordedStatement final : public DriverStatement {
+class RecordedStatement final : public ForwardingStatement {
 public:
     RecordedStatement(std::unique_ptr<DriverStatement> inner, QString sql)
-        : m_inner(std::move(inner)), m_sql(std::move(sql))
+        : ForwardingStatement(std::move(inner)), m_sql(std::move(sql))
     {
     }
 
-    int parameterCount() const override { return m_inner->parameterCount(); }
-    QString parameterName(int index) const override { return m_inner->parameterName(index); }
     void bind(int index, const QVariant& value, FieldType type) override
     {
-        m_inner->bind(index, value, type);
-        const QString name = m_inner->parameterName(index);
+        ForwardingStatement::bind(index, value, type);
+        const QString name = parameterName(index);
         // A name written twice is bound twice, with the same value.
         for (StatementRecorder::Bind& bound : m_binds) {
             if (bound.name.compare(name, Qt::CaseInsensitive) == 0) {
@@ -46,7 +44,7 @@ public:
     {
         StatementRecorder::Run run{m_sql, m_binds, false};
         try {
-            m_inner->execute();
+            ForwardingStatement::execute();
         } catch (...) {
             run.failed = true;
             keep(std::move(run));
@@ -54,15 +52,6 @@ public:
         }
         keep(std::move(run));
     }
-    bool next() override { return m_inner->next(); }
-    int columnCount() const override { return m_inner->columnCount(); }
-    QString columnName(int index) const override { return m_inner->columnName(index); }
-    FieldType columnType(int index) const override { return m_inner->columnType(index); }
-    int columnSize(int index) const override { return m_inner->columnSize(index); }
-    int columnScale(int index) const override { return m_inner->columnScale(index); }
-    QVariant value(int index) const override { return m_inner->value(index); }
-    void readRow(QVariant* values) const override { m_inner->readRow(values); }
-    qint64 rowsAffected() const override { return m_inner->rowsAffected(); }
 
 private:
     static void keep(StatementRecorder::Run run)
@@ -72,7 +61,6 @@ private:
         s.runs.append(std::move(run));
     }
 
-    std::unique_ptr<DriverStatement> m_inner;
     QString m_sql;
     QList<StatementRecorder::Bind> m_binds;
 };

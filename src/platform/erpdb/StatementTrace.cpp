@@ -1,5 +1,6 @@
 #include "StatementTrace.h"
 
+#include "platform/db/ForwardingStatement.h"
 #include "platform/db/SqlTokenizer.h"
 
 #include <QDateTime>
@@ -18,30 +19,24 @@ namespace {
 // preparing of the text the first time); a run that returned rows gets a
 // second line when its last row has been read, or when it is closed or run
 // again before, with every step and row read counted.
-class TracedStatement : public db::DriverStatement {
+class TracedStatement : public db::ForwardingStatement {
 public:
     TracedStatement(std::unique_ptr<db::DriverStatement> inner,
                     std::shared_ptr<StatementTrace> trace, const QString& sql, bool inBlock,
                     qint64 preparedNs)
-        : m_inner(std::move(inner)), m_trace(std::move(trace)), m_sql(sql), m_inBlock(inBlock),
-          m_preparedNs(preparedNs)
+        : ForwardingStatement(std::move(inner)), m_trace(std::move(trace)), m_sql(sql),
+          m_inBlock(inBlock), m_preparedNs(preparedNs)
     {
     }
     ~TracedStatement() override { endRows(false); }
 
-    int parameterCount() const override { return m_inner->parameterCount(); }
-    QString parameterName(int index) const override { return m_inner->parameterName(index); }
-    void bind(int index, const QVariant& value, db::FieldType type) override
-    {
-        m_inner->bind(index, value, type);
-    }
     void execute() override
     {
         endRows(false);
         m_started.start();
         const qint64 prepared = std::exchange(m_preparedNs, 0);
         try {
-            m_inner->execute();
+            inner().execute();
         } catch (...) {
             log(prepared + m_started.nsecsElapsed(), true);
             throw;
@@ -51,14 +46,14 @@ public:
         log(m_workNs, false);
         m_rows = 0;
         m_lastRowNs = m_workNs;
-        m_reading = m_inner->columnCount() > 0;
+        m_reading = inner().columnCount() > 0;
     }
     bool next() override
     {
         const qint64 before = m_started.nsecsElapsed();
         bool row = false;
         try {
-            row = m_inner->next();
+            row = inner().next();
         } catch (...) {
             m_workNs += m_started.nsecsElapsed() - before;
             endRows(false);
@@ -74,32 +69,26 @@ public:
         }
         return row;
     }
-    int columnCount() const override { return m_inner->columnCount(); }
-    QString columnName(int index) const override { return m_inner->columnName(index); }
-    db::FieldType columnType(int index) const override { return m_inner->columnType(index); }
-    int columnSize(int index) const override { return m_inner->columnSize(index); }
-    int columnScale(int index) const override { return m_inner->columnScale(index); }
     QVariant value(int index) const override
     {
         const qint64 before = m_started.nsecsElapsed();
-        QVariant result = m_inner->value(index);
+        QVariant result = inner().value(index);
         m_workNs += m_started.nsecsElapsed() - before;
         return result;
     }
     void readRow(QVariant* values) const override
     {
         const qint64 before = m_started.nsecsElapsed();
-        m_inner->readRow(values);
+        inner().readRow(values);
         m_workNs += m_started.nsecsElapsed() - before;
     }
-    qint64 rowsAffected() const override { return m_inner->rowsAffected(); }
 
 private:
     QStringList names() const
     {
         QStringList names;
-        for (int i = 0; i < m_inner->parameterCount(); ++i)
-            names << m_inner->parameterName(i);
+        for (int i = 0; i < inner().parameterCount(); ++i)
+            names << inner().parameterName(i);
         return names;
     }
     void log(qint64 nanoseconds, bool failed)
@@ -115,7 +104,6 @@ private:
         m_trace->writeRows(m_sql, names(), m_rows, last, m_workNs, m_lastRowNs, m_inBlock);
     }
 
-    std::unique_ptr<db::DriverStatement> m_inner;
     std::shared_ptr<StatementTrace> m_trace;
     QString m_sql;
     bool m_inBlock;
