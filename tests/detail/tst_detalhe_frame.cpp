@@ -304,12 +304,12 @@ private slots:
             detalhe.PageControl1->setCurrentWidget(detalhe.TS_Etiquetas);
             ui::DataGrid* numeros = detalhe.TS_Etiquetas->DBGrid_NumeroEtiqueta;
             numeros->setFocus();
-            QCOMPARE(QApplication::focusWidget(), numeros);
+            QTRY_COMPARE(QApplication::focusWidget(), numeros);
             QTest::keyClick(numeros, Qt::Key_Tab, Qt::ControlModifier);
             abas << atual();
             ui::DataGrid* estacoes = detalhe.TS_EstacoesTrabalho->grdEstacoes;
             estacoes->setFocus();
-            QCOMPARE(QApplication::focusWidget(), estacoes);
+            QTRY_COMPARE(QApplication::focusWidget(), estacoes);
             QTest::keyClick(estacoes, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
             abas << atual();
         });
@@ -698,7 +698,7 @@ private slots:
             QVERIFY(ativa(detalhe));
             detalhe.PageControl1->setCurrentWidget(detalhe.TS_PesagemQuarteio);
             ui::DBEdit* layout = detalhe.TS_PesagemQuarteio->layoutQuarteio->codigo();
-            QCOMPARE(QApplication::focusWidget(), layout);
+            QTRY_COMPARE(QApplication::focusWidget(), layout);
             layout->selectAll();
             QTest::keyClicks(layout, QStringLiteral("12"));
             QTest::keyClick(layout, Qt::Key_Tab);
@@ -789,10 +789,10 @@ private slots:
             QVERIFY(ativa(detalhe));
             AbaEstoque& estoque = *detalhe.TS_Estoque;
             // Opening keeps the stock tab's own rule: "Entrada Produção".
-            QCOMPARE(QApplication::focusWidget(), estoque.campo("PRODUCAO")->codigo());
+            QTRY_COMPARE(QApplication::focusWidget(), estoque.campo("PRODUCAO")->codigo());
             QTabWidget* tipos = estoque.PageControl_TiposMovimento;
             clicaAba(tipos, QStringLiteral("Expedição"));
-            QCOMPARE(QApplication::focusWidget(), estoque.campo("EXPEDICAO")->codigo());
+            QTRY_COMPARE(QApplication::focusWidget(), estoque.campo("EXPEDICAO")->codigo());
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("204"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("112"));

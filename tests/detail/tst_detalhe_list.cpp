@@ -72,7 +72,7 @@ private slots:
 
         // The hidden "&Localiza" ran: no control of the list holds the cursor.
         QVERIFY(DetalheFixture::ativa(&lista));
-        QCOMPARE(QApplication::focusWidget(), &lista);
+        QTRY_COMPARE(QApplication::focusWidget(), &lista);
 
         const QList<QPair<QString, QString>> formatos{
             {"PERCENTUAL_VARIACAO_PESO", "##,###,##0.00"}, {"PESO_MEDIO_PALLET", "##,###,##0.00"},

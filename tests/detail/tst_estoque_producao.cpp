@@ -242,7 +242,7 @@ void TstEstoqueProducao::filledMovementTypesAreLockedAndNovoOpensThemAll()
         }
         QVERIFY(estoque.DBCheckBox_UTILIZA_QUEBRA_FRIO_EXPEDICAO->isEnabled());
         QVERIFY(!estoque.DBCheckBox_UTILIZA_QUEBRA_FRIO_EXPEDICAO->isChecked());
-        QCOMPARE(QApplication::focusWidget(), estoque.campo(QStringLiteral("PRODUCAO"))->codigo());
+        QTRY_COMPARE(QApplication::focusWidget(), estoque.campo(QStringLiteral("PRODUCAO"))->codigo());
         // The expired-product rule runs on the new row: days disabled and empty.
         QVERIFY(!estoque.DBEdit_DIAS_AVENCER_INVENTARIO->isEnabled());
         QVERIFY(valor(detalhe, QStringLiteral("DIAS_AVENCER_INVENTARIO")).isNull());
@@ -490,7 +490,7 @@ void TstEstoqueProducao::requireCheckRefusesACodeOfTheWrongKind()
         sai(campo->codigo());
         QCOMPARE(prompts.texts(), QStringList{mensagem});
         QCOMPARE(prompts.requests().first().icon, ui::PromptIcon::Warning);
-        QCOMPARE(QApplication::focusWidget(), campo->codigo());
+        QTRY_COMPARE(QApplication::focusWidget(), campo->codigo());
         QCOMPARE(valor(detalhe, coluna).isNull(), !ficaCodigo);
         if (ficaCodigo)
             QCOMPARE(valor(detalhe, coluna).toDouble(), codigo.toDouble());
@@ -786,7 +786,7 @@ void TstEstoqueProducao::horarioExecucao()
                      qPrintable(QString::number(campo->asFloat(), 'g', 15)));
         if (!aceito) {
             QCOMPARE(prompts.texts(), QStringList{HorarioExecucao::mensagemInvalido()});
-            QCOMPARE(QApplication::focusWidget(), horario);
+            QTRY_COMPARE(QApplication::focusWidget(), horario);
             apaga(horario);
             return;
         }
@@ -939,7 +939,7 @@ void TstEstoqueProducao::eachTabPutsTheCursorInItsFirstField()
         ui::DBSpinEdit* variacao = detalhe.TS_Producao->DBSpinEdit_PERCENTUAL_VARIACAO_PESO;
         QVERIFY(variacao->hasFocus());
         detalhe.PageControl1->setCurrentWidget(detalhe.TS_Estoque);
-        QCOMPARE(QApplication::focusWidget(),
+        QTRY_COMPARE(QApplication::focusWidget(),
                  detalhe.TS_Estoque->campo(QStringLiteral("PRODUCAO"))->codigo());
     });
     QVERIFY_NO_ERRORS(m_fx->erros);

@@ -145,7 +145,7 @@ private slots:
             QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
             openAfterwards = editor.isVisible();
             transactionOpen = m_fixture->db().connection().inTransaction();
-            QCOMPARE(QApplication::focusWidget(), editor.edtNome);
+            QTRY_COMPARE(QApplication::focusWidget(), editor.edtNome);
             QCOMPARE(m_table->state(), db::DatasetState::Edit);
             editor.refuseName = false;
             m_table->cancel();

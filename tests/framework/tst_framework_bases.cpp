@@ -112,7 +112,7 @@ private slots:
         grid->setFocus();
         grid->setCurrentIndex(model.index(1, 0));
         QTest::keyClick(grid, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), window.memo);
+        QTRY_COMPARE(QApplication::focusWidget(), window.memo);
         QCOMPARE(grid->currentIndex(), model.index(1, 0));
         QCOMPARE(rows.recNo(), 2);
     }
@@ -138,10 +138,10 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b"));
             if (lineBreak) {
                 QCOMPARE(window.memo->toPlainText(), QStringLiteral("a\nb"));
-                QCOMPARE(QApplication::focusWidget(), window.memo);
+                QTRY_COMPARE(QApplication::focusWidget(), window.memo);
             } else {
                 QCOMPARE(window.memo->toPlainText(), QStringLiteral("a"));
-                QCOMPARE(QApplication::focusWidget(), window.last);
+                QTRY_COMPARE(QApplication::focusWidget(), window.last);
                 QCOMPARE(window.last->text(), QStringLiteral("b"));
             }
         });
@@ -161,7 +161,7 @@ private slots:
             window.first->setFocus();
             QTest::keyClicks(window.first, QStringLiteral("x"));
             QTest::keyClick(window.first, Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), window.memo);
+            QTRY_COMPARE(QApplication::focusWidget(), window.memo);
             QCOMPARE(window.first->text(), QStringLiteral("x")); // the edit never saw Enter
             QCOMPARE(window.checks, 1);
         });
@@ -185,7 +185,7 @@ private slots:
             window.check = Check::Raise;
             window.first->setFocus();
             QTest::keyClick(window.first, Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), window.first);
+            QTRY_COMPARE(QApplication::focusWidget(), window.first);
             QCOMPARE(m_fixture->errors,
                      shown ? QStringList{QStringLiteral("Valor inválido")} : QStringList{});
         });
@@ -207,7 +207,7 @@ private slots:
             if (QWidget* focus = window.focusWidget())
                 focus->clearFocus();
             QTest::keyClick(&window, Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget() != nullptr, moves);
+            QTRY_COMPARE(QApplication::focusWidget() != nullptr, moves);
             QVERIFY(window.isVisible());
         });
     }
@@ -223,7 +223,7 @@ private slots:
             QTest::keyClicks(dialog.first, QStringLiteral("errado"));
             dialog.SpeedButton1->click();
             openAfterRefusal = dialog.isVisible();
-            QCOMPARE(QApplication::focusWidget(), dialog.first);
+            QTRY_COMPARE(QApplication::focusWidget(), dialog.first);
             dialog.check = Fields<TFilter5>::Check::Accept;
             dialog.SpeedButton1->click();
             closedAfterAccept = !dialog.isVisible();

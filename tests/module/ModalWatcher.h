@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -23,6 +25,14 @@ public:
             ++seen;
             if (m_act)
                 m_act(modal);
+            // After a failed check the window may hold changes, and closing
+            // it would ask about them with no one to answer: its loop ends
+            // without asking, so that the test fails instead of waiting.
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (dialog && QTest::currentTestFailed() && dialog->isVisible()) {
+                dialog->done(QDialog::Rejected);
+                return;
+            }
             modal->close();
         });
         m_timer.start();

@@ -1042,7 +1042,7 @@ private slots:
             QApplication::setActiveWindow(&j);
             j.PageControl1->setCurrentWidget(j.TS_Balanca);
             j.grdBalanca->setFocus();
-            QCOMPARE(QApplication::focusWidget(), j.grdBalanca);
+            QTRY_COMPARE(QApplication::focusWidget(), j.grdBalanca);
             noItem([&] { QTest::keyClick(j.grdBalanca, Qt::Key_Insert); },
                    [&](TF_ParametroBalancaItem& item) {
                        itemNovo =

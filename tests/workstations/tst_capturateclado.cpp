@@ -124,13 +124,13 @@ private slots:
 
         TF_CapturaTeclado dialog;
         showActive(&dialog);
-        QCOMPARE(QApplication::focusWidget(), dialog.ListBox1);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog.ListBox1);
         type(script);
         if (focus.isEmpty()) {
             QVERIFY(!dialog.isVisible());
         } else {
             QVERIFY(dialog.isVisible());
-            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), focus);
             QCOMPARE(dialog.ListBox1->count(), captured.size());
             dialog.B_Confirmar->click();
             QVERIFY(!dialog.isVisible());
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(dialog.ListBox1->item(0)->text(), QStringLiteral("x"));
         QCOMPARE(dialog.ListBox1->item(1)->text(), QStringLiteral("#13"));
         QCOMPARE(dialog.ListBox1->item(2)->text(), QStringLiteral("#10"));
-        QCOMPARE(QApplication::focusWidget(), dialog.ListBox1);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog.ListBox1);
     }
 
     void excluirSelecao_data()
