@@ -57,21 +57,22 @@ void MemoTexto::setTexto(const QString& texto)
 
 void MemoTexto::insertFromMimeData(const QMimeData* source)
 {
-    if (!source->hasText()) {
+    if (!source->hasText() || isReadOnly()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
     // The pasted text's own breaks replace those of the lines it is pasted over.
     const QTextCursor cursor = textCursor();
-    const int linha = document()->findBlock(cursor.selectionStart()).blockNumber();
-    const int substituidas = document()->findBlock(cursor.selectionEnd()).blockNumber() - linha;
+    const int primeira = document()->findBlock(cursor.selectionStart()).blockNumber();
+    const int ultima = document()->findBlock(cursor.selectionEnd()).blockNumber();
     m_inserindo = true;
     QPlainTextEdit::insertFromMimeData(source);
     m_inserindo = false;
-    m_quebras.remove(linha, qMin<qsizetype>(substituidas, m_quebras.size() - linha));
+    const qsizetype linha = qMin<qsizetype>(primeira, m_quebras.size());
+    m_quebras.remove(linha, qMin<qsizetype>(ultima - primeira, m_quebras.size() - linha));
     const QStringList coladas = quebrasDe(source->text());
     for (qsizetype i = 0; i < coladas.size(); ++i)
-        m_quebras.insert(qMin<qsizetype>(linha + i, m_quebras.size()), coladas.at(i));
+        m_quebras.insert(linha + i, coladas.at(i));
 }
 
 void MemoTexto::keyPressEvent(QKeyEvent* event)

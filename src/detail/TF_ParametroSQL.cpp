@@ -26,8 +26,9 @@ void TF_ParametroSQL::setTexto(const QString& texto)
 void TF_ParametroSQL::SpeedButton2Click()
 {
     // Refused here, by the window's title, rather than by the database
-    // naming its column on saving.
-    if (m_tamanhoMaximo > 0 && texto().size() > m_tamanhoMaximo) {
+    // naming its column on saving. The column counts characters: a letter
+    // beyond the first plane is one.
+    if (m_tamanhoMaximo > 0 && texto().toUcs4().size() > m_tamanhoMaximo) {
         ui::Prompt::warning(ui::NumberInput::tooLong(windowTitle(), m_tamanhoMaximo));
         Memo1->setFocus();
         return;

@@ -464,6 +464,12 @@ private slots:
         QVERIFY2(inesperados.isEmpty(), qPrintable(inesperados.mid(0, 10).join(u'\n')));
         QVERIFY(recusados > 0 && perguntas > 0);
         QCOMPARE(erros, QStringList());
+        VERIFY_TRACED(*m_trace, QStringLiteral("UPPER(pb.estacao) = UPPER(:ESTACAO_DESTINO)"),
+                      QStringLiteral(":ESTACAO_DESTINO"));
+        VERIFY_TRACED(*m_trace,
+                      QStringLiteral("KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
+                                     ":ID_PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);"),
+                      QStringLiteral(":ESTACAO_DESTINO"));
         for (const QString& marca : {QStringLiteral("DROP TABLE"), QStringLiteral("UNION SELECT"),
                                      QStringLiteral("'1'='1")})
             VERIFY_NOT_TRACED(*m_trace, marca);
