@@ -1,8 +1,7 @@
 #pragma once
 
+#include "MemoTexto.h"
 #include "framework/TFilter5.h"
-
-class QPlainTextEdit;
 
 // OK/cancel dialog over one free SQL text of the parameter row.
 class TF_ParametroSQL : public framework::TFilter5 {
@@ -15,7 +14,7 @@ public:
     // The most characters the column holds; OK refuses a longer text.
     void setTamanhoMaximo(int caracteres) { m_tamanhoMaximo = caracteres; }
 
-    QPlainTextEdit* Memo1 = nullptr;
+    MemoTexto* Memo1 = nullptr;
 
 protected:
     void SpeedButton2Click() override;

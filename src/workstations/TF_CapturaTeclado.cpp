@@ -56,21 +56,23 @@ QString caracteresDaTecla(const QKeyEvent& key)
     }
     if (alt && !ctrl)
         return {};
-    // Ctrl+Alt is AltGr on some keyboards: what it types counts.
+    // Ctrl+Alt is AltGr on some keyboards: what it types counts. A letter
+    // beyond the first plane is two halves of the text, but one character.
     QString texto;
-    for (const QChar c : key.text()) {
-        if (c.isPrint())
-            texto += c;
+    for (const char32_t c : key.text().toUcs4()) {
+        if (QChar::isPrint(c))
+            texto += QString::fromUcs4(&c, 1);
     }
     return texto;
 }
 
 // Control characters cannot be seen, so the list shows their code.
-QString textoVisivel(QChar c)
+QString textoVisivel(const QString& caractere)
 {
-    if (c.unicode() < 32 || c.unicode() == 127)
-        return QStringLiteral("#%1").arg(c.unicode());
-    return QString(c);
+    const char16_t c = caractere.at(0).unicode();
+    if (c < 32 || c == 127)
+        return QStringLiteral("#%1").arg(int(c));
+    return caractere;
 }
 
 } // namespace
@@ -122,16 +124,16 @@ QString TF_CapturaTeclado::Caracteres() const
     return texto;
 }
 
-void TF_CapturaTeclado::AdicionaCaractere(QChar c)
+void TF_CapturaTeclado::AdicionaCaractere(const QString& caractere)
 {
-    auto* item = new QListWidgetItem(textoVisivel(c));
-    item->setData(CaractereRole, QString(c));
+    auto* item = new QListWidgetItem(textoVisivel(caractere));
+    item->setData(CaractereRole, caractere);
     ListBox1->addItem(item);
 }
 
-void TF_CapturaTeclado::FormKeyPress(QChar key)
+void TF_CapturaTeclado::FormKeyPress(const QString& caractere)
 {
-    AdicionaCaractere(key);
+    AdicionaCaractere(caractere);
 }
 
 void TF_CapturaTeclado::btnExcluirSelecaoClick()
@@ -149,8 +151,8 @@ void TF_CapturaTeclado::btnExcluirSelecaoClick()
 
 void TF_CapturaTeclado::btnPadraoClick()
 {
-    AdicionaCaractere(QChar(13));
-    AdicionaCaractere(QChar(10));
+    AdicionaCaractere(QStringLiteral("\r"));
+    AdicionaCaractere(QStringLiteral("\n"));
 }
 
 void TF_CapturaTeclado::B_ConfirmarClick()
@@ -178,8 +180,8 @@ bool TF_CapturaTeclado::eventFilter(QObject* watched, QEvent* event)
         return false;
     // The window sees the key before its controls and lets it through;
     // Enter is captured here instead of moving to the next control.
-    for (const QChar c : caracteresDaTecla(*static_cast<QKeyEvent*>(event)))
-        FormKeyPress(c);
+    for (const char32_t c : caracteresDaTecla(*static_cast<QKeyEvent*>(event)).toUcs4())
+        FormKeyPress(QString::fromUcs4(&c, 1));
     return false;
 }
 

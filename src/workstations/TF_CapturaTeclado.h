@@ -45,7 +45,8 @@ public:
     QString Caracteres() const;
 
 protected:
-    void FormKeyPress(QChar key);
+    // One character typed (a letter beyond the first plane is two halves).
+    void FormKeyPress(const QString& caractere);
     void btnExcluirSelecaoClick();
     void btnPadraoClick();
     void B_ConfirmarClick();
@@ -55,7 +56,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AdicionaCaractere(QChar c);
+    void AdicionaCaractere(const QString& caractere);
 
     std::unique_ptr<Ui::TF_CapturaTeclado> m_ui;
 };

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/ui/ControlCaption.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/GridStyleSheet.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
@@ -397,9 +399,20 @@ void TF_Parametro_Balanca::capturaTeclas(const QString& campo)
     const std::optional<QString> texto = workstations::TF_CapturaTeclado::Captura(this);
     if (!texto)
         return;
+    // Refused here, by the caption of the edit beside the button, as that
+    // edit refuses it, rather than by the database naming its column on
+    // saving. The column counts characters: a letter beyond the first plane
+    // is one.
+    db::Field* field = Q_Parametro_Balanca.fieldByName(campo);
+    if (field->size() > 0 && texto->toUcs4().size() > field->size()) {
+        QWidget* edit = controleDoCampo(campo);
+        ui::Prompt::warning(ui::NumberInput::tooLong(
+            edit ? ui::ControlCaption::of(edit) : field->displayLabel(), field->size()));
+        return;
+    }
     if (!inserindo() && !alterando())
         Q_Parametro_Balanca.edit();
-    Q_Parametro_Balanca.fieldByName(campo)->setValue(*texto);
+    field->setValue(*texto);
 }
 
 void TF_Parametro_Balanca::trocaLeitorRFID()

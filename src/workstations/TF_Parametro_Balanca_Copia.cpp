@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorRouter.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/Prompt.h"
 #include "session/SharedDb.h"
 
@@ -114,6 +115,17 @@ void TF_Parametro_Balanca_Copia::SpeedButton2Click()
 {
     if (edtDestino->text().isEmpty()) {
         ui::Prompt::warning(QStringLiteral("Estação DESTINO não informada!"),
+                            QStringLiteral(".:: Advertência ::."));
+        edtDestino->setFocus();
+        return;
+    }
+    // A name longer than the computer name column is refused here, in words,
+    // rather than by the database naming its column inside the copy's error.
+    // What is sent is trimmed; the column counts characters.
+    const db::Field* estacao = Q_Estacao->findField(QStringLiteral("ESTACAO"));
+    const int tamanho = estacao ? estacao->size() : 0;
+    if (tamanho > 0 && edtDestino->text().trimmed().toUcs4().size() > tamanho) {
+        ui::Prompt::warning(ui::NumberInput::tooLong(QStringLiteral("Estação Destino"), tamanho),
                             QStringLiteral(".:: Advertência ::."));
         edtDestino->setFocus();
         return;

@@ -171,6 +171,7 @@ private slots:
     void adicionaStopsWhenTheRowCannotBeSaved();
     void sqlDialogStoresTheWholeTextEvenWhenEmptied();
     void sqlDialogRefusesATextLongerThanItsColumn();
+    void sqlDialogCountsCharactersAsItsColumnDoes();
     void maskHelpWindowShowsTheExplanation();
     void phRuleEmptiesThePhLimitsOnlyWhenUnchecked();
     void coldLossRuleClearsTheAdjustmentTypes();
@@ -750,6 +751,33 @@ void TstDetalheLabelsEntry::sqlDialogRefusesATextLongerThanItsColumn()
                                                 "caracteres.")});
     QVERIFY(ficouAberto);
     QCOMPARE(guardado.toString(), QString(4000, u'y'));
+}
+
+// The column counts characters: 3999 letters and an emoji (two halves of
+// the text) fill it, and are taken, saved and read back as they were.
+void TstDetalheLabelsEntry::sqlDialogCountsCharactersAsItsColumnDoes()
+{
+    const QString texto = QString(3999, u'x') + QString::fromUtf8("\xF0\x9F\x90\x84");
+    QStringList avisos;
+    bool fechou = false;
+    m_fixture->altera(1, [&](TF_ParametroDetalhe& editor) {
+        mostraAba(editor, editor.TS_Etiquetas);
+        AoAparecer<TF_ParametroSQL> dialogo([&](TF_ParametroSQL* sql) {
+            sql->setTexto(texto);
+            ui::PromptScript respostas;
+            sql->SpeedButton2->click();
+            avisos = respostas.texts();
+            fechou = !sql->isVisible();
+        });
+        editor.TS_Etiquetas->B_SQLCodigoBarras->click();
+        QCOMPARE(dialogo.vistos, 1);
+        editor.B_Grava->click();
+        QVERIFY2(!editor.isVisible(), qPrintable(m_fixture->erros.join(" | ")));
+    });
+    QCOMPARE(avisos, QStringList());
+    QVERIFY(fechou);
+    QCOMPARE(m_fixture->gravado(1, QStringLiteral("SQL_CODIGO_BARRAS")).toString(), texto);
+    QVERIFY_NO_ERRORS(m_fixture->erros);
 }
 
 void TstDetalheLabelsEntry::maskHelpWindowShowsTheExplanation()

@@ -1,5 +1,7 @@
 #include "ErpTestDatabase.h"
+#include "HostileInputs.h"
 #include "NoErrors.h"
+#include "ReaderKeys.h"
 #include "TraceFile.h"
 #include "module/ModalWatcher.h"
 #include "platform/db/Query.h"
@@ -771,6 +773,100 @@ private slots:
         });
         QCOMPARE(mostrado, QStringLiteral("<STX><CR><LF>"));
         QCOMPARE(e.valor(1, coluna).toString(), QStringLiteral("\x02\r\n"));
+    }
+
+    // Hostile texts typed into the key capture of each reader string and
+    // saved: what the column holds is stored exactly, sent bound; a longer
+    // capture is refused at once, naming the field, and the field keeps its
+    // value.
+    void capturasHostisGravadas()
+    {
+        struct Leitor {
+            const char* botao;
+            const char* coluna;
+            const char* legenda;
+        };
+        const Leitor leitores[] = {
+            {"bPsqStringInicioLeitor", "STRING_INICIO_LEITOR", "Inicio da String"},
+            {"bPsqStringFimLeitor", "STRING_FIM_LEITOR", "Fim da String"},
+            {"SpeedButton1", "STRING_INICIO_LEITOR_2", "Inicio da String"},
+            {"SpeedButton2", "STRING_FIM_LEITOR_2", "Fim da String"},
+            {"btnInicioDaStringLeitorPH", "STRING_INICIO_LEITOR_PH", "Caracter Inicio String"},
+            {"btnFimDaStringLeitorPH", "STRING_FIM_LEITOR_PH", "Caracter Fim String"},
+        };
+        TraceFile trace;
+        Estacoes e;
+        e.define(1, QStringLiteral("ATIVA_LEITOR_2 = 1, TIPO_LEITOR_2 = 'S', "
+                                   "QTDE_IMPRESSORAS_ESTACAO = 1, PORTA_IMPRESSORA_1 = 'LPT1'"));
+        QString guardado[std::size(leitores)];
+        for (size_t k = 0; k < std::size(leitores); ++k)
+            guardado[k] = e.valor(1, QLatin1String(leitores[k].coluna)).toString();
+        HostileInputs entradas(23);
+        const int gravacoes = 25;
+        int capturas = 0;
+        int recusadas = 0;
+        QStringList inesperados;
+        for (int g = 0; g < gravacoes; ++g) {
+            e.altera(1, [&](TF_Parametro_Balanca& j) {
+                for (size_t k = 0; k < std::size(leitores); ++k) {
+                    const Leitor& l = leitores[k];
+                    // A reader's frame is short: a long text is typed in part.
+                    const QString entrada = entradas.next().left(30);
+                    QString capturado;
+                    ui::PromptScript respostas;
+                    captura(filho<QToolButton>(j, QLatin1String(l.botao)),
+                            [&](workstations::TF_CapturaTeclado& d) {
+                                for (const char32_t c : entrada.toUcs4())
+                                    capturado += typeCharacter(foco(d), c);
+                                d.B_Confirmar->click();
+                            });
+                    ++capturas;
+                    QStringList esperadas;
+                    if (capturado.toUcs4().size() > 20) {
+                        ++recusadas;
+                        esperadas << QStringLiteral("O texto é longo demais para o campo "
+                                                    "\"%1\".\rO campo aceita no máximo 20 "
+                                                    "caracteres.")
+                                         .arg(QString::fromUtf8(l.legenda));
+                    } else {
+                        guardado[k] = capturado;
+                    }
+                    if (respostas.texts() != esperadas)
+                        inesperados << QStringLiteral("%1 [%2]: %3")
+                                           .arg(QLatin1String(l.coluna), capturado,
+                                                respostas.texts().join(" | "));
+                }
+                ui::PromptScript respostas;
+                j.B_Grava->click();
+                const bool gravou = !j.isVisible();
+                const QString motivo = respostas.texts().join(" | ") + e.erros.join(" | ");
+                if (!gravou) {
+                    // Closed without saving, so that the failure is told, not waited on.
+                    ui::PromptScript descarta({ui::PromptButton::No});
+                    j.close();
+                }
+                QVERIFY2(gravou, qPrintable(motivo));
+            });
+            for (size_t k = 0; k < std::size(leitores); ++k) {
+                const QVariant lido = e.valor(1, QLatin1String(leitores[k].coluna));
+                // The ERP database stores an empty text as null.
+                if (lido.isNull() != guardado[k].isEmpty() ||
+                    lido.toString().toUtf8() != guardado[k].toUtf8())
+                    inesperados << QStringLiteral("%1 [%2]: read back [%3]")
+                                       .arg(QLatin1String(leitores[k].coluna), guardado[k],
+                                            lido.toString());
+            }
+        }
+        qInfo("%d captures, %d refused as too long", capturas, recusadas);
+        QVERIFY2(inesperados.isEmpty(), qPrintable(inesperados.mid(0, 10).join(u'\n')));
+        QVERIFY(recusadas > 0 && recusadas < capturas);
+        QVERIFY_NO_ERRORS(e.erros);
+        for (const Leitor& l : leitores)
+            VERIFY_TRACED(trace, QStringLiteral("UPDATE /*PRG #5106*/ kavro_pcp.parametro_balanca"),
+                          QLatin1Char(':') + QLatin1String(l.coluna));
+        for (const QString& marca : {QStringLiteral("DROP TABLE"), QStringLiteral("UNION SELECT"),
+                                     QStringLiteral("'1'='1")})
+            VERIFY_NOT_TRACED(trace, marca);
     }
 
     void capturaVaziaESair()

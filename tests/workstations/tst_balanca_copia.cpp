@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "HostileInputs.h"
 #include "TraceFile.h"
 #include "framework/ToolbarStrip.h"
 #include "module/ModalWatcher.h"
@@ -8,6 +9,7 @@
 #include "workstations/TF_Parametro_Balanca_Copia.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -348,7 +350,143 @@ private slots:
         }
     }
 
+    // Hostile destinations given to the copy: each is copied onto the
+    // computer of that name, stored exactly as sent (trimmed, in upper
+    // case), or refused with a message in words; nothing reaches the error
+    // window and every name goes bound.
+    void destinosHostisCopiados()
+    {
+        HostileInputs entradas(29);
+        const int total = 1500;
+        int recusados = 0;
+        QStringList inesperados;
+        for (int i = 0; i < total; ++i) {
+            const QString destino = entradas.next().toUpper();
+            const QString enviado = destino.trimmed();
+            const int antes = estacoes();
+            QString erro;
+            try {
+                TF_Parametro_Balanca_Copia::copia(1, destino);
+            } catch (const std::exception& e) {
+                erro = ui::ErrorRouter::messageOf(e);
+            }
+            const QString onde = QStringLiteral("[%1]").arg(destino.left(60));
+            if (!erro.isEmpty()) {
+                ++recusados;
+                const QString esperado =
+                    enviado.isEmpty()
+                        ? QStringLiteral("ORA-20102: Estação de destino não informada!")
+                        : QStringLiteral("ORA-12899: value too large for column "
+                                         "\"KAVRO_PCP\".\"PARAMETRO_BALANCA\".\"ESTACAO\" "
+                                         "(maximum: 60)");
+                if (erro != esperado || (!enviado.isEmpty() && enviado.toUcs4().size() <= 60))
+                    inesperados << onde + QStringLiteral(": ") + erro;
+                if (estacoes() != antes)
+                    inesperados << onde + QStringLiteral(": a refused copy left a row");
+                continue;
+            }
+            if (!destinoGravado(enviado))
+                inesperados << onde + QStringLiteral(": no workstation of that name");
+        }
+        qInfo("%d destinations copied, %d refused by the database", total, recusados);
+        QVERIFY2(inesperados.isEmpty(), qPrintable(inesperados.mid(0, 10).join(u'\n')));
+        QVERIFY(recusados > 0 && recusados < total);
+        VERIFY_TRACED(*m_trace,
+                      QStringLiteral("KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
+                                     ":ID_PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);"),
+                      QStringLiteral(":ESTACAO_DESTINO"));
+        for (const QString& marca : {QStringLiteral("DROP TABLE"), QStringLiteral("UNION SELECT"),
+                                     QStringLiteral("'1'='1")})
+            VERIFY_NOT_TRACED(*m_trace, marca);
+    }
+
+    // A sample of them pasted into "Estação Destino" and confirmed: shown in
+    // upper case, then copied, asked about when that computer has a
+    // workstation already (the answer No copies nothing), or refused with
+    // the dialog's or the database's words.
+    void destinosHostisColados()
+    {
+        HostileInputs entradas(31);
+        const int total = 150;
+        int recusados = 0;
+        int perguntas = 0;
+        QStringList inesperados;
+        for (int i = 0; i < total; ++i) {
+            const QString colado = entradas.next();
+            const QString enviado = colado.toUpper().trimmed();
+            const bool existia = destinoGravado(enviado);
+            const int antes = estacoes();
+            QString mostrado;
+            bool aberto = false;
+            ui::PromptScript prompts;
+            const bool copiou = copiar(1, [&](TF_Parametro_Balanca_Copia& dialogo) {
+                dialogo.edtDestino->setFocus();
+                dialogo.edtDestino->selectAll();
+                QApplication::clipboard()->setText(colado);
+                QTest::keyClick(dialogo.edtDestino, Qt::Key_V, Qt::ControlModifier);
+                mostrado = dialogo.edtDestino->text();
+                QTest::mouseClick(dialogo.SpeedButton2, Qt::LeftButton);
+                aberto = dialogo.isVisible();
+                if (aberto)
+                    QTest::mouseClick(dialogo.SpeedButton1, Qt::LeftButton);
+            });
+            const QString onde = QStringLiteral("[%1]").arg(colado.left(60));
+            if (mostrado != colado.toUpper())
+                inesperados << onde + QStringLiteral(": shown as [%1]").arg(mostrado.left(60));
+            QStringList esperadas;
+            if (enviado.isEmpty())
+                esperadas << QStringLiteral("Erro ao copiar os Parâmetros Balança.\r\r"
+                                            "ORA-20102: Estação de destino não informada!")
+                          << problemas;
+            else if (enviado.toUcs4().size() > 60)
+                esperadas << QStringLiteral("O texto é longo demais para o campo \"Estação "
+                                            "Destino\".\rO campo aceita no máximo 60 caracteres.");
+            else if (existia)
+                esperadas << QStringLiteral("A Estação Destino ") + enviado +
+                                 QStringLiteral(" já está cadastrada.\rSeus parâmetros, balanças e "
+                                                "antenas serão substituídos pelos da estação de "
+                                                "origem.\rDeseja continuar?");
+            const bool deveCopiar = esperadas.isEmpty();
+            recusados += !deveCopiar && !existia;
+            perguntas += existia && !deveCopiar;
+            if (prompts.texts() != esperadas)
+                inesperados << onde + QStringLiteral(": ") + prompts.texts().join(" | ");
+            if (copiou != deveCopiar || aberto != (enviado.toUcs4().size() > 60))
+                inesperados
+                    << onde + QStringLiteral(": copied %1, left open %2").arg(copiou).arg(aberto);
+            if (estacoes() != antes + (deveCopiar ? 1 : 0))
+                inesperados << onde + QStringLiteral(": %1 workstations").arg(estacoes());
+            if (deveCopiar && !destinoGravado(enviado))
+                inesperados << onde + QStringLiteral(": no workstation of that name");
+        }
+        qInfo("%d destinations pasted, %d refused, %d onto a workstation already there", total,
+              recusados, perguntas);
+        QVERIFY2(inesperados.isEmpty(), qPrintable(inesperados.mid(0, 10).join(u'\n')));
+        QVERIFY(recusados > 0 && perguntas > 0);
+        QCOMPARE(erros, QStringList());
+        VERIFY_TRACED(*m_trace, QStringLiteral("UPPER(pb.estacao) = UPPER(:ESTACAO_DESTINO)"),
+                      QStringLiteral(":ESTACAO_DESTINO"));
+        VERIFY_TRACED(*m_trace,
+                      QStringLiteral("KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
+                                     ":ID_PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);"),
+                      QStringLiteral(":ESTACAO_DESTINO"));
+        for (const QString& marca : {QStringLiteral("DROP TABLE"), QStringLiteral("UNION SELECT"),
+                                     QStringLiteral("'1'='1")})
+            VERIFY_NOT_TRACED(*m_trace, marca);
+    }
+
 private:
+    // Whether the session's company (3) has a workstation whose computer name
+    // is exactly `nome`, compared byte for byte.
+    bool destinoGravado(const QString& nome)
+    {
+        const QVariant gravado =
+            m_db->value(QStringLiteral("SELECT ESTACAO FROM KAVRO_PCP.PARAMETRO_BALANCA WHERE "
+                                       "CODIGO_EMPRESA = 3 AND ESTACAO = :nome"),
+                        {{QStringLiteral("nome"), nome}});
+        return gravado.isValid() && gravado.toString().toUtf8() == nome.toUtf8();
+    }
+
     void sessao(int empresa)
     {
         m_db->exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"),

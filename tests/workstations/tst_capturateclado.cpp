@@ -1,3 +1,5 @@
+#include "HostileInputs.h"
+#include "ReaderKeys.h"
 #include "framework/ToolbarStrip.h"
 #include "module/ModalWatcher.h"
 #include "workstations/ColumnListBox.h"
@@ -272,6 +274,52 @@ private slots:
         QCOMPARE(result.has_value(), returned);
         if (returned)
             QCOMPARE(*result, texto);
+    }
+
+    // Hostile texts typed into the capture, one key per character: every
+    // character a key types is captured as it was typed, letters beyond the
+    // first plane included; Tab only moves on.
+    void hostileTextsAreCapturedAsTyped()
+    {
+        HostileInputs inputs(19);
+        const int total = 3000;
+        // A reading is short and every key is an item of the list: a long
+        // text is typed up to this many characters.
+        const qsizetype longest = 300;
+        TF_CapturaTeclado dialog;
+        showActive(&dialog);
+        QStringList unexpected;
+        qsizetype keys = 0;
+        for (int i = 0; i < total; ++i) {
+            const QString input = inputs.next().left(longest);
+            dialog.ListBox1->clear();
+            QString expected;
+            for (const char32_t c : input.toUcs4()) {
+                // Tab took the cursor away: the reader's keys go to the list again.
+                dialog.ListBox1->setFocus();
+                expected += typeCharacter(dialog.ListBox1, c);
+                ++keys;
+            }
+            if (!dialog.isVisible()) {
+                unexpected << QStringLiteral("[%1]: the window closed").arg(input.left(60));
+                showActive(&dialog);
+                continue;
+            }
+            if (dialog.Caracteres() != expected)
+                unexpected << QStringLiteral("[%1]: captured [%2]")
+                                  .arg(input.left(60), dialog.Caracteres().left(60));
+            else if (dialog.ListBox1->count() != expected.toUcs4().size())
+                unexpected << QStringLiteral("[%1]: %2 items")
+                                  .arg(input.left(60))
+                                  .arg(dialog.ListBox1->count());
+        }
+        qInfo("%d texts typed, %lld keys", total, qlonglong(keys));
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.mid(0, 10).join(u'\n')));
+        // Confirming gives back the last of them.
+        const QString last = dialog.Caracteres();
+        dialog.B_Confirmar->click();
+        QCOMPARE(dialog.retornoModalResult, 1);
+        QCOMPARE(dialog.textoCapturado, last);
     }
 };
 
