@@ -57,8 +57,7 @@ void grow(sqlite3* db, const QString& table, qint64 target, const Overrides& ove
     }
     // Built by joining: the expressions hold printf formats that arg() would take.
     const QString sql =
-        QStringLiteral(
-            "WITH RECURSIVE C(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM C WHERE N < ") +
+        QStringLiteral("WITH RECURSIVE C(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM C WHERE N < ") +
         QString::number(target - have) +
         QStringLiteral("), S AS (SELECT *, ROW_NUMBER() OVER (ORDER BY ROWID) - 1 AS ERPDB_ROW "
                        "FROM ") +
