@@ -699,13 +699,18 @@ void TestSchema::checkFindsMissingObjects()
     ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
     QCOMPARE(erpdb::ErpSchema::missingObjects(erp.handle()), QStringList());
     QCOMPARE(failure(erp.sqlite(), "DROP TABLE KAVRO_PEC.PARAMETROS; "
-                                   "DROP INDEX KAVRO_VEN.IX_PRODUTO_DESCRICAO"),
+                                   "DROP INDEX KAVRO_VEN.IX_PRODUTO_DESCRICAO; "
+                                   "DROP INDEX KAVRO_PCP.IX_HISTORICO_ALTERACAO_EMPRESA; "
+                                   "DROP TRIGGER KAVRO_VEN.THU_PRODUTO"),
              QString());
     QCOMPARE(erpdb::ErpSchema::missingObjects(erp.handle()),
-             (QStringList{"KAVRO_VEN.IX_PRODUTO_DESCRICAO", "KAVRO_PEC.PARAMETROS"}));
+             (QStringList{"KAVRO_VEN.IX_PRODUTO_DESCRICAO", "KAVRO_PEC.PARAMETROS",
+                          "KAVRO_PCP.IX_HISTORICO_ALTERACAO_EMPRESA", "KAVRO_VEN.THU_PRODUTO"}));
     QCOMPARE(erpdb::ErpSchema::check(erp.handle()),
              (QStringList{"KAVRO_VEN: IX_PRODUTO_DESCRICAO is missing",
-                          "KAVRO_PEC: PARAMETROS is missing"}));
+                          "KAVRO_PEC: PARAMETROS is missing",
+                          "KAVRO_PCP: IX_HISTORICO_ALTERACAO_EMPRESA is missing",
+                          "KAVRO_VEN: THU_PRODUTO is missing"}));
 }
 
 void TestSchema::errorsAreToldByTheirCode()

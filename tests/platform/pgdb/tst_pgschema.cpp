@@ -475,12 +475,15 @@ void TestPgSchema::checkNamesWhatIsMissing()
     value(m_conn, "DROP FUNCTION KAVRO.CONVERTE_NUMERO_EM_HORAS");
     value(m_conn, "DROP VIEW KAVRO_VEN.V_PRODUTO");
     value(m_conn, "DROP SEQUENCE KAVRO_PCP.SQ_PARAMETROS");
+    value(m_conn, "DROP TRIGGER THU_PRODUTO ON KAVRO_VEN.PRODUTO");
+    value(m_conn, "DROP TRIGGER THD_PARAMETROS ON KAVRO_PCP.PARAMETROS");
     QCOMPARE(
         PgSchema::check(m_conn),
         QStringList({"KAVRO_VEN: IX_PRODUTO_QUARTEIO is missing", "KAVRO_VEN: V_PRODUTO is missing",
                      "KAVRO_PCP: TD_PARAMETROS_PRODUTO_RETORNO is missing",
                      "KAVRO_PCP: SQ_PARAMETROS is missing",
-                     "KAVRO: CONVERTE_NUMERO_EM_HORAS is missing"}));
+                     "KAVRO: CONVERTE_NUMERO_EM_HORAS is missing",
+                     "KAVRO_PCP: THD_PARAMETROS is missing", "KAVRO_VEN: THU_PRODUTO is missing"}));
     value(m_conn, "DROP TABLE public.ERPDB_SETTING");
     QCOMPARE(PgSchema::check(m_conn),
              QStringList({"public: no ERP schema (ERPDB_SETTING is missing)"}));
