@@ -1221,12 +1221,15 @@ void TestPgSchema::historyTellsWhenAndWho()
 void TestPgSchema::versionTwoDatabaseGetsTheHistory()
 {
     // The database as the layout before the history made it.
-    value(m_conn, "DROP FUNCTION KAVRO_PCP.REGISTRA_HISTORICO() CASCADE");
+    value(m_conn, "DO $$ DECLARE f text; BEGIN FOR f IN SELECT p.oid::regprocedure::text FROM "
+                  "pg_proc p WHERE p.pronamespace = 'kavro_pcp'::regnamespace AND p.proname "
+                  "LIKE 'th\\_%' LOOP EXECUTE 'DROP FUNCTION ' || f || ' CASCADE'; END LOOP; "
+                  "END $$");
     value(m_conn, "DROP TABLE KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA, "
                   "KAVRO_PCP.HISTORICO_ALTERACAO");
     value(m_conn, "DROP SEQUENCE KAVRO_PCP.SQ_HISTORICO_ALTERACAO");
     value(m_conn, "UPDATE public.ERPDB_SETTING SET VALUE = '2' WHERE NAME = 'SCHEMA_VERSION'");
-    QCOMPARE(PgSchema::missingObjects(m_conn).size(), 34);
+    QCOMPARE(PgSchema::missingObjects(m_conn).size(), 33);
 
     QUrl url(serverUrl());
     url.setPath(u'/' + m_own);

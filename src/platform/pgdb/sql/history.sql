@@ -38,187 +38,191 @@ CREATE SEQUENCE KAVRO_PCP.SQ_HISTORICO_ALTERACAO;
 -- as the schema's owner).
 GRANT SELECT ON KAVRO_PCP.HISTORICO_ALTERACAO, KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA TO KAVRO_USER;
 
--- The trigger's arguments: the key column; where the company is ('' the
--- row's own CODIGO_EMPRESA, '-' none, else the parent table, found by the
--- third argument, a column of both); the one column recorded ('' every one).
--- A child deleted with its parent finds it gone and takes the company the
--- parent's deletion, recorded just before, wrote; a return product written
--- before its parameter row's first save takes the session's company.
-CREATE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+-- Each table's trigger function is written here from the table's columns, so
+-- that a change costs one comparison per column in one statement (a generic
+-- function reading the catalog cost a parameter row's save 2 ms). A child
+-- deleted with its parent finds it gone and takes the company the parent's
+-- deletion, recorded just before, wrote; a return product written before its
+-- parameter row's first save takes the session's company. The functions run
+-- as the schema's owner: the role cannot write the history itself.
+DO $make$
 DECLARE
-    v_old jsonb;
-    v_new jsonb;
-    v_row jsonb;
-    v_id numeric;
-    v_company numeric;
-    v_parent text := TG_ARGV[1];
-    v_parent_key text := lower(TG_ARGV[2]);
-    v_only text := upper(nullif(TG_ARGV[3], ''));
-    v_count integer;
+    r record;
+    v_values text;
+    v_company text;
+    v_name text;
+BEGIN
+    FOR r IN SELECT * FROM (VALUES
+        ('KAVRO_PCP.PARAMETROS', 'ID_PARAMETROS', '', '', ''),
+        ('KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO', 'ID_PARAMETROS_PRODUTO_RETORNO',
+         'KAVRO_PCP.PARAMETROS', 'ID_PARAMETROS', ''),
+        ('KAVRO_PCP.PARAMETROS_USUARIO_PALLET', 'ID_PARAMETROS_USUARIO_PALLET', '', '', ''),
+        ('KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO', 'ID_PARAMETRO_USUARIO_LIBERACAO', '', '', ''),
+        ('KAVRO_PCP.PARAMETRO_USUARIO_ESTORNO', 'ID_PARAMETRO_USUARIO_ESTORNO', '', '', ''),
+        ('KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA', 'ID_PARAMETRO_NUMERO_ETIQUETA', '', '', ''),
+        ('KAVRO_PCP.PARAMETRO_BALANCA', 'ID_PARAMETRO_BALANCA', '', '', ''),
+        ('KAVRO_PCP.PARAMETRO_BALANCA_ITEM', 'ID_PARAMETRO_BALANCA_ITEM',
+         'KAVRO_PCP.PARAMETRO_BALANCA', 'ID_PARAMETRO_BALANCA', ''),
+        ('KAVRO_PCP.PARAMETRO_BALANCA_RFID', 'ID_PARAMETRO_BALANCA_RFID',
+         'KAVRO_PCP.PARAMETRO_BALANCA', 'ID_PARAMETRO_BALANCA', ''),
+        ('KAVRO_VEN.PRODUTO', 'SEQUENCIAL_PRODUTO', '-', '', 'IMPRIME_ETIQUETA_QUARTEIO'))
+        AS t(tabela, chave, pai, chave_pai, coluna)
+    LOOP
+        SELECT string_agg(format('(%L, %L, v_old.%I::text, v_new.%I::text)', upper(attname),
+                                 CASE WHEN atttypid = 'numeric'::regtype THEN 'N'
+                                      WHEN atttypid = 'timestamp'::regtype THEN 'D'
+                                      ELSE 'T' END,
+                                 attname, attname), E',\n            ' ORDER BY attnum)
+          INTO v_values
+          FROM pg_catalog.pg_attribute
+         WHERE attrelid = r.tabela::regclass AND attnum > 0 AND NOT attisdropped
+           AND (r.coluna = '' OR attname = lower(r.coluna));
+        v_company := CASE
+            WHEN r.pai = '' THEN 'v_row.CODIGO_EMPRESA'
+            WHEN r.pai = '-' THEN 'NULL'
+            ELSE format('coalesce((SELECT p.CODIGO_EMPRESA FROM %s p WHERE p.%I = v_row.%I), '
+                        '(SELECT h.CODIGO_EMPRESA FROM KAVRO_PCP.HISTORICO_ALTERACAO h '
+                        'WHERE h.TABELA = %L AND h.ID_REGISTRO = v_row.%I '
+                        'ORDER BY h.ID_HISTORICO_ALTERACAO DESC LIMIT 1), '
+                        'KAVRO.PKG_KAVRO__GET_EMPRESA())',
+                        r.pai, lower(r.chave_pai), lower(r.chave_pai), r.pai, lower(r.chave_pai)) END;
+        v_name := 'th_' || lower(split_part(r.tabela, '.', 2));
+        EXECUTE format($fn$
+CREATE OR REPLACE FUNCTION KAVRO_PCP.%1$I() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $body$
+DECLARE
+    v_old %2$s%%ROWTYPE;
+    v_new %2$s%%ROWTYPE;
+    v_row %2$s%%ROWTYPE;
 BEGIN
     IF TG_OP <> 'INSERT' THEN
-        v_old := to_jsonb(OLD);
+        v_old := OLD;
     END IF;
     IF TG_OP <> 'DELETE' THEN
-        v_new := to_jsonb(NEW);
+        v_new := NEW;
     END IF;
-    v_row := coalesce(v_new, v_old);
-    IF v_parent = '' THEN
-        v_company := (v_row->>'codigo_empresa')::numeric;
-    ELSIF v_parent <> '-' THEN
-        EXECUTE format('SELECT codigo_empresa FROM %s WHERE %I = $1', v_parent, v_parent_key)
-            INTO v_company USING (v_row->>v_parent_key)::numeric;
-        IF v_company IS NULL THEN
-            SELECT h.CODIGO_EMPRESA INTO v_company FROM KAVRO_PCP.HISTORICO_ALTERACAO h
-             WHERE h.TABELA = upper(v_parent) AND h.ID_REGISTRO = (v_row->>v_parent_key)::numeric
-             ORDER BY h.ID_HISTORICO_ALTERACAO DESC LIMIT 1;
-        END IF;
-        v_company := coalesce(v_company, KAVRO.PKG_KAVRO__GET_EMPRESA());
-    END IF;
-    v_id := nextval('KAVRO_PCP.SQ_HISTORICO_ALTERACAO');
-    INSERT INTO KAVRO_PCP.HISTORICO_ALTERACAO (ID_HISTORICO_ALTERACAO, DATA_ALTERACAO,
-        USUARIO_BANCO, USUARIO, CODIGO_EMPRESA, TABELA, ID_REGISTRO, OPERACAO)
-    VALUES (v_id, public.erp_sysdate(), session_user, KAVRO.PKG_KAVRO__GET_USUARIO(), v_company,
-            upper(TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME), (v_row->>lower(TG_ARGV[0]))::numeric,
-            left(TG_OP, 1));
-    -- jsonb compares numbers by value: 3.1 rewritten as 3.10 is no change.
-    INSERT INTO KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA (ID_HISTORICO_ALTERACAO, COLUNA, TIPO_VALOR,
-        VALOR_ANTERIOR, VALOR_NOVO)
-    SELECT v_id, upper(a.attname), v.tipo,
-           CASE v.tipo WHEN 'N' THEN trim_scale((v.o #>> '{}')::numeric)::text
-                       WHEN 'D' THEN to_char((v.o #>> '{}')::timestamp, 'DD/MM/YYYY HH24:MI:SS')
-                       ELSE v.o #>> '{}' END,
-           CASE v.tipo WHEN 'N' THEN trim_scale((v.n #>> '{}')::numeric)::text
-                       WHEN 'D' THEN to_char((v.n #>> '{}')::timestamp, 'DD/MM/YYYY HH24:MI:SS')
-                       ELSE v.n #>> '{}' END
-      FROM pg_attribute a
-     CROSS JOIN LATERAL (
-           SELECT nullif(v_old -> a.attname::text, 'null'::jsonb) AS o,
-                  nullif(v_new -> a.attname::text, 'null'::jsonb) AS n,
-                  CASE WHEN a.atttypid = 'numeric'::regtype THEN 'N'
-                       WHEN a.atttypid = 'timestamp'::regtype THEN 'D'
-                       ELSE 'T' END AS tipo) v
-     WHERE a.attrelid = TG_RELID AND a.attnum > 0 AND NOT a.attisdropped
-       AND v.o IS DISTINCT FROM v.n
-       AND (v_only IS NULL OR upper(a.attname) = v_only);
-    GET DIAGNOSTICS v_count = ROW_COUNT;
-    IF v_count = 0 THEN
-        DELETE FROM KAVRO_PCP.HISTORICO_ALTERACAO WHERE ID_HISTORICO_ALTERACAO = v_id;
-    END IF;
+    v_row := CASE WHEN TG_OP = 'DELETE' THEN v_old ELSE v_new END;
+    -- One statement: the row, then its columns.
+    WITH h AS (
+        INSERT INTO KAVRO_PCP.HISTORICO_ALTERACAO (ID_HISTORICO_ALTERACAO, DATA_ALTERACAO,
+            USUARIO_BANCO, USUARIO, CODIGO_EMPRESA, TABELA, ID_REGISTRO, OPERACAO)
+        VALUES (nextval('KAVRO_PCP.SQ_HISTORICO_ALTERACAO'), public.erp_sysdate(), session_user,
+                nullif(current_setting('erpdb.usuario', true), ''), %3$s, %4$L, v_row.%5$I,
+                left(TG_OP, 1))
+        RETURNING ID_HISTORICO_ALTERACAO)
+    INSERT INTO KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA (ID_HISTORICO_ALTERACAO, COLUNA,
+        TIPO_VALOR, VALOR_ANTERIOR, VALOR_NOVO)
+    SELECT h.ID_HISTORICO_ALTERACAO, c.coluna, c.tipo,
+           CASE c.tipo WHEN 'N' THEN trim_scale(c.anterior::numeric)::text
+                       WHEN 'D' THEN to_char(c.anterior::timestamp, 'DD/MM/YYYY HH24:MI:SS')
+                       ELSE c.anterior END,
+           CASE c.tipo WHEN 'N' THEN trim_scale(c.novo::numeric)::text
+                       WHEN 'D' THEN to_char(c.novo::timestamp, 'DD/MM/YYYY HH24:MI:SS')
+                       ELSE c.novo END
+      FROM h, (VALUES
+            %6$s) AS c(coluna, tipo, anterior, novo)
+     WHERE c.anterior IS DISTINCT FROM c.novo;
     RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NULL END;
 END;
-$$;
+$body$
+$fn$, v_name, r.tabela, v_company, r.tabela, lower(r.chave), v_values);
+    END LOOP;
+END;
+$make$;
 
 -- Deletions are recorded before the row goes, so that the rows deleted with
 -- it (a workstation's scales and antennas) find its company.
 CREATE TRIGGER THU_PARAMETROS AFTER UPDATE ON KAVRO_PCP.PARAMETROS FOR EACH ROW
     WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS();
 CREATE TRIGGER THI_PARAMETROS AFTER INSERT ON KAVRO_PCP.PARAMETROS FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS();
 CREATE TRIGGER THD_PARAMETROS BEFORE DELETE ON KAVRO_PCP.PARAMETROS FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS();
 
 CREATE TRIGGER THU_PARAMETROS_PRODUTO_RETORNO AFTER UPDATE ON KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS_PRODUTO_RETORNO',
-                                                  'KAVRO_PCP.PARAMETROS', 'ID_PARAMETROS', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS_PRODUTO_RETORNO();
 CREATE TRIGGER THI_PARAMETROS_PRODUTO_RETORNO AFTER INSERT ON KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS_PRODUTO_RETORNO',
-                                                  'KAVRO_PCP.PARAMETROS', 'ID_PARAMETROS', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS_PRODUTO_RETORNO();
 CREATE TRIGGER THD_PARAMETROS_PRODUTO_RETORNO BEFORE DELETE ON KAVRO_PCP.PARAMETROS_PRODUTO_RETORNO
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS_PRODUTO_RETORNO',
-                                                  'KAVRO_PCP.PARAMETROS', 'ID_PARAMETROS', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS_PRODUTO_RETORNO();
 
 CREATE TRIGGER THU_PARAMETROS_USUARIO_PALLET AFTER UPDATE ON KAVRO_PCP.PARAMETROS_USUARIO_PALLET
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS_USUARIO_PALLET', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS_USUARIO_PALLET();
 CREATE TRIGGER THI_PARAMETROS_USUARIO_PALLET AFTER INSERT ON KAVRO_PCP.PARAMETROS_USUARIO_PALLET
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS_USUARIO_PALLET', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS_USUARIO_PALLET();
 CREATE TRIGGER THD_PARAMETROS_USUARIO_PALLET BEFORE DELETE ON KAVRO_PCP.PARAMETROS_USUARIO_PALLET
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETROS_USUARIO_PALLET', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETROS_USUARIO_PALLET();
 
 CREATE TRIGGER THU_PARAMETRO_USUARIO_LIBERACAO AFTER UPDATE ON KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_USUARIO_LIBERACAO', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_USUARIO_LIBERACAO();
 CREATE TRIGGER THI_PARAMETRO_USUARIO_LIBERACAO AFTER INSERT ON KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_USUARIO_LIBERACAO', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_USUARIO_LIBERACAO();
 CREATE TRIGGER THD_PARAMETRO_USUARIO_LIBERACAO BEFORE DELETE ON KAVRO_PCP.PARAMETRO_USUARIO_LIBERACAO
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_USUARIO_LIBERACAO', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_USUARIO_LIBERACAO();
 
 CREATE TRIGGER THU_PARAMETRO_USUARIO_ESTORNO AFTER UPDATE ON KAVRO_PCP.PARAMETRO_USUARIO_ESTORNO
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_USUARIO_ESTORNO', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_USUARIO_ESTORNO();
 CREATE TRIGGER THI_PARAMETRO_USUARIO_ESTORNO AFTER INSERT ON KAVRO_PCP.PARAMETRO_USUARIO_ESTORNO
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_USUARIO_ESTORNO', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_USUARIO_ESTORNO();
 CREATE TRIGGER THD_PARAMETRO_USUARIO_ESTORNO BEFORE DELETE ON KAVRO_PCP.PARAMETRO_USUARIO_ESTORNO
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_USUARIO_ESTORNO', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_USUARIO_ESTORNO();
 
 CREATE TRIGGER THU_PARAMETRO_NUMERO_ETIQUETA AFTER UPDATE ON KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_NUMERO_ETIQUETA', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_NUMERO_ETIQUETA();
 CREATE TRIGGER THI_PARAMETRO_NUMERO_ETIQUETA AFTER INSERT ON KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_NUMERO_ETIQUETA', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_NUMERO_ETIQUETA();
 CREATE TRIGGER THD_PARAMETRO_NUMERO_ETIQUETA BEFORE DELETE ON KAVRO_PCP.PARAMETRO_NUMERO_ETIQUETA
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_NUMERO_ETIQUETA', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_NUMERO_ETIQUETA();
 
 CREATE TRIGGER THU_PARAMETRO_BALANCA AFTER UPDATE ON KAVRO_PCP.PARAMETRO_BALANCA
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA();
 CREATE TRIGGER THI_PARAMETRO_BALANCA AFTER INSERT ON KAVRO_PCP.PARAMETRO_BALANCA
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA();
 CREATE TRIGGER THD_PARAMETRO_BALANCA BEFORE DELETE ON KAVRO_PCP.PARAMETRO_BALANCA
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA', '', '', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA();
 
 CREATE TRIGGER THU_PARAMETRO_BALANCA_ITEM AFTER UPDATE ON KAVRO_PCP.PARAMETRO_BALANCA_ITEM
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA_ITEM',
-                                                  'KAVRO_PCP.PARAMETRO_BALANCA',
-                                                  'ID_PARAMETRO_BALANCA', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA_ITEM();
 CREATE TRIGGER THI_PARAMETRO_BALANCA_ITEM AFTER INSERT ON KAVRO_PCP.PARAMETRO_BALANCA_ITEM
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA_ITEM',
-                                                  'KAVRO_PCP.PARAMETRO_BALANCA',
-                                                  'ID_PARAMETRO_BALANCA', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA_ITEM();
 CREATE TRIGGER THD_PARAMETRO_BALANCA_ITEM BEFORE DELETE ON KAVRO_PCP.PARAMETRO_BALANCA_ITEM
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA_ITEM',
-                                                  'KAVRO_PCP.PARAMETRO_BALANCA',
-                                                  'ID_PARAMETRO_BALANCA', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA_ITEM();
 
 CREATE TRIGGER THU_PARAMETRO_BALANCA_RFID AFTER UPDATE ON KAVRO_PCP.PARAMETRO_BALANCA_RFID
     FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA_RFID',
-                                                  'KAVRO_PCP.PARAMETRO_BALANCA',
-                                                  'ID_PARAMETRO_BALANCA', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA_RFID();
 CREATE TRIGGER THI_PARAMETRO_BALANCA_RFID AFTER INSERT ON KAVRO_PCP.PARAMETRO_BALANCA_RFID
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA_RFID',
-                                                  'KAVRO_PCP.PARAMETRO_BALANCA',
-                                                  'ID_PARAMETRO_BALANCA', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA_RFID();
 CREATE TRIGGER THD_PARAMETRO_BALANCA_RFID BEFORE DELETE ON KAVRO_PCP.PARAMETRO_BALANCA_RFID
     FOR EACH ROW
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('ID_PARAMETRO_BALANCA_RFID',
-                                                  'KAVRO_PCP.PARAMETRO_BALANCA',
-                                                  'ID_PARAMETRO_BALANCA', '');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PARAMETRO_BALANCA_RFID();
 
 -- Of a product only its quartering flag, which the detail editor sets; its
 -- rows belong to the product register. Not per company.
 CREATE TRIGGER THU_PRODUTO AFTER UPDATE OF IMPRIME_ETIQUETA_QUARTEIO ON KAVRO_VEN.PRODUTO
     FOR EACH ROW
     WHEN (OLD.IMPRIME_ETIQUETA_QUARTEIO IS DISTINCT FROM NEW.IMPRIME_ETIQUETA_QUARTEIO)
-    EXECUTE FUNCTION KAVRO_PCP.REGISTRA_HISTORICO('SEQUENCIAL_PRODUTO', '-', '',
-                                                  'IMPRIME_ETIQUETA_QUARTEIO');
+    EXECUTE FUNCTION KAVRO_PCP.TH_PRODUTO();
