@@ -5,13 +5,20 @@
 // against raw libpq: prepared statements of the text the dialect gives, the
 // same binds, the same rows read.
 //
-//   bench_data_layer [RUNS [ROWS]] [--server URL]
+// Also the cost of the change history: the save of a changed parameter row
+// through the module, recorded, against the same save without the history's
+// triggers (a copy of the database where they are dropped; on the server, the
+// same database with them disabled, given as --history URL of an ERP database
+// the session owns). Its limit is a ratio of 1.20.
+//
+//   bench_data_layer [RUNS [ROWS]] [--server URL] [--history URL]
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
 #include "platform/erpdb/OracleDialect.h"
 #include "platform/erpdb/SchemaNames.h"
 #include "platform/pgdb/PgConnection.h"
@@ -24,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
@@ -249,6 +257,144 @@ void report(const char* name, const std::vector<double>& module, const std::vect
     std::fflush(stdout);
 }
 
+// --- the change history ---------------------------------------------------------
+
+constexpr int savesPerRun = 100;
+
+// A parameter row's save as the module writes it: every column bound, the
+// row found by its key, two values changed, committed.
+class ParameterSave {
+public:
+    explicit ParameterSave(const QString& connection) : m_alias(connection), m_save(connection, {})
+    {
+        db::Query row(connection, {QStringLiteral("select p.* from kavro_pcp.parametros p "
+                                                  "where p.id_parametros = 1")});
+        row.open();
+        QStringList sets;
+        for (int i = 0; i < row.fieldCount(); ++i) {
+            const db::Field* field = row.field(i);
+            sets << QStringLiteral("%1 = :%1").arg(field->name());
+            m_values.push_back({field->name(), field->value(), field->type()});
+        }
+        m_save.setSql({QStringLiteral("update kavro_pcp.parametros set %1 where id_parametros = "
+                                      ":OLD_ID_PARAMETROS")
+                           .arg(sets.join(QStringLiteral(", ")))});
+        for (const Value& v : m_values)
+            m_save.paramByName(v.name).setValue(v.value, v.type);
+        m_save.paramByName(QStringLiteral("OLD_ID_PARAMETROS")).setFloat(1);
+    }
+
+    double run(int round)
+    {
+        db::Connection& connection = db::Connection::byAlias(m_alias);
+        return timeMs([&] {
+            for (int i = 0; i < savesPerRun; ++i) {
+                const int n = round * savesPerRun + i;
+                m_save.paramByName(QStringLiteral("PERCENTUAL_VARIACAO_PESO"))
+                    .setFloat(1 + (n % 97) * 0.25);
+                m_save.paramByName(QStringLiteral("DIAS_LIMITE_PRODUCAO")).setFloat(n % 89 + 1);
+                db::TransactionGuard guard(connection);
+                m_save.execSql();
+                guard.commit();
+            }
+        });
+    }
+
+private:
+    struct Value {
+        QString name;
+        QVariant value;
+        db::FieldType type;
+    };
+    QString m_alias;
+    db::Query m_save;
+    std::vector<Value> m_values;
+};
+
+void reportHistory(const std::vector<double>& recorded, const std::vector<double>& plain)
+{
+    const double m = median(recorded) / savesPerRun;
+    const double r = median(plain) / savesPerRun;
+    std::printf("%-44s history %8.3f ms   without %8.3f ms   ratio %5.2f (limit 1.20)\n",
+                "save a changed parameter row", m, r, m / r);
+    std::fflush(stdout);
+}
+
+// Two demo databases, one without the history's triggers.
+void historyEmbedded(const QString& folder, int repetitions)
+{
+    const auto make = [&](const QString& name, const QString& connectionAlias, bool triggers) {
+        const QString file = folder + u'/' + name;
+        db::NativeHandle handle = erpdb::ErpConnection::createNative(file);
+        erpdb::ErpSchema::initialize(handle, {}, true);
+        if (!triggers) {
+            auto* db = static_cast<sqlite3*>(handle);
+            sqlite3_stmt* stmt = nullptr;
+            check(sqlite3_prepare_v2(db,
+                                     "SELECT group_concat('DROP TRIGGER \"' || name || '\"', "
+                                     "';') FROM sqlite_master WHERE type = 'trigger' AND name "
+                                     "LIKE '%\\_\\_TH_\\_%' ESCAPE '\\'",
+                                     -1, &stmt, nullptr),
+                  db);
+            check(sqlite3_step(stmt), db);
+            const QByteArray drops(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            sqlite3_finalize(stmt);
+            check(sqlite3_exec(db, drops.constData(), nullptr, nullptr, nullptr), db);
+        }
+        auto* connection = new db::Connection(connectionAlias, QStringLiteral("ERPDB"));
+        connection->attach(handle);
+        return connection;
+    };
+    std::unique_ptr<db::Connection> recorded(
+        make(QStringLiteral("history.db"), QStringLiteral("History"), true));
+    std::unique_ptr<db::Connection> plain(
+        make(QStringLiteral("plain.db"), QStringLiteral("Plain"), false));
+    ParameterSave withHistory(recorded->alias());
+    ParameterSave without(plain->alias());
+    withHistory.run(0);
+    without.run(0);
+    std::vector<double> m, r;
+    for (int i = 1; i <= repetitions * 4; ++i) {
+        m.push_back(withHistory.run(i));
+        r.push_back(without.run(i));
+    }
+    reportHistory(m, r);
+    for (db::Connection* connection : {recorded.get(), plain.get()}) {
+        db::NativeHandle handle = connection->nativeHandle();
+        connection->detach();
+        erpdb::ErpConnection::closeNative(handle);
+    }
+}
+
+// One ERP database, its parameter row's update trigger enabled and disabled in turn.
+void historyServer(const QString& url, int repetitions)
+{
+    pgdb::PgConnection::registerDriver();
+    db::NativeHandle handle = pgdb::PgConnection::openNative(url);
+    db::Connection connection(QStringLiteral("History"), QStringLiteral("PGDB"));
+    connection.attach(handle);
+    ParameterSave save(connection.alias());
+    db::Query toggle(connection.alias(), {});
+    const auto triggers = [&](bool on) {
+        toggle.setSql({QStringLiteral("alter table kavro_pcp.parametros %1 trigger thu_parametros")
+                           .arg(on ? QStringLiteral("enable") : QStringLiteral("disable"))});
+        toggle.execSql();
+    };
+    save.run(0);
+    std::vector<double> m, r;
+    for (int i = 1; i <= repetitions * 4; ++i) {
+        triggers(true);
+        m.push_back(save.run(i));
+        triggers(false);
+        r.push_back(save.run(i));
+    }
+    triggers(true);
+    std::printf("on the server\n");
+    reportHistory(m, r);
+    connection.detach();
+    pgdb::PgConnection::closeNative(handle);
+}
+
 } // namespace
 
 int onServer(const QString& url, int repetitions)
@@ -308,17 +454,29 @@ int main(int argc, char** argv)
         server = args.value(at + 1);
         args.remove(at, 2);
         if (server.isEmpty()) {
-            std::fputs("usage: bench_data_layer [RUNS [ROWS]] [--server URL]\n", stderr);
+            std::fputs("usage: bench_data_layer [RUNS [ROWS]] [--server URL] [--history URL]\n",
+                       stderr);
             return 2;
         }
+    }
+    QString history;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--history")); at >= 0) {
+        history = args.value(at + 1);
+        args.remove(at, 2);
     }
     const int repetitions = !args.isEmpty() ? std::max(1, args.at(0).toInt()) : 5;
     if (args.size() > 1)
         totalRows = std::max(updates, args.at(1).toInt());
+    if (!history.isEmpty()) {
+        historyServer(history, repetitions);
+        return 0;
+    }
     if (!server.isEmpty())
         return onServer(server, repetitions);
 
     QTemporaryDir dir;
+    erpdb::ErpConnection::registerDriver();
+    historyEmbedded(dir.path(), repetitions);
     const QString file = dir.filePath(QStringLiteral("bench.db"));
     erpdb::ErpConnection::registerDriver();
     db::NativeHandle handle = erpdb::ErpConnection::createNative(file);

@@ -396,6 +396,8 @@ QString ErpTestDatabase::error(const QString& sql, const QVariantMap& binds) con
 
 QStringList ErpTestDatabase::everyRow(const QStringList& skippedTables) const
 {
+    // The change history is left out: its times and keys differ from one run
+    // of a write to another.
     if (m_server) {
         // Named and laid out as on the embedded database: SCHEMA__TABLE and
         // each column's text, an empty one for null, joined by tabs.
@@ -408,7 +410,8 @@ QStringList ErpTestDatabase::everyRow(const QStringList& skippedTables) const
                          "FROM information_schema.columns c JOIN information_schema.tables t "
                          "USING (table_schema, table_name) WHERE t.table_type = 'BASE TABLE' AND "
                          "c.table_schema NOT IN ('pg_catalog', 'information_schema') AND "
-                         "c.table_name NOT ILIKE '%kavro_session' "
+                         "c.table_name NOT ILIKE '%kavro_session' AND "
+                         "c.table_name NOT ILIKE 'historico_alteracao%' "
                          "GROUP BY c.table_schema, c.table_name ORDER BY 1");
         QStringList rows;
         for (int t = 0; t < PQntuples(found); ++t) {
@@ -431,7 +434,8 @@ QStringList ErpTestDatabase::everyRow(const QStringList& skippedTables) const
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(sqlite(),
                        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                       "'sqlite%' AND name NOT LIKE '%KAVRO_SESSION' ORDER BY name",
+                       "'sqlite%' AND name NOT LIKE '%KAVRO_SESSION' AND name NOT LIKE "
+                       "'%HISTORICO_ALTERACAO%' ORDER BY name",
                        -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const QString name =

@@ -899,10 +899,10 @@ void TestErpdbTool::openingRefusesWhatIsNoErpDatabase_data()
                                       << "%1: the ERP database lacks KAVRO_PEC.PARAMETROS";
     QTest::newRow("tables missing")
         << "tables"
-        << "%1: the ERP database lacks KAVRO_PCP.BALANCA and 1 more of its objects";
+        << "%1: the ERP database lacks KAVRO_PCP.BALANCA and 4 more of its objects";
     QTest::newRow("another layout")
         << "layout"
-        << "%1: an ERP database of another layout (version 1, this program reads version 2); "
+        << "%1: an ERP database of another layout (version 1, this program reads version 3); "
            "create it again with erpdb init";
 }
 

@@ -1,5 +1,6 @@
 #include "ErpConnection.h"
 
+#include "ChangeHistory.h"
 #include "ErpSchema.h"
 #include "NativeStatement.h"
 #include "OracleFunctions.h"
@@ -41,6 +42,7 @@ void configure(sqlite3* db, const QString& file)
         failOpen(db, file);
     OracleFunctions::install(db);
     StoredCode::install(db);
+    ChangeHistory::installFunctions(db);
 }
 
 sqlite3* openFile(const QString& file, int flags)
@@ -52,7 +54,8 @@ sqlite3* openFile(const QString& file, int flags)
     return db;
 }
 
-// Refuses a file that is not a whole ERP database of this layout; reads only.
+// Refuses a file that is not a whole ERP database of this layout; writes
+// only to bring a file of the layout before up to this one.
 void verify(sqlite3* db, const QString& file)
 {
     int version = -1;
@@ -65,6 +68,21 @@ void verify(sqlite3* db, const QString& file)
         if (!database)
             refuse(QStringLiteral("%1: not an ERP database (erpdb init creates one)").arg(file));
         refuse(QStringLiteral("%1: cannot read the ERP database (%2)").arg(file, reason));
+    }
+    if (version == ErpSchema::version() - 1) {
+        // A file of the layout before this one gets what this one adds (the
+        // change history) at once, so a planner's database keeps working.
+        try {
+            sqlite3_busy_timeout(db, busyTimeoutMs);
+            ErpSchema::upgrade(db);
+            version = ErpSchema::storedVersion(db);
+        } catch (const db::DbError& error) {
+            sqlite3_close_v2(db);
+            refuse(QStringLiteral("%1: cannot bring the ERP database to version %2 (%3)")
+                       .arg(file)
+                       .arg(ErpSchema::version())
+                       .arg(error.message()));
+        }
     }
     QString problem;
     if (version < 0)

@@ -1,5 +1,6 @@
 #include "ErpSchema.h"
 
+#include "ChangeHistory.h"
 #include "DemoData.h"
 #include "NativeStatement.h"
 #include "Savepoint.h"
@@ -655,8 +656,11 @@ INSERT INTO main.ERPDB_SEQUENCE (NAME) VALUES
     ('KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO'),
     ('KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO');
 
-INSERT INTO main.ERPDB_SETTING (NAME, VALUE) VALUES ('SCHEMA_VERSION', 2);
+INSERT INTO main.ERPDB_SETTING (NAME, VALUE) VALUES ('SCHEMA_VERSION', 3);
 )sql";
+
+// The change history came with version 3; a file of version 2 gets it when opened.
+constexpr int kHistoryVersion = 3;
 
 // Adds CONSTRAINT "LEN:COLUMN:N" CHECK (length(COLUMN) <= N) to each VARCHAR2(n)
 // column; the driver reports a failure of it as ORA-12899.
@@ -821,6 +825,18 @@ sqlite3* toSqlite(db::NativeHandle handle)
     return static_cast<sqlite3*>(handle);
 }
 
+// The history's tables and triggers, the latter made from the tables' DDL.
+const QString& historyDdl()
+{
+    static const QString ddl = ChangeHistory::ddl(QString::fromUtf8(kSchemaDdl));
+    return ddl;
+}
+
+QByteArray withRules(const QString& ddl)
+{
+    return withOracleRules(withLengthChecks(ddl)).toUtf8();
+}
+
 // 29 upper-case letters and digits, like the role passwords of the ERP.
 QByteArray randomRolePassword()
 {
@@ -849,7 +865,7 @@ QStringList ErpSchema::files(const QString& file)
 
 int ErpSchema::version()
 {
-    return 2;
+    return kHistoryVersion;
 }
 
 int ErpSchema::storedVersion(db::NativeHandle handle)
@@ -872,7 +888,7 @@ QStringList ErpSchema::missingObjects(db::NativeHandle handle)
         static const QRegularExpression created(QStringLiteral(
             R"(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|VIEW|INDEX|TRIGGER)\s+(\w+)\.(\w+))"));
         QStringList names;
-        const QString ddl = QString::fromUtf8(kSchemaDdl);
+        const QString ddl = QString::fromUtf8(kSchemaDdl) + historyDdl();
         for (auto it = created.globalMatch(ddl); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             names << m.captured(1) + u'.' + m.captured(2);
@@ -903,8 +919,8 @@ void ErpSchema::create(db::NativeHandle handle)
         throw db::DbError(955, QStringLiteral("name is already used by an existing object"));
 
     Savepoint savepoint(db, "ERPDB_CREATE_SCHEMA");
-    NativeStatement::exec(
-        db, withOracleRules(withLengthChecks(QString::fromUtf8(kSchemaDdl))).toUtf8());
+    NativeStatement::exec(db, withRules(QString::fromUtf8(kSchemaDdl)));
+    NativeStatement::exec(db, withRules(historyDdl()));
     // Nobody knows this password until `erpdb init` or a test sets its own.
     StoredCode::setRolePassword(db, QStringLiteral("KAVRO_USER"), randomRolePassword());
     savepoint.release();
@@ -920,6 +936,24 @@ void ErpSchema::initialize(db::NativeHandle handle, const QByteArray& rolePasswo
     if (demo)
         DemoData::fill(handle);
     transaction.release();
+}
+
+bool ErpSchema::upgrade(db::NativeHandle handle)
+{
+    sqlite3* db = toSqlite(handle);
+    Savepoint transaction(db, "ERPDB_UPGRADE");
+    // Writing first takes the write lock, so that of two programs opening
+    // the file at once the second finds it upgraded.
+    NativeStatement::exec(db, "UPDATE main.ERPDB_SETTING SET VALUE = VALUE "
+                              "WHERE NAME = 'SCHEMA_VERSION';");
+    if (storedVersion(handle) != kHistoryVersion - 1)
+        return false;
+    NativeStatement::exec(db, withRules(historyDdl()));
+    NativeStatement stmt(db, QStringLiteral("UPDATE main.ERPDB_SETTING SET VALUE = ?1 "
+                                            "WHERE NAME = 'SCHEMA_VERSION'"));
+    stmt.bind(1, qint64(kHistoryVersion)).run();
+    transaction.release();
+    return true;
 }
 
 bool ErpSchema::exists(db::NativeHandle handle)

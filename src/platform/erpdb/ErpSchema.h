@@ -28,6 +28,10 @@ public:
     // (-1: no ERP schema; a file that is no database throws db::DbError).
     static int version();
     static int storedVersion(db::NativeHandle handle);
+    // Brings a file of the layout before this one (version 2) up to this
+    // one, in one transaction: the change history's tables and triggers.
+    // False when another program did it meanwhile.
+    static bool upgrade(db::NativeHandle handle);
     // "SCHEMA.NAME" of each object of the schema the database lacks.
     static QStringList missingObjects(db::NativeHandle handle);
 

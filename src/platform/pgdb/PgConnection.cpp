@@ -2,6 +2,7 @@
 
 #include "PgDriver.h"
 #include "PgErrors.h"
+#include "PgSchema.h"
 #include "platform/db/DatabaseName.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Driver.h"
@@ -83,6 +84,10 @@ db::NativeHandle PgConnection::openNative(const QString& url)
         pgdb::pq::PQclear(found);
         if (!present)
             installDialectFunctions(conn);
+        // A database of the layout before this one gets the change history
+        // when a session that owns its tables opens it; others go on without.
+        if (PgSchema::storedVersion(conn) == PgSchema::version() - 1 && PgSchema::mayUpgrade(conn))
+            PgSchema::upgrade(conn);
     } catch (...) {
         pgdb::pq::PQfinish(conn);
         throw;

@@ -15,6 +15,7 @@ namespace pgdb {
 namespace sql {
 extern const char schema[];
 extern const char stored_code[];
+extern const char history[];
 extern const char demo_data[];
 } // namespace sql
 
@@ -111,7 +112,7 @@ QByteArray randomRolePassword()
 
 int PgSchema::version()
 {
-    return 2;
+    return 3;
 }
 
 bool PgSchema::exists(PGconn* conn)
@@ -142,6 +143,7 @@ void PgSchema::create(PGconn* conn)
     Transaction transaction(conn);
     run(conn, sql::schema);
     run(conn, sql::stored_code);
+    run(conn, sql::history);
     // Nobody knows this password until `erpdb init` or a test sets its own.
     setRolePassword(conn, QStringLiteral("KAVRO_USER"), randomRolePassword());
     transaction.commit();
@@ -151,7 +153,37 @@ void PgSchema::fillDemo(PGconn* conn)
 {
     Transaction transaction(checked(conn));
     run(conn, sql::demo_data);
+    // The demo starts with no history of its own making.
+    run(conn, "DELETE FROM KAVRO_PCP.HISTORICO_ALTERACAO; "
+              "ALTER SEQUENCE KAVRO_PCP.SQ_HISTORICO_ALTERACAO RESTART");
     transaction.commit();
+}
+
+bool PgSchema::mayUpgrade(PGconn* conn)
+{
+    // Triggers are made by the tables' owner, the history's function in
+    // their schema.
+    const Result result =
+        run(checked(conn), "SELECT pg_has_role(c.relowner, 'USAGE') AND "
+                           "has_schema_privilege('kavro_pcp', 'CREATE') FROM pg_class c "
+                           "WHERE c.oid = to_regclass('kavro_pcp.parametros')");
+    return pgdb::pq::PQntuples(result.get()) == 1 &&
+           pgdb::pq::PQgetvalue(result.get(), 0, 0)[0] == 't';
+}
+
+bool PgSchema::upgrade(PGconn* conn)
+{
+    Transaction transaction(checked(conn));
+    // Of two sessions opening the database at once the second waits here
+    // and then finds it upgraded.
+    run(conn, "LOCK TABLE public.erpdb_setting IN EXCLUSIVE MODE");
+    if (storedVersion(conn) != version() - 1)
+        return false;
+    run(conn, "SET LOCAL search_path = \"$user\", public, oracle, pg_catalog");
+    run(conn, sql::history);
+    run(conn, "UPDATE public.erpdb_setting SET value = '3' WHERE name = 'SCHEMA_VERSION'");
+    transaction.commit();
+    return true;
 }
 
 void PgSchema::initialize(PGconn* conn, const QByteArray& rolePassword, bool demo)
@@ -179,7 +211,7 @@ QStringList PgSchema::missingObjects(PGconn* conn)
             R"(CREATE\s+(?:UNIQUE\s+)?(TABLE|VIEW|INDEX|SEQUENCE|TRIGGER|FUNCTION|PROCEDURE)\s+)"
             R"((?:(\w+)\.)?(\w+)(?:[^;]*?\sON\s+(\w+)\.)?)"));
         std::vector<Object> objects;
-        for (const char* text : {sql::schema, sql::stored_code}) {
+        for (const char* text : {sql::schema, sql::stored_code, sql::history}) {
             const QString ddl = QString::fromUtf8(text);
             for (auto it = created.globalMatch(ddl); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();

@@ -30,6 +30,12 @@ public:
     // (-1: no ERP schema).
     static int version();
     static int storedVersion(PGconn* conn);
+    // Whether the session may bring a database of the layout before this one
+    // (version 2) up to this one: it owns the tables. upgrade() does it in
+    // one transaction (the change history's tables, function and triggers);
+    // false when another session did it meanwhile.
+    static bool mayUpgrade(PGconn* conn);
+    static bool upgrade(PGconn* conn);
 
     // "SCHEMA.NAME" of each table, view, index, sequence, trigger and stored
     // routine of the schema the database lacks.

@@ -506,16 +506,17 @@ void TestSchema::dualAndConfigurationHaveOneRow()
 void TestSchema::sequencesStartEmpty()
 {
     ErpTestDatabase erp;
-    QCOMPARE(
-        rows(erp.sqlite(), "SELECT NAME || ' ' || LAST_VALUE || ' ' || INCREMENT_BY "
-                           "FROM main.ERPDB_SEQUENCE ORDER BY NAME"),
-        QStringList(
-            {"KAVRO_PCP.SQ_PARAMETROS 0 1", "KAVRO_PCP.SQ_PARAMETROS_PRODUTO_RETORNO 0 1",
-             "KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET 0 1", "KAVRO_PCP.SQ_PARAMETRO_BALANCA 0 1",
-             "KAVRO_PCP.SQ_PARAMETRO_BALANCA_ITEM 0 1", "KAVRO_PCP.SQ_PARAMETRO_BALANCA_RFID 0 1",
-             "KAVRO_PCP.SQ_PARAMETRO_NUMERO_ETIQUETA 0 1",
-             "KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO 0 1",
-             "KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO 0 1"}));
+    QCOMPARE(rows(erp.sqlite(), "SELECT NAME || ' ' || LAST_VALUE || ' ' || INCREMENT_BY "
+                                "FROM main.ERPDB_SEQUENCE ORDER BY NAME"),
+             QStringList({"KAVRO_PCP.SQ_HISTORICO_ALTERACAO 0 1", "KAVRO_PCP.SQ_PARAMETROS 0 1",
+                          "KAVRO_PCP.SQ_PARAMETROS_PRODUTO_RETORNO 0 1",
+                          "KAVRO_PCP.SQ_PARAMETROS_USUARIO_PALLET 0 1",
+                          "KAVRO_PCP.SQ_PARAMETRO_BALANCA 0 1",
+                          "KAVRO_PCP.SQ_PARAMETRO_BALANCA_ITEM 0 1",
+                          "KAVRO_PCP.SQ_PARAMETRO_BALANCA_RFID 0 1",
+                          "KAVRO_PCP.SQ_PARAMETRO_NUMERO_ETIQUETA 0 1",
+                          "KAVRO_PCP.SQ_PARAMETRO_USUARIO_ESTORNO 0 1",
+                          "KAVRO_PCP.SQ_PARAMETRO_USUARIO_LIBERACAO 0 1"}));
 }
 
 void TestSchema::childRowsOfAWorkstation()
@@ -637,9 +638,16 @@ void TestSchema::demoSequencesFollowTheirKeys()
     const QStringList sequences = rows(erp.sqlite(), QStringLiteral("SELECT NAME || '|' || "
                                                                     "LAST_VALUE FROM "
                                                                     "main.ERPDB_SEQUENCE"));
-    QCOMPARE(sequences.size(), 9);
+    QCOMPARE(sequences.size(), 10);
     for (const QString& sequence : sequences) {
         const QString name = sequence.section(u'|', 0, 0);
+        // The demo starts with no history.
+        if (name == QLatin1String("KAVRO_PCP.SQ_HISTORICO_ALTERACAO")) {
+            QCOMPARE(sequence.section(u'|', 1), QStringLiteral("0"));
+            QCOMPARE(one(erp.sqlite(), "SELECT COUNT(*) FROM KAVRO_PCP.HISTORICO_ALTERACAO"),
+                     QStringLiteral("0"));
+            continue;
+        }
         const QString table = name.section(u'.', 1).mid(3);
         const QString highest = one(
             erp.sqlite(),
@@ -691,13 +699,18 @@ void TestSchema::checkFindsMissingObjects()
     ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
     QCOMPARE(erpdb::ErpSchema::missingObjects(erp.handle()), QStringList());
     QCOMPARE(failure(erp.sqlite(), "DROP TABLE KAVRO_PEC.PARAMETROS; "
-                                   "DROP INDEX KAVRO_VEN.IX_PRODUTO_DESCRICAO"),
+                                   "DROP INDEX KAVRO_VEN.IX_PRODUTO_DESCRICAO; "
+                                   "DROP INDEX KAVRO_PCP.IX_HISTORICO_ALTERACAO_EMPRESA; "
+                                   "DROP TRIGGER KAVRO_VEN.THU_PRODUTO"),
              QString());
     QCOMPARE(erpdb::ErpSchema::missingObjects(erp.handle()),
-             (QStringList{"KAVRO_VEN.IX_PRODUTO_DESCRICAO", "KAVRO_PEC.PARAMETROS"}));
+             (QStringList{"KAVRO_VEN.IX_PRODUTO_DESCRICAO", "KAVRO_PEC.PARAMETROS",
+                          "KAVRO_PCP.IX_HISTORICO_ALTERACAO_EMPRESA", "KAVRO_VEN.THU_PRODUTO"}));
     QCOMPARE(erpdb::ErpSchema::check(erp.handle()),
              (QStringList{"KAVRO_VEN: IX_PRODUTO_DESCRICAO is missing",
-                          "KAVRO_PEC: PARAMETROS is missing"}));
+                          "KAVRO_PEC: PARAMETROS is missing",
+                          "KAVRO_PCP: IX_HISTORICO_ALTERACAO_EMPRESA is missing",
+                          "KAVRO_VEN: THU_PRODUTO is missing"}));
 }
 
 void TestSchema::errorsAreToldByTheirCode()

@@ -1,11 +1,14 @@
 #include "ErpTestDatabase.h"
 #include "StoredCodeCases.h"
 #include "platform/db/Connection.h"
+#include "platform/erpdb/ErpConnection.h"
+#include "platform/erpdb/ErpSchema.h"
 #include "platform/erpdb/SchemaNames.h"
 #include "platform/erpdb/StoredCode.h"
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -95,6 +98,41 @@ void setServerDate(sqlite3* db, const QDate& date)
           {dayCount(date, 0.5) - today});
 }
 
+// The history lines (see addChangeHistoryRows) recorded after change `after`.
+QStringList historyAfter(sqlite3* db, qint64 after)
+{
+    QStringList lines;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql =
+        erpdb::SchemaNames::toStored(QLatin1String(historyQuery()) + QString::number(after))
+            .toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
+    const auto column = [&](int i) {
+        return sqlite3_column_type(stmt, i) == SQLITE_NULL
+                   ? QVariant()
+                   : QVariant(QString::fromUtf8(
+                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+    };
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList header;
+        for (int i = 0; i < 5; ++i)
+            header << column(i).toString();
+        lines << historyLine(header, column(5).toString(), column(6).toString(), column(7),
+                             column(8));
+    }
+    sqlite3_finalize(stmt);
+    lines.sort();
+    return lines;
+}
+
+qint64 lastChange(sqlite3* db)
+{
+    return value(db, "SELECT IFNULL(MAX(ID_HISTORICO_ALTERACAO), 0) FROM "
+                     "KAVRO_PCP.HISTORICO_ALTERACAO")
+        .toLongLong();
+}
+
 } // namespace
 
 class TestStoredCode : public QObject {
@@ -133,6 +171,12 @@ private slots:
     void blockInsideTheCallerTransaction_data();
     void blockInsideTheCallerTransaction();
     void rolePassword();
+    void changeHistory_data();
+    void changeHistory();
+    void failingChangeLeavesNoHistory_data();
+    void failingChangeLeavesNoHistory();
+    void historyTellsWhenAndWho();
+    void versionTwoFileGetsTheHistory();
 };
 
 void TestStoredCode::routineNames_data()
@@ -681,6 +725,105 @@ void TestStoredCode::rolePassword()
              QStringLiteral("ORA-01979: missing or invalid password for role 'KAVRO_USER'"));
     QCOMPARE(error(db, "SELECT ERP_SET_ROLE('DBA', 'SEGREDO2024')"),
              QStringLiteral("ORA-01919: role 'DBA' does not exist"));
+}
+
+void TestStoredCode::changeHistory_data()
+{
+    addChangeHistoryRows();
+}
+
+void TestStoredCode::changeHistory()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, history);
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_USUARIO('KAVRO')");
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_EMPRESA(4)");
+    for (const QString& sql : std::as_const(setup))
+        value(db, sql);
+    const qint64 before = lastChange(db);
+    for (const QString& sql : std::as_const(change))
+        value(db, sql);
+    QCOMPARE(historyAfter(db, before), history);
+    // Every change recorded has columns.
+    QCOMPARE(value(db, QStringLiteral("SELECT COUNT(*) FROM KAVRO_PCP.HISTORICO_ALTERACAO H "
+                                      "WHERE ID_HISTORICO_ALTERACAO > %1 AND NOT EXISTS (SELECT "
+                                      "1 FROM KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA C WHERE "
+                                      "C.ID_HISTORICO_ALTERACAO = H.ID_HISTORICO_ALTERACAO)")
+                           .arg(before)),
+             QVariant(0LL));
+}
+
+void TestStoredCode::failingChangeLeavesNoHistory_data()
+{
+    addFailingChangeRows();
+}
+
+void TestStoredCode::failingChangeLeavesNoHistory()
+{
+    QFETCH(QString, sql);
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    const qint64 before = lastChange(db);
+    QVERIFY(!error(db, sql).isEmpty());
+    QCOMPARE(historyAfter(db, before), QStringList());
+    QCOMPARE(lastChange(db), before);
+}
+
+void TestStoredCode::historyTellsWhenAndWho()
+{
+    ErpTestDatabase erp(ErpTestDatabase::Content::Demo);
+    sqlite3* db = erp.sqlite();
+    setServerDate(db, QDate(2024, 3, 16));
+    // No login set: none recorded.
+    value(db, "UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 5 WHERE ID_PARAMETROS = 1");
+    value(db, "SELECT KAVRO__PKG_KAVRO__SET_USUARIO('msouza')");
+    value(db, "UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 6 WHERE ID_PARAMETROS = 1");
+    QCOMPARE(value(db, "SELECT GROUP_CONCAT(IFNULL(USUARIO, '-') || ' ' || USUARIO_BANCO || ' ' "
+                       "|| CAST(DATA_ALTERACAO AS INTEGER) || ' ' || ID_HISTORICO_ALTERACAO, "
+                       "'|') FROM (SELECT * FROM KAVRO_PCP.HISTORICO_ALTERACAO "
+                       "ORDER BY ID_HISTORICO_ALTERACAO)"),
+             QVariant(QStringLiteral("- ERPDB %1 1|MSOUZA ERPDB %1 2")
+                          .arg(qint64(dayCount(QDate(2024, 3, 16))))));
+    // The key comes from the history's sequence.
+    QCOMPARE(value(db, "SELECT LAST_VALUE FROM main.ERPDB_SEQUENCE "
+                       "WHERE NAME = 'KAVRO_PCP.SQ_HISTORICO_ALTERACAO'"),
+             QVariant(2LL));
+}
+
+void TestStoredCode::versionTwoFileGetsTheHistory()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("v2.db"));
+    {
+        ErpTestDatabase erp(ErpTestDatabase::Content::Demo, QStringLiteral("Data_Base"), file);
+        // The file as the layout before the history made it.
+        value(erp.sqlite(), "DROP TABLE KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA");
+        value(erp.sqlite(), "DROP TABLE KAVRO_PCP.HISTORICO_ALTERACAO");
+        const QVariant triggers =
+            value(erp.sqlite(), "SELECT GROUP_CONCAT('DROP TRIGGER \"' || name || '\"', ';') FROM "
+                                "sqlite_master WHERE type = 'trigger' AND name LIKE '%\\_TH_\\_%' "
+                                "ESCAPE '\\'");
+        QVERIFY(triggers.toString().count(u';') >= 20);
+        QCOMPARE(sqlite3_exec(erp.sqlite(), triggers.toString().toUtf8().constData(), nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        value(erp.sqlite(),
+              "DELETE FROM main.ERPDB_SEQUENCE WHERE NAME = 'KAVRO_PCP.SQ_HISTORICO_ALTERACAO'");
+        value(erp.sqlite(),
+              "UPDATE main.ERPDB_SETTING SET VALUE = 2 WHERE NAME = 'SCHEMA_VERSION'");
+        QCOMPARE(erpdb::ErpSchema::missingObjects(erp.handle()).size(), 32);
+    }
+    const db::NativeHandle handle = erpdb::ErpConnection::openNative(file);
+    sqlite3* db = static_cast<sqlite3*>(handle);
+    QCOMPARE(erpdb::ErpSchema::storedVersion(handle), 3);
+    QCOMPARE(erpdb::ErpSchema::check(handle), QStringList());
+    value(db, "UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 5 WHERE ID_PARAMETROS = 1");
+    QCOMPARE(historyAfter(db, 0),
+             QStringList{"KAVRO_PCP.PARAMETROS 1 U 1 - DIAS_LIMITE_PRODUCAO N [3] -> [5]"});
+    erpdb::ErpConnection::closeNative(handle);
 }
 
 QTEST_GUILESS_MAIN(TestStoredCode)

@@ -2,12 +2,14 @@
 #include "platform/db/DbError.h"
 #include "platform/erpdb/SchemaNames.h"
 #include "platform/erpdb/StoredCodeCases.h"
+#include "platform/pgdb/PgConnection.h"
 #include "platform/pgdb/PgSchema.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtTest>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -159,6 +161,38 @@ QString shown(const QVariant& value)
     return value.toString();
 }
 
+// The history lines (see addChangeHistoryRows) recorded after change `after`.
+QStringList historyAfter(PGconn* conn, qint64 after)
+{
+    PGresult* result =
+        PQexec(conn, (QByteArray(historyQuery()) + QByteArray::number(after)).constData());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        qFatal("history: %s", PQresultErrorMessage(result));
+    QStringList lines;
+    for (int r = 0; r < PQntuples(result); ++r) {
+        const auto column = [&](int c) {
+            return PQgetisnull(result, r, c)
+                       ? QVariant()
+                       : QVariant(QString::fromUtf8(PQgetvalue(result, r, c)));
+        };
+        QStringList header;
+        for (int c = 0; c < 5; ++c)
+            header << column(c).toString();
+        lines << historyLine(header, column(5).toString(), column(6).toString(), column(7),
+                             column(8));
+    }
+    PQclear(result);
+    lines.sort();
+    return lines;
+}
+
+qint64 lastChange(PGconn* conn)
+{
+    return value(conn, "SELECT coalesce(max(ID_HISTORICO_ALTERACAO), 0) "
+                       "FROM KAVRO_PCP.HISTORICO_ALTERACAO")
+        .toLongLong();
+}
+
 } // namespace
 
 class TestPgSchema : public QObject {
@@ -207,6 +241,12 @@ private slots:
     void jobQueue();
     void sameJobNumberAtOnce();
     void rolePassword();
+    void changeHistory_data();
+    void changeHistory();
+    void failingChangeLeavesNoHistory_data();
+    void failingChangeLeavesNoHistory();
+    void historyTellsWhenAndWho();
+    void versionTwoDatabaseGetsTheHistory();
 
 private:
     PGconn* m_admin = nullptr;
@@ -249,7 +289,8 @@ void TestPgSchema::cleanupTestCase()
 void TestPgSchema::init()
 {
     static const QStringList committing{QStringLiteral("jobQueue"),
-                                        QStringLiteral("sameJobNumberAtOnce")};
+                                        QStringLiteral("sameJobNumberAtOnce"),
+                                        QStringLiteral("versionTwoDatabaseGetsTheHistory")};
     if (committing.contains(QLatin1String(QTest::currentTestFunction()))) {
         m_own = QStringLiteral("%1_own").arg(baseName());
         QCOMPARE(
@@ -434,12 +475,15 @@ void TestPgSchema::checkNamesWhatIsMissing()
     value(m_conn, "DROP FUNCTION KAVRO.CONVERTE_NUMERO_EM_HORAS");
     value(m_conn, "DROP VIEW KAVRO_VEN.V_PRODUTO");
     value(m_conn, "DROP SEQUENCE KAVRO_PCP.SQ_PARAMETROS");
+    value(m_conn, "DROP TRIGGER THU_PRODUTO ON KAVRO_VEN.PRODUTO");
+    value(m_conn, "DROP TRIGGER THD_PARAMETROS ON KAVRO_PCP.PARAMETROS");
     QCOMPARE(
         PgSchema::check(m_conn),
         QStringList({"KAVRO_VEN: IX_PRODUTO_QUARTEIO is missing", "KAVRO_VEN: V_PRODUTO is missing",
                      "KAVRO_PCP: TD_PARAMETROS_PRODUTO_RETORNO is missing",
                      "KAVRO_PCP: SQ_PARAMETROS is missing",
-                     "KAVRO: CONVERTE_NUMERO_EM_HORAS is missing"}));
+                     "KAVRO: CONVERTE_NUMERO_EM_HORAS is missing",
+                     "KAVRO_PCP: THD_PARAMETROS is missing", "KAVRO_VEN: THU_PRODUTO is missing"}));
     value(m_conn, "DROP TABLE public.ERPDB_SETTING");
     QCOMPARE(PgSchema::check(m_conn),
              QStringList({"public: no ERP schema (ERPDB_SETTING is missing)"}));
@@ -1102,6 +1146,102 @@ void TestPgSchema::rolePassword()
         QCOMPARE(error(m_conn, QString::fromLatin1(call)), QString());
     QCOMPARE(value(m_conn, "SELECT current_user"), QVariant("kavro_user"));
     value(m_conn, "RESET ROLE");
+}
+
+void TestPgSchema::changeHistory_data()
+{
+    addChangeHistoryRows();
+}
+
+void TestPgSchema::changeHistory()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, history);
+    value(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_USUARIO('KAVRO')");
+    value(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_EMPRESA(4)");
+    for (const QString& sql : std::as_const(setup))
+        value(m_conn, sql);
+    const qint64 before = lastChange(m_conn);
+    for (const QString& sql : std::as_const(change))
+        value(m_conn, sql);
+    QCOMPARE(historyAfter(m_conn, before), history);
+    // Every change recorded has columns.
+    QCOMPARE(value(m_conn, QStringLiteral("SELECT count(*) FROM KAVRO_PCP.HISTORICO_ALTERACAO H "
+                                          "WHERE ID_HISTORICO_ALTERACAO > %1 AND NOT EXISTS "
+                                          "(SELECT 1 FROM KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA C "
+                                          "WHERE C.ID_HISTORICO_ALTERACAO = "
+                                          "H.ID_HISTORICO_ALTERACAO)")
+                               .arg(before)),
+             QVariant("0"));
+}
+
+void TestPgSchema::failingChangeLeavesNoHistory_data()
+{
+    addFailingChangeRows();
+}
+
+void TestPgSchema::failingChangeLeavesNoHistory()
+{
+    QFETCH(QString, sql);
+    const qint64 before = lastChange(m_conn);
+    QVERIFY(!error(m_conn, sql).isEmpty());
+    QCOMPARE(historyAfter(m_conn, before), QStringList());
+    QCOMPARE(lastChange(m_conn), before);
+}
+
+void TestPgSchema::historyTellsWhenAndWho()
+{
+    setServerDate(m_conn, QDate(2024, 3, 16));
+    const qint64 before = lastChange(m_conn);
+    // No login set: none recorded.
+    value(m_conn,
+          "UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 5 WHERE ID_PARAMETROS = 1");
+    value(m_conn, "SELECT KAVRO.PKG_KAVRO__SET_USUARIO('msouza')");
+    value(m_conn,
+          "UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 6 WHERE ID_PARAMETROS = 1");
+    const QString user = value(m_conn, "SELECT session_user").toString();
+    QCOMPARE(value(m_conn, QStringLiteral("SELECT string_agg(coalesce(USUARIO, '-') || ' ' || "
+                                          "USUARIO_BANCO || ' ' || to_char(DATA_ALTERACAO, "
+                                          "'YYYY-MM-DD') || ' ' || (ID_HISTORICO_ALTERACAO - %1), "
+                                          "'|' ORDER BY ID_HISTORICO_ALTERACAO) FROM "
+                                          "KAVRO_PCP.HISTORICO_ALTERACAO WHERE "
+                                          "ID_HISTORICO_ALTERACAO > %1")
+                               .arg(before)),
+             QVariant(QStringLiteral("- %1 2024-03-16 1|MSOUZA %1 2024-03-16 2").arg(user)));
+    // The role the module's sessions take reads the history and cannot write it.
+    QCOMPARE(value(m_conn, "SELECT has_table_privilege('kavro_user', "
+                           "'kavro_pcp.historico_alteracao', 'SELECT')::text || "
+                           "has_table_privilege('kavro_user', 'kavro_pcp.historico_alteracao', "
+                           "'INSERT')::text || has_table_privilege('kavro_user', "
+                           "'kavro_pcp.historico_alteracao_coluna', 'DELETE')::text"),
+             QVariant("truefalsefalse"));
+}
+
+void TestPgSchema::versionTwoDatabaseGetsTheHistory()
+{
+    // The database as the layout before the history made it.
+    value(m_conn, "DO $$ DECLARE f text; BEGIN FOR f IN SELECT p.oid::regprocedure::text FROM "
+                  "pg_proc p WHERE p.pronamespace = 'kavro_pcp'::regnamespace AND p.proname "
+                  "LIKE 'th\\_%' LOOP EXECUTE 'DROP FUNCTION ' || f || ' CASCADE'; END LOOP; "
+                  "END $$");
+    value(m_conn, "DROP TABLE KAVRO_PCP.HISTORICO_ALTERACAO_COLUNA, "
+                  "KAVRO_PCP.HISTORICO_ALTERACAO");
+    value(m_conn, "DROP SEQUENCE KAVRO_PCP.SQ_HISTORICO_ALTERACAO");
+    value(m_conn, "UPDATE public.ERPDB_SETTING SET VALUE = '2' WHERE NAME = 'SCHEMA_VERSION'");
+    QCOMPARE(PgSchema::missingObjects(m_conn).size(), 33);
+
+    QUrl url(serverUrl());
+    url.setPath(u'/' + m_own);
+    const db::NativeHandle handle = pgdb::PgConnection::openNative(url.toString());
+    PGconn* conn = static_cast<PGconn*>(handle);
+    QCOMPARE(PgSchema::storedVersion(conn), 3);
+    QCOMPARE(PgSchema::check(conn), QStringList());
+    pgdb::PgConnection::closeNative(handle);
+    value(m_conn,
+          "UPDATE KAVRO_PCP.PARAMETROS SET DIAS_LIMITE_PRODUCAO = 5 WHERE ID_PARAMETROS = 1");
+    QCOMPARE(historyAfter(m_conn, 0),
+             QStringList{"KAVRO_PCP.PARAMETROS 1 U 1 - DIAS_LIMITE_PRODUCAO N [3] -> [5]"});
 }
 
 QTEST_GUILESS_MAIN(TestPgSchema)

@@ -7,6 +7,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DSQL_DIR=${erpdb_sql_dir} -DOUTPUT=${erpdb_sql_source}
           -P ${erpdb_sql_dir}/WriteSql.cmake
   DEPENDS ${erpdb_sql_dir}/schema.sql ${erpdb_sql_dir}/stored_code.sql
+          ${erpdb_sql_dir}/history.sql
           ${erpdb_sql_dir}/demo_data.sql ${erpdb_sql_dir}/WriteSql.cmake
   COMMENT "Embedding the PostgreSQL schema")
 target_sources(platform_pgdb PRIVATE ${erpdb_sql_source})

@@ -1,7 +1,7 @@
 # cmake -DSQL_DIR=... -DOUTPUT=... -P WriteSql.cmake: each sql/NAME.sql as the
 # C string pgdb::sql::NAME.
 set(text "// Written by WriteSql.cmake from sql/*.sql; edit those.\nnamespace pgdb::sql {\n")
-foreach(name schema stored_code demo_data)
+foreach(name schema stored_code history demo_data)
   file(READ ${SQL_DIR}/${name}.sql body)
   string(FIND "${body}" ")erpdbsql\"" clash)
   if(NOT clash EQUAL -1)
