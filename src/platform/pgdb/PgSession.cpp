@@ -121,6 +121,10 @@ void PgSession::close()
             quietly(pending.text);
         if (m_readTransaction)
             quietly("COMMIT");
+        for (const Request* prepared : {&m_savepoint, &m_release}) {
+            if (!prepared->name.isEmpty())
+                quietly("DEALLOCATE " + prepared->name);
+        }
         for (const std::shared_ptr<Shape>& shape : std::as_const(m_shapes)) {
             for (const QByteArray& name : std::as_const(shape->prepared))
                 quietly("DEALLOCATE " + name);
@@ -278,8 +282,6 @@ namespace {
 
 const QByteArray savepointText("SAVEPOINT erp_statement");
 const QByteArray releaseText("RELEASE SAVEPOINT erp_statement");
-const PgSession::Request savepointRequest{{}, &savepointText};
-const PgSession::Request releaseRequest{{}, &releaseText};
 
 bool send(PGconn* conn, const PgSession::Request& request)
 {
@@ -347,11 +349,11 @@ PGresult* PgSession::run(const Request& request, const QString& sql)
         // One round trip: the savepoint, the cursors left to close, the
         // statement and the release.
         const std::vector<Request> closes = closeRequests();
-        std::vector<const Request*> requests{&savepointRequest};
+        std::vector<const Request*> requests{&savepointRequest()};
         for (const Request& close : closes)
             requests.push_back(&close);
         requests.push_back(&request);
-        requests.push_back(&releaseRequest);
+        requests.push_back(&releaseRequest());
         std::vector<PGresult*> results = pipeline(requests);
         const bool refused = settleCloses(results, 1);
         result = std::exchange(results[1 + closes.size()], nullptr);
@@ -389,13 +391,13 @@ PGresult* PgSession::declareCursor(const Request& declare, const Request& fetch,
     // whole. Either way, with the cursors left to close, in one round trip.
     static const QByteArray beginText("BEGIN");
     static const Request begin{{}, &beginText};
-    std::vector<const Request*> requests{inTransaction ? &savepointRequest : &begin};
+    std::vector<const Request*> requests{inTransaction ? &savepointRequest() : &begin};
     for (const Request& close : closes)
         requests.push_back(&close);
     requests.push_back(&declare);
     requests.push_back(&fetch);
     if (inTransaction)
-        requests.push_back(&releaseRequest);
+        requests.push_back(&releaseRequest());
     std::vector<PGresult*> results = pipeline(requests);
     const bool refused = settleCloses(results, 1);
     PGresult* failed = nullptr;
@@ -510,11 +512,11 @@ void PgSession::flushCloses()
     const std::vector<Request> closes = closeRequests();
     std::vector<const Request*> requests;
     if (guarded)
-        requests.push_back(&savepointRequest);
+        requests.push_back(&savepointRequest());
     for (const Request& close : closes)
         requests.push_back(&close);
     if (guarded)
-        requests.push_back(&releaseRequest);
+        requests.push_back(&releaseRequest());
     std::vector<PGresult*> results;
     try {
         results = pipeline(requests);
@@ -529,6 +531,42 @@ void PgSession::flushCloses()
             undoStatement();
         flushCloses();
     }
+}
+
+const PgSession::Request& PgSession::savepointRequest()
+{
+    preparedSavepoints();
+    return m_savepoint;
+}
+
+const PgSession::Request& PgSession::releaseRequest()
+{
+    preparedSavepoints();
+    return m_release;
+}
+
+void PgSession::preparedSavepoints()
+{
+    if (m_savepointsTried)
+        return;
+    m_savepointsTried = true;
+    // Every statement in a transaction runs under them: prepared once, the
+    // server does not parse them each time. Refused, they go as texts.
+    m_savepoint = {{}, &savepointText};
+    m_release = {{}, &releaseText};
+    const QByteArray savepoint = m_tag + "savepoint";
+    const QByteArray release = m_tag + "release";
+    roundTripCount += 2;
+    PGresult* first =
+        pgdb::pq::PQprepare(m_conn, savepoint.constData(), savepointText.constData(), 0, nullptr);
+    PGresult* second =
+        pgdb::pq::PQprepare(m_conn, release.constData(), releaseText.constData(), 0, nullptr);
+    if (succeeded(first))
+        m_savepoint.name = savepoint;
+    if (succeeded(second))
+        m_release.name = release;
+    pgdb::pq::PQclear(first);
+    pgdb::pq::PQclear(second);
 }
 
 void PgSession::undoStatement()

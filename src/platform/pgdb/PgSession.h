@@ -154,6 +154,11 @@ private:
     void cursorsHeld();
     // Rolls back the statement's savepoint after its failure.
     void undoStatement();
+    // The savepoint each statement in a transaction runs under, and its
+    // release.
+    const Request& savepointRequest();
+    const Request& releaseRequest();
+    void preparedSavepoints();
     // The pending closes as requests, to go ahead of a statement.
     std::vector<Request> closeRequests() const;
     // After a pipeline that sent closeRequests() from `first` on: forgets the
@@ -178,6 +183,9 @@ private:
         bool fresh;      // declared in the transaction now open
     };
     std::vector<PendingClose> m_pendingCloses;
+    bool m_savepointsTried = false;
+    Request m_savepoint;
+    Request m_release;
     static std::atomic<int> s_prepared;
 };
 
