@@ -609,11 +609,66 @@ private:
     bool m_server;
     static bool onServer(const QString& name) { return db::DatabaseName::isServerUrl(name); }
 
+    // On the server, the database work of erp-host's start done by raw
+    // libpq, on a connection of its own opened as the host opens its own: the
+    // host's session statements, then the library's (those after the host's
+    // last session row). Gives the whole time, and the library's part in
+    // `libraryMs`.
+    double rawStart(const QList<Step>& host, const QList<Step>& library, double* libraryMs) const
+    {
+        QElapsedTimer whole;
+        whole.start();
+        auto* conn = static_cast<PGconn*>(pgdb::PgConnection::openNative(m_file));
+        {
+            PqReplay replay(conn, values());
+            replay.setSteps(host);
+            replay.run();
+            QElapsedTimer part;
+            part.start();
+            replay.setSteps(library);
+            replay.run();
+            *libraryMs = msSince(part);
+        }
+        pgdb::PgConnection::closeNative(conn);
+        return msSince(whole);
+    }
+
+    // The statements of erp-host's start, from a traced run of it, split into
+    // the host's session statements and the library's.
+    void startSteps(QList<Step>& host, QList<Step>& library) const
+    {
+        const QString trace = m_dir.filePath(QStringLiteral("start-trace.txt"));
+        QFile::remove(trace);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ERPDB_TRACE"), trace);
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/erp-host"),
+                      {QStringLiteral("--db"), m_file, QStringLiteral("--timing")});
+        if (!process.waitForFinished(120000) || process.exitCode() != 0)
+            die(QStringLiteral("erp-host failed: ") +
+                QString::fromUtf8(process.readAllStandardError()));
+        const QList<Step> all = readTrace(trace, 0, QFileInfo(trace).size());
+        qsizetype split = 0;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i].sql.startsWith(QLatin1String("insert into kavro.kavro_session"),
+                                      Qt::CaseInsensitive))
+                split = i + 1;
+        }
+        if (split == 0 || split == all.size())
+            die(QStringLiteral("erp-host's start trace has no session rows"));
+        host = all.mid(0, split);
+        library = all.mid(split);
+    }
+
     // The library's start to the list shown, against a bare Qt program showing
     // an empty window: erp-host times its library from its load to the window
     // painted; the bare program is timed from the start of its process to the
     // line it prints once painted. Beside it, for information, erp-host's
     // process from its start, and the whole run with a screenshot written.
+    // On the server the limit adds raw libpq doing the start's database work
+    // (the bare program does none): the library's statements to the library's
+    // start, the connection and every statement to the process's.
     void measureStart() const
     {
         const QString bin = QCoreApplication::applicationDirPath();
@@ -624,7 +679,16 @@ private:
             QStringLiteral("^library start to window shown: ([0-9.]+) ms$"),
             QRegularExpression::MultilineOption);
         std::vector<double> library, process, bareShown, hostWhole, bareWhole;
+        std::vector<double> rawLibrary, rawWhole;
+        QList<Step> hostSteps, librarySteps;
+        if (m_server)
+            startSteps(hostSteps, librarySteps);
         for (int i = 0; i < m_runs; ++i) {
+            if (m_server) {
+                double part = 0;
+                rawWhole.push_back(rawStart(hostSteps, librarySteps, &part));
+                rawLibrary.push_back(part);
+            }
             QString output;
             process.push_back(msToFirstLine(
                 host, {QStringLiteral("--db"), m_file, QStringLiteral("--timing")}, &output));
@@ -636,6 +700,19 @@ private:
             hostWhole.push_back(processMs(
                 host, {QStringLiteral("--db"), m_file, QStringLiteral("--screenshot"), png}));
             bareWhole.push_back(processMs(bare, {png}));
+        }
+        if (m_server) {
+            std::printf("raw libpq start: %d library statements %.2f ms, with the connection "
+                        "and %d host statements %.2f ms\n",
+                        int(librarySteps.size()), median(rawLibrary), int(hostSteps.size()),
+                        median(rawWhole));
+            line(QStringLiteral("library start to list shown"), median(library),
+                 QStringLiteral("Qt + libpq"), median(bareShown) + median(rawLibrary));
+            line(QStringLiteral("process start to list shown (erp-host)"), median(process),
+                 QStringLiteral("Qt + libpq"), median(bareShown) + median(rawWhole));
+            line(QStringLiteral("whole run with a screenshot (erp-host)"), median(hostWhole),
+                 QStringLiteral("Qt + libpq"), median(bareWhole) + median(rawWhole));
+            return;
         }
         line(QStringLiteral("library start to list shown"), median(library),
              QStringLiteral("bare Qt"), median(bareShown));
@@ -751,6 +828,11 @@ QVariantMap Bench::values() const
     // The filter's two values, bound as the filter builder binds them: as text.
     map.insert(QStringLiteral("FILTRO_1"), QStringLiteral("10"));
     map.insert(QStringLiteral("FILTRO_2"), QStringLiteral("150"));
+    // erp-host's session statements, as it binds them by default.
+    map.insert(QStringLiteral("LOGIN"), QStringLiteral("KAVRO"));
+    map.insert(QStringLiteral("NAME"), QStringLiteral("*BDE*LANGUAGE"));
+    map.insert(QStringLiteral("VALUE"), QStringLiteral("1"));
+    map.insert(QStringLiteral("POSITION"), 1.0);
     return map;
 }
 

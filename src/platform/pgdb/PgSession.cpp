@@ -20,6 +20,8 @@ std::atomic<int> PgSession::s_prepared{0};
 
 namespace {
 
+std::atomic<int> roundTripCount{0};
+
 // Distinct statement texts kept before the cache starts over.
 constexpr int maxShapes = 512;
 
@@ -63,6 +65,13 @@ bool givesRows(const QString& sql)
 
 constexpr unsigned TextOid = 25;
 
+// A text of its own sent to the server, its round trip counted.
+PGresult* roundTrip(PGconn* conn, const char* sql)
+{
+    ++roundTripCount;
+    return pgdb::pq::PQexec(conn, sql);
+}
+
 // The server could not type a text bound without a type from its place.
 bool ambiguousText(PGresult* result, const std::vector<unsigned>& types)
 {
@@ -74,6 +83,11 @@ bool ambiguousText(PGresult* result, const std::vector<unsigned>& types)
 }
 
 } // namespace
+
+int PgSession::roundTrips()
+{
+    return roundTripCount.load();
+}
 
 PgSession::PgSession(pg_conn* conn, bool owned)
     : m_conn(conn), m_owned(owned), m_dialect(erpdb::OracleDialect::forPostgreSql()),
@@ -99,18 +113,25 @@ void PgSession::close()
         // An adopted connection goes on without what this session left on
         // it: its cursors, its read transaction, its prepared statements.
         auto quietly = [this](const QByteArray& sql) {
-            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, sql.constData()));
+            pgdb::pq::PQclear(roundTrip(m_conn, sql.constData()));
         };
         for (PgStatement* cursor : m_cursors)
             quietly("CLOSE " + cursor->cursorName());
+        for (const PendingClose& pending : m_pendingCloses)
+            quietly(pending.text);
         if (m_readTransaction)
             quietly("COMMIT");
+        for (const Request* prepared : {&m_savepoint, &m_release}) {
+            if (!prepared->name.isEmpty())
+                quietly("DEALLOCATE " + prepared->name);
+        }
         for (const std::shared_ptr<Shape>& shape : std::as_const(m_shapes)) {
             for (const QByteArray& name : std::as_const(shape->prepared))
                 quietly("DEALLOCATE " + name);
         }
     }
     m_cursors.clear();
+    m_pendingCloses.clear();
     m_shapes.clear();
     m_readTransaction = false;
     m_conn = nullptr;
@@ -158,7 +179,7 @@ std::shared_ptr<PgSession::Shape> PgSession::shapeFor(const QString& sql)
             // still in use prepares its text again when it runs again.
             for (const std::shared_ptr<Shape>& old : std::as_const(m_shapes)) {
                 for (const QByteArray& name : std::as_const(old->prepared))
-                    pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, ("DEALLOCATE " + name).constData()));
+                    pgdb::pq::PQclear(roundTrip(m_conn, ("DEALLOCATE " + name).constData()));
                 old->prepared.clear();
             }
             m_shapes.clear();
@@ -179,6 +200,7 @@ PGresult* PgSession::prepareOnce(Shape& shape, const QByteArray& server,
         return nullptr;
     }
     name = m_tag + 's' + QByteArray::number(++m_nextStatement);
+    ++roundTripCount;
     PGresult* result =
         pgdb::pq::PQprepare(m_conn, name.constData(), server.constData(), int(types.size()),
                             reinterpret_cast<const Oid*>(types.data()));
@@ -188,9 +210,10 @@ PGresult* PgSession::prepareOnce(Shape& shape, const QByteArray& server,
         // (NVL(:X, 'a'), :X IS NULL) it is a text, as on Oracle.
         pgdb::pq::PQclear(result);
         if (pgdb::pq::PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
-            PGresult* undo = pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement");
+            PGresult* undo = roundTrip(m_conn, "ROLLBACK TO SAVEPOINT erp_statement");
             pgdb::pq::PQclear(undo);
         }
+        roundTripCount += 2;
         std::vector<unsigned> texts = types;
         std::replace(texts.begin(), texts.end(), 0u, unsigned(TextOid));
         result = pgdb::pq::PQprepare(m_conn, name.constData(), server.constData(),
@@ -245,8 +268,7 @@ PgSession::Request PgSession::preparedRequest(Shape& shape, const QByteArray& se
         exec("SAVEPOINT erp_statement");
     if (PGresult* refused = prepareOnce(shape, server, types, request.name)) {
         if (guarded && pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
-            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
-                                                       "RELEASE SAVEPOINT erp_statement"));
+            undoStatement();
         db::DbError error = PgErrors::translate(refused, m_conn, sql);
         pgdb::pq::PQclear(refused);
         throw error;
@@ -260,8 +282,6 @@ namespace {
 
 const QByteArray savepointText("SAVEPOINT erp_statement");
 const QByteArray releaseText("RELEASE SAVEPOINT erp_statement");
-const PgSession::Request savepointRequest{{}, &savepointText};
-const PgSession::Request releaseRequest{{}, &releaseText};
 
 bool send(PGconn* conn, const PgSession::Request& request)
 {
@@ -289,6 +309,7 @@ PGresult* nextResult(PGconn* conn)
 
 std::vector<PGresult*> PgSession::pipeline(const std::vector<const Request*>& requests)
 {
+    ++roundTripCount;
     bool sent = pgdb::pq::PQenterPipelineMode(m_conn);
     for (const Request* request : requests)
         sent = sent && send(m_conn, *request);
@@ -317,6 +338,7 @@ PGresult* PgSession::run(const Request& request, const QString& sql)
     PGresult* result = nullptr;
     const bool guarded = pgdb::pq::PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
     if (!guarded) {
+        ++roundTripCount;
         result = request.name.isEmpty()
                      ? pgdb::pq::PQexecParams(m_conn, request.text->constData(), request.count,
                                               reinterpret_cast<const Oid*>(request.types),
@@ -324,22 +346,34 @@ PGresult* PgSession::run(const Request& request, const QString& sql)
                      : pgdb::pq::PQexecPrepared(m_conn, request.name.constData(), request.count,
                                                 request.values, nullptr, nullptr, 0);
     } else {
-        // One round trip: the savepoint, the statement and the release.
-        std::vector<PGresult*> results = pipeline({&savepointRequest, &request, &releaseRequest});
-        result = results[1];
+        // One round trip: the savepoint, the cursors left to close, the
+        // statement and the release.
+        const std::vector<Request> closes = closeRequests();
+        std::vector<const Request*> requests{&savepointRequest()};
+        for (const Request& close : closes)
+            requests.push_back(&close);
+        requests.push_back(&request);
+        requests.push_back(&releaseRequest());
+        std::vector<PGresult*> results = pipeline(requests);
+        const bool refused = settleCloses(results, 1);
+        result = std::exchange(results[1 + closes.size()], nullptr);
         // The savepoint failed: its result says why.
         if (!succeeded(results[0]) && !succeeded(result))
             std::swap(results[0], result);
-        pgdb::pq::PQclear(results[0]);
-        pgdb::pq::PQclear(results[2]);
+        for (PGresult* other : results)
+            pgdb::pq::PQclear(other);
+        if (refused) {
+            // A cursor to close was gone already, and its refusal stopped the
+            // statement: it runs again without it.
+            pgdb::pq::PQclear(result);
+            undoStatement();
+            return run(request, sql);
+        }
     }
     if (succeeded(result))
         return result;
-    if (guarded && pgdb::pq::PQstatus(m_conn) == CONNECTION_OK) {
-        PGresult* undo = pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
-                                                  "RELEASE SAVEPOINT erp_statement");
-        pgdb::pq::PQclear(undo);
-    }
+    if (guarded && pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
+        undoStatement();
     db::DbError error = PgErrors::translate(result, m_conn, sql);
     pgdb::pq::PQclear(result);
     throw error;
@@ -349,48 +383,49 @@ PGresult* PgSession::declareCursor(const Request& declare, const Request& fetch,
 {
     if (!m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
         throw db::DbError::notConnected();
-    if (m_userTransaction || m_readTransaction) {
-        // Each under its savepoint, both in one round trip: a failure undoes
-        // its own statement alone.
-        std::vector<PGresult*> results = pipeline({&savepointRequest, &declare, &releaseRequest,
-                                                   &savepointRequest, &fetch, &releaseRequest});
-        PGresult* failed = nullptr;
-        for (PGresult*& result : results) {
-            if (!failed && !succeeded(result))
-                std::swap(failed, result);
-        }
-        PGresult* batch = std::exchange(results[4], nullptr);
-        for (PGresult* result : results)
-            pgdb::pq::PQclear(result);
-        if (!failed)
-            return batch;
-        pgdb::pq::PQclear(batch);
-        if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
-            pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
-                                                       "RELEASE SAVEPOINT erp_statement"));
-        db::DbError error = PgErrors::translate(failed, m_conn, sql);
-        pgdb::pq::PQclear(failed);
-        throw error;
-    }
-    // The read transaction holds nothing else yet: a failure rolls it back
-    // whole, with no savepoint needed, and the three go in one round trip.
+    const std::vector<Request> closes = closeRequests();
+    const bool inTransaction = m_userTransaction || m_readTransaction;
+    // In a transaction, the declaration and the first batch under one
+    // savepoint: a failure of either undoes both and nothing else. Outside,
+    // the read transaction holds nothing else yet: a failure rolls it back
+    // whole. Either way, with the cursors left to close, in one round trip.
     static const QByteArray beginText("BEGIN");
-    const Request begin{{}, &beginText};
-    std::vector<PGresult*> results = pipeline({&begin, &declare, &fetch});
+    static const Request begin{{}, &beginText};
+    std::vector<const Request*> requests{inTransaction ? &savepointRequest() : &begin};
+    for (const Request& close : closes)
+        requests.push_back(&close);
+    requests.push_back(&declare);
+    requests.push_back(&fetch);
+    if (inTransaction)
+        requests.push_back(&releaseRequest());
+    std::vector<PGresult*> results = pipeline(requests);
+    const bool refused = settleCloses(results, 1);
     PGresult* failed = nullptr;
     for (PGresult*& result : results) {
         if (!failed && !succeeded(result))
             std::swap(failed, result);
     }
-    pgdb::pq::PQclear(results[0]);
-    pgdb::pq::PQclear(results[1]);
+    PGresult* batch = std::exchange(results[2 + closes.size()], nullptr);
+    for (PGresult* result : results)
+        pgdb::pq::PQclear(result);
     if (!failed) {
-        m_readTransaction = true;
-        return results[2];
+        if (!inTransaction)
+            m_readTransaction = true;
+        return batch;
     }
-    pgdb::pq::PQclear(results[2]);
-    if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK)
-        pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK"));
+    pgdb::pq::PQclear(batch);
+    if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK) {
+        if (inTransaction)
+            undoStatement();
+        else
+            pgdb::pq::PQclear(roundTrip(m_conn, "ROLLBACK"));
+    }
+    if (refused) {
+        // A cursor to close was gone already: the statement runs again
+        // without it.
+        pgdb::pq::PQclear(failed);
+        return declareCursor(declare, fetch, sql);
+    }
     db::DbError error = PgErrors::translate(failed, m_conn, sql);
     pgdb::pq::PQclear(failed);
     throw error;
@@ -398,49 +433,153 @@ PGresult* PgSession::declareCursor(const Request& declare, const Request& fetch,
 
 void PgSession::closeCursor(PgStatement* statement, const QString& sql)
 {
-    const QByteArray close = "CLOSE " + statement->cursorName();
-    const Request request{{}, &close};
-    const bool last =
-        m_readTransaction &&
-        std::none_of(m_cursors.begin(), m_cursors.end(), [statement](const PgStatement* c) {
+    Q_UNUSED(sql);
+    const bool othersReading =
+        std::any_of(m_cursors.begin(), m_cursors.end(), [statement](const PgStatement* c) {
             return c != statement && c->declaredInTransaction();
         });
-    if (!last) {
-        // Under the statement's savepoint: a cursor the server dropped already
-        // (its statement failed) leaves the transaction as it was.
-        try {
-            pgdb::pq::PQclear(run(request, sql));
-        } catch (const db::DbError&) {
-        }
-        removeCursor(statement);
+    std::erase(m_cursors, statement);
+    const QByteArray close = "CLOSE " + statement->cursorName();
+    if (!m_readTransaction || othersReading) {
+        // The transaction stays open (the caller's, or the read transaction
+        // of the other lists), or there is none and the cursor holds
+        // nothing: it is closed with the next statement.
+        m_pendingCloses.push_back({close, statement->declaredInTransaction()});
         return;
     }
-    // The read transaction's last cursor: closed and the transaction
-    // committed in one round trip; a close that fails leaves nothing to keep.
+    // The read transaction's last cursor: closed, with the others left to
+    // close, and the transaction committed in one round trip.
     static const QByteArray commitText("COMMIT");
     const Request commit{{}, &commitText};
-    std::erase(m_cursors, statement);
+    const Request closeRequest{{}, &close};
+    const std::vector<Request> closes = closeRequests();
+    std::vector<const Request*> requests;
+    for (const Request& pending : closes)
+        requests.push_back(&pending);
+    requests.push_back(&closeRequest);
+    requests.push_back(&commit);
     m_readTransaction = false;
     cursorsHeld();
     std::vector<PGresult*> results;
     try {
-        results = pipeline({&request, &commit});
+        results = pipeline(requests);
     } catch (const db::DbError&) {
         // The connection is gone: the next statement says so.
         return;
     }
-    const bool committed = succeeded(results[1]);
+    settleCloses(results, 0);
+    const bool committed = succeeded(results.back());
     for (PGresult* result : results)
         pgdb::pq::PQclear(result);
     if (!committed && pgdb::pq::PQtransactionStatus(m_conn) != PQTRANS_IDLE)
-        pgdb::pq::PQclear(pgdb::pq::PQexec(m_conn, "ROLLBACK"));
+        pgdb::pq::PQclear(roundTrip(m_conn, "ROLLBACK"));
+}
+
+std::vector<PgSession::Request> PgSession::closeRequests() const
+{
+    std::vector<Request> requests;
+    requests.reserve(m_pendingCloses.size());
+    for (const PendingClose& pending : m_pendingCloses)
+        requests.push_back({{}, &pending.text});
+    return requests;
+}
+
+bool PgSession::settleCloses(const std::vector<PGresult*>& results, size_t first)
+{
+    bool refused = false;
+    std::vector<PendingClose> kept;
+    for (size_t i = 0; i < m_pendingCloses.size(); ++i) {
+        PGresult* result = first + i < results.size() ? results[first + i] : nullptr;
+        const ExecStatusType status =
+            result ? pgdb::pq::PQresultStatus(result) : PGRES_PIPELINE_ABORTED;
+        if (status == PGRES_PIPELINE_ABORTED)
+            kept.push_back(m_pendingCloses[i]);
+        else if (!succeeded(result))
+            refused = true;
+    }
+    m_pendingCloses = std::move(kept);
+    return refused;
+}
+
+void PgSession::flushCloses()
+{
+    if (m_pendingCloses.empty() || !m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
+        return;
+    const PGTransactionStatusType status = pgdb::pq::PQtransactionStatus(m_conn);
+    if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
+        return;
+    const bool guarded = status == PQTRANS_INTRANS;
+    const std::vector<Request> closes = closeRequests();
+    std::vector<const Request*> requests;
+    if (guarded)
+        requests.push_back(&savepointRequest());
+    for (const Request& close : closes)
+        requests.push_back(&close);
+    if (guarded)
+        requests.push_back(&releaseRequest());
+    std::vector<PGresult*> results;
+    try {
+        results = pipeline(requests);
+    } catch (const db::DbError&) {
+        return;
+    }
+    const bool refused = settleCloses(results, guarded ? 1 : 0);
+    for (PGresult* result : results)
+        pgdb::pq::PQclear(result);
+    if (refused) {
+        if (guarded)
+            undoStatement();
+        flushCloses();
+    }
+}
+
+const PgSession::Request& PgSession::savepointRequest()
+{
+    preparedSavepoints();
+    return m_savepoint;
+}
+
+const PgSession::Request& PgSession::releaseRequest()
+{
+    preparedSavepoints();
+    return m_release;
+}
+
+void PgSession::preparedSavepoints()
+{
+    if (m_savepointsTried)
+        return;
+    m_savepointsTried = true;
+    // Every statement in a transaction runs under them: prepared once, the
+    // server does not parse them each time. Refused, they go as texts.
+    m_savepoint = {{}, &savepointText};
+    m_release = {{}, &releaseText};
+    const QByteArray savepoint = m_tag + "savepoint";
+    const QByteArray release = m_tag + "release";
+    roundTripCount += 2;
+    PGresult* first =
+        pgdb::pq::PQprepare(m_conn, savepoint.constData(), savepointText.constData(), 0, nullptr);
+    PGresult* second =
+        pgdb::pq::PQprepare(m_conn, release.constData(), releaseText.constData(), 0, nullptr);
+    if (succeeded(first))
+        m_savepoint.name = savepoint;
+    if (succeeded(second))
+        m_release.name = release;
+    pgdb::pq::PQclear(first);
+    pgdb::pq::PQclear(second);
+}
+
+void PgSession::undoStatement()
+{
+    pgdb::pq::PQclear(roundTrip(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
+                                        "RELEASE SAVEPOINT erp_statement"));
 }
 
 void PgSession::exec(const char* sql)
 {
     if (!m_conn)
         throw db::DbError::notConnected();
-    PGresult* result = pgdb::pq::PQexec(m_conn, sql);
+    PGresult* result = roundTrip(m_conn, sql);
     if (succeeded(result)) {
         pgdb::pq::PQclear(result);
         return;
@@ -463,6 +602,8 @@ void PgSession::cursorsHeld()
 {
     for (PgStatement* cursor : m_cursors)
         cursor->heldOverCommit();
+    for (PendingClose& pending : m_pendingCloses)
+        pending.fresh = false;
 }
 
 void PgSession::addCursor(PgStatement* statement)
@@ -509,6 +650,8 @@ void PgSession::savepoint(const char* name)
 
 void PgSession::rollbackToSavepoint(const char* name)
 {
+    // The rollback may drop cursors left to close: they are closed first.
+    flushCloses();
     exec(QByteArray("ROLLBACK TO SAVEPOINT ")
              .append(name)
              .append("; RELEASE SAVEPOINT ")
@@ -543,6 +686,8 @@ void PgSession::rollback()
     }
     m_userTransaction = false;
     exec("ROLLBACK");
+    // The rollback dropped the cursors declared in the transaction.
+    std::erase_if(m_pendingCloses, [](const PendingClose& pending) { return pending.fresh; });
 }
 
 } // namespace pgdb

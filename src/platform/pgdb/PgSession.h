@@ -46,6 +46,11 @@ public:
         QByteArray sql;             // the server text, :NAME as $n
         QStringList parameterNames; // unique, without the colon
         bool rows = false;          // read through a cursor
+        // Its last run gave less than a first batch: it runs as a plain
+        // statement, its rows capped one beyond a batch (`limited`), and
+        // through a cursor again when it gives more.
+        bool small = false;
+        QByteArray limited;
         bool cacheable = true;
         // Prepared statements by the type OIDs of their binds.
         QHash<QByteArray, QByteArray> prepared;
@@ -107,8 +112,13 @@ public:
     // fetched in one round trip.
     pg_result* declareCursor(const Request& declare, const Request& fetch, const QString& sql);
     // Closes a statement's cursor; the last cursor of the read transaction
-    // closes and commits it in one round trip.
+    // closes and commits it in one round trip. Any other cursor is closed
+    // with the session's next statement, in its round trip: a small read in a
+    // save costs one round trip, as a plain statement does.
     void closeCursor(PgStatement* statement, const QString& sql);
+    // Closes the cursors left to close now (before a rollback to a savepoint
+    // might drop them).
+    void flushCloses();
     // Runs a text of its own (transaction commands, CLOSE) outside any
     // savepoint; throws on failure.
     void exec(const char* sql);
@@ -132,6 +142,9 @@ public:
     // Statements prepared on the server by every session of the process: a
     // test reads it to see a text prepared once.
     static int preparedCount() { return s_prepared.load(); }
+    // Round trips to the server of every session of the process: a test
+    // reads it to see what a statement costs.
+    static int roundTrips();
 
 private:
     std::shared_ptr<Shape> shapeFor(const QString& sql);
@@ -139,6 +152,19 @@ private:
     // each (those skipped after a failure are PGRES_PIPELINE_ABORTED).
     std::vector<pg_result*> pipeline(const std::vector<const Request*>& requests);
     void cursorsHeld();
+    // Rolls back the statement's savepoint after its failure.
+    void undoStatement();
+    // The savepoint each statement in a transaction runs under, and its
+    // release.
+    const Request& savepointRequest();
+    const Request& releaseRequest();
+    void preparedSavepoints();
+    // The pending closes as requests, to go ahead of a statement.
+    std::vector<Request> closeRequests() const;
+    // After a pipeline that sent closeRequests() from `first` on: forgets the
+    // closes the server ran, or refused (the cursor was gone), and keeps
+    // those it skipped. Gives whether one was refused.
+    bool settleCloses(const std::vector<pg_result*>& results, size_t first);
 
     pg_conn* m_conn;
     bool m_owned;
@@ -151,6 +177,15 @@ private:
     bool m_userTransaction = false;
     bool m_readTransaction = false;
     std::vector<PgStatement*> m_cursors;
+    // Cursors done with, closed with the next statement.
+    struct PendingClose {
+        QByteArray text; // CLOSE name
+        bool fresh;      // declared in the transaction now open
+    };
+    std::vector<PendingClose> m_pendingCloses;
+    bool m_savepointsTried = false;
+    Request m_savepoint;
+    Request m_release;
     static std::atomic<int> s_prepared;
 };
 

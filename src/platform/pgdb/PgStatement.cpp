@@ -300,6 +300,26 @@ void PgStatement::execute()
             return;
         }
 
+        if (m_shape->small) {
+            // A statement that gave few rows before runs as a plain one: its
+            // plan prepared once, one round trip, no cursor to declare and
+            // close. Should it give more than a batch now, it runs again
+            // through a cursor, as it did before.
+            if (m_shape->limited.isEmpty())
+                m_shape->limited = "SELECT * FROM (" + m_shape->sql + "\n) ERP_ROWS LIMIT " +
+                                   QByteArray::number(firstBatchSize + 1);
+            PGresult* result =
+                session.run(request(m_shape->limited), QString::fromUtf8(m_shape->sql));
+            if (pgdb::pq::PQntuples(result) <= firstBatchSize) {
+                takeColumns(result);
+                takeRows(result);
+                m_exhausted = true;
+                return;
+            }
+            pgdb::pq::PQclear(result);
+            m_shape->small = false;
+        }
+
         m_slot = session.takeCursorSlot(*m_shape);
         m_cursor = session.tag() + 'c' + QByteArray::number(m_shape->id) + '_' +
                    QByteArray::number(m_slot);
@@ -320,8 +340,13 @@ void PgStatement::execute()
             first = session.declareCursor(request(declare), fetchRequest,
                                           QString::fromUtf8(m_shape->sql));
         } catch (...) {
+            // The failure undid the declaration: there is no cursor to close.
             m_exhausted = true;
-            closeCursor();
+            session.releaseCursorSlot(*m_shape, m_slot);
+            m_slot = -1;
+            m_cursor.clear();
+            m_fresh = false;
+            session.removeCursor(this);
             throw;
         }
         takeBatch(first, count);
@@ -383,6 +408,8 @@ void PgStatement::takeBatch(PGresult* result, int count)
     takeRows(result);
     m_fetched += rows;
     if (rows < count) {
+        // All its rows came in its first batch: next time it runs plain.
+        m_shape->small = m_fetched < firstBatchSize;
         m_exhausted = true;
         closeCursor();
     }

@@ -28,6 +28,9 @@ private slots:
     void preparedOncePerText();
     void firstRowsWithoutTheRest();
     void batchesGrowFromAPage();
+    void smallReadIsOneRoundTrip_data();
+    void smallReadIsOneRoundTrip();
+    void fewRowsThenMany();
     void openListBlocksNoWriter();
     void openListOutlivesSaves();
     void transactionPerSave();
@@ -405,15 +408,17 @@ void TstPgDriver::preparedOncePerText()
         QVERIFY(select->next());
         QCOMPARE(select->value(0).toString(), QStringLiteral("n%1").arg(id));
     }
-    // One insert and one select prepared, each run five times.
-    QCOMPARE(pgdb::PgSession::preparedCount() - before, 2);
+    // One insert prepared, run five times; one select, run first through a
+    // cursor and, having given one row, four times as a plain statement.
+    QCOMPARE(pgdb::PgSession::preparedCount() - before, 3);
     // The server holds each of them once.
     const QStringList onServer =
         db.rows("select count(*) from pg_prepared_statements where statement like :INSERT_TEXT "
-                "or statement like :SELECT_TEXT",
+                "or statement like :SELECT_TEXT or statement like :PLAIN_TEXT",
                 {QStringLiteral("INSERT INTO KAVRO_TST.P (%"),
-                 QStringLiteral("DECLARE % FOR SELECT NOME FROM KAVRO_TST.P WHERE %")});
-    QCOMPARE(onServer, QStringList{"2"});
+                 QStringLiteral("DECLARE % FOR SELECT NOME FROM KAVRO_TST.P WHERE %"),
+                 QStringLiteral("SELECT * FROM (SELECT NOME FROM KAVRO_TST.P WHERE %")});
+    QCOMPARE(onServer, QStringList{"3"});
 }
 
 // A list over a million rows shows its first rows at once: the rest is
@@ -461,6 +466,84 @@ void TstPgDriver::batchesGrowFromAPage()
     while (list->next())
         ++rows;
     QCOMPARE(rows, 100000);
+}
+
+// A small read in a save, or beside an open list, costs one round trip, as a
+// plain statement does: its cursor, read to its end, is closed with the next
+// statement. None is left open after the save or the list.
+void TstPgDriver::smallReadIsOneRoundTrip_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("in a save, committed") << true << true;
+    QTest::newRow("in a save, rolled back") << true << false;
+    QTest::newRow("beside an open list") << false << true;
+}
+
+void TstPgDriver::smallReadIsOneRoundTrip()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, committed);
+    PgTestDb db;
+    createScratch(db);
+    std::unique_ptr<db::DriverStatement> list;
+    if (save) {
+        db.driver().startTransaction();
+    } else {
+        list = db.run("select n from generate_series(1, 1000) n");
+        QVERIFY(list->next());
+    }
+    auto read =
+        db.driver().prepare(QStringLiteral("select nome from kavro_tst.pai where id = :ID"));
+    read->bind(0, 1, FieldType::Integer);
+    // Prepared on the server with its first runs: through a cursor, then
+    // plain once it gave few rows.
+    for (int run = 0; run < 2; ++run) {
+        read->execute();
+        while (read->next()) {
+        }
+    }
+    const int before = pgdb::PgSession::roundTrips();
+    for (int run = 0; run < 10; ++run) {
+        read->execute();
+        QVERIFY(read->next());
+        QCOMPARE(read->value(0).toString(), QStringLiteral("a"));
+        QVERIFY(!read->next());
+    }
+    QCOMPARE(pgdb::PgSession::roundTrips() - before, 10);
+    if (save && committed)
+        db.driver().commit();
+    else if (save)
+        db.driver().rollback();
+    while (list && list->next()) {
+    }
+    QCOMPARE(db.rows("select count(*) from pg_cursors where name like 'erp%'"), QStringList{"1"});
+    QCOMPARE(db.rows("select nome from kavro_tst.pai where id = 1"), QStringList{"a"});
+}
+
+// A statement that gave few rows runs plain the next time; given more rows
+// than a batch then, it still gives them all, in order, read through a cursor.
+void TstPgDriver::fewRowsThenMany()
+{
+    PgTestDb db;
+    auto list = db.driver().prepare(
+        QStringLiteral("select n, 'n' || n from generate_series(1, :N) n order by n"));
+    QStringList names;
+    for (const int count : {5, 5, 1000, 3, 250}) {
+        list->bind(0, count, FieldType::Integer);
+        list->execute();
+        int rows = 0;
+        while (list->next()) {
+            ++rows;
+            QCOMPARE(list->value(0), QVariant(double(rows)));
+            QCOMPARE(list->value(1), QVariant(QStringLiteral("n%1").arg(rows)));
+        }
+        QCOMPARE(rows, count);
+        // The same columns, plain or through a cursor.
+        names << list->columnName(0) + u'|' + list->columnName(1);
+    }
+    QCOMPARE(names.count(names.first()), names.size());
+    QCOMPARE(names.first().section(u'|', 0, 0), QStringLiteral("N"));
 }
 
 // While a list is open, another session updates and inserts in the table it
@@ -584,7 +667,9 @@ void TstPgDriver::sessionsShareAnAdoptedConnection()
 {
     PgTestDb db;
     const QString count = QStringLiteral("select count(*) from pg_prepared_statements");
+    // The count's own statement, through a cursor and then plain.
     QCOMPARE(db.rows(count), QStringList{"1"});
+    QCOMPARE(db.rows(count), QStringList{"2"});
     {
         pgdb::PgDriver host;
         host.attach(db.handle());
@@ -606,7 +691,7 @@ void TstPgDriver::sessionsShareAnAdoptedConnection()
         module.detach();
         host.detach();
     }
-    QCOMPARE(db.rows(count), QStringList{"1"});
+    QCOMPARE(db.rows(count), QStringList{"2"});
     // Only the count's own cursor is left (the FETCH that reads it runs in an
     // unnamed portal).
     QCOMPARE(db.rows("select count(*) from pg_cursors where name like 'erp%'"), QStringList{"1"});

@@ -152,8 +152,13 @@ CREATE TABLE KAVRO_VEN.PRODUTO (
     DATA_CADASTRO                   timestamp(0)
 );
 -- Searches sort products by description; the quartering tab lists the
--- products that print a quartering label, by description.
-CREATE INDEX IX_PRODUTO_DESCRICAO ON KAVRO_VEN.PRODUTO (DESCRICAO);
+-- products that print a quartering label, by description. The product search
+-- shows code and description and filters on the quartering flag: with both in
+-- the description's index its cursor walks the index alone, never the table
+-- (a search that matches nothing walked a million rows of it in description
+-- order, twice as slow as reading the table whole).
+CREATE INDEX IX_PRODUTO_DESCRICAO ON KAVRO_VEN.PRODUTO (DESCRICAO)
+    INCLUDE (CODIGO_PRODUTO, IMPRIME_ETIQUETA_QUARTEIO);
 CREATE INDEX IX_PRODUTO_QUARTEIO
     ON KAVRO_VEN.PRODUTO (IMPRIME_ETIQUETA_QUARTEIO, DESCRICAO);
 
