@@ -1121,6 +1121,9 @@ void TstConcorrencia::listaLongaNaoPrendeQuemGrava()
     QString valores = colunas;
     valores.replace(QStringLiteral("id_parametros"), QStringLiteral("g"))
         .replace(QStringLiteral("codigo_empresa"), QStringLiteral("g"));
+    // Made as a plant's old rows, not as changes: the history would write a
+    // row for each of their columns.
+    QCOMPARE(consulta(c, QStringLiteral("SET session_replication_role = replica")), QString());
     QCOMPARE(consulta(c, QStringLiteral("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, "
                                         "RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF) SELECT g, "
                                         "'Empresa ' || g, 'E' || g, '00.000.000/0001-00', "
@@ -1131,6 +1134,7 @@ void TstConcorrencia::listaLongaNaoPrendeQuemGrava()
                                         "WHERE CODIGO_EMPRESA = 1")
                              .arg(colunas, valores)),
              QString());
+    QCOMPARE(consulta(c, QStringLiteral("SET session_replication_role = DEFAULT")), QString());
 
     Banco banco(url, QStringLiteral("Data_Base"));
     banco.exec(QStringLiteral("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:e); END;"),
