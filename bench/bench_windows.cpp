@@ -4,6 +4,8 @@
 // - the database work of a window: raw SQLite stepping, through prepared
 //   statements kept between runs, the same statements the window ran (read
 //   from its statement trace) for as many rows as the window read them;
+// - the save with the change history recorded: the same save with the
+//   parameter row's update trigger gone (limit 1.20);
 // - another process's commit: the same commit with no window open;
 // - the library's start (erp-host --timing: its library's load to its window
 //   painted): bench_bare, a bare Qt program showing an empty window, from its
@@ -583,6 +585,8 @@ private:
     double filtered();
     void unfiltered();
     double commitWith(const std::function<void(const std::function<void()>&)>& withWindow);
+    void measureHistory();
+    void recordHistory(bool on);
 
     bool positionOnCompany(int code);
     void withEditor(const std::function<void(TF_ParametroDetalhe*)>& action);
@@ -725,6 +729,7 @@ private:
     QString m_tracePath;
     db::NativeHandle m_handle = nullptr;
     bool m_handleOnServer = false;
+    QByteArray m_historyTrigger; // the update trigger, while dropped
     std::unique_ptr<db::Connection> m_connection;
     std::unique_ptr<TF_Parametro> m_list;
     double m_memoryGrowth = 0;
@@ -1068,6 +1073,63 @@ double Bench::commitWith(const std::function<void(const std::function<void()>&)>
     return ms;
 }
 
+// The save as a planner waits for it (Alt+G to the editor's return), with
+// the parameter row's changes recorded and with its update trigger gone.
+// Blocks of saves alternate the two; a toggle's first save, which prepares
+// its statements again, is not counted.
+void Bench::measureHistory()
+{
+    std::vector<double> recorded, plain;
+    int save = 0;
+    for (int block = 0; block < 2 * m_runs; ++block) {
+        const bool on = block % 2 == 0;
+        recordHistory(on);
+        saved(save++);
+        for (int k = 0; k < 3; ++k)
+            (on ? recorded : plain).push_back(saved(save++));
+    }
+    recordHistory(true);
+    line(QStringLiteral("save of a changed row, history recorded"), median(recorded),
+         QStringLiteral("not recorded"), median(plain));
+    std::printf("  (limit for the history: ratio 1.20)\n");
+}
+
+void Bench::recordHistory(bool on)
+{
+    if (m_server) {
+        auto* conn = static_cast<PGconn*>(pgdb::PgConnection::openNative(m_file));
+        RawPq raw(conn);
+        raw.exec(on ? "ALTER TABLE kavro_pcp.parametros ENABLE TRIGGER thu_parametros"
+                    : "ALTER TABLE kavro_pcp.parametros DISABLE TRIGGER thu_parametros");
+        pgdb::PgConnection::closeNative(conn);
+        return;
+    }
+    // The module's own connection: the file's check of its triggers is
+    // done when it opens, and the module keeps it open.
+    auto* db = static_cast<sqlite3*>(m_handle);
+    const auto exec = [db](const QByteArray& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+            die(QString::fromUtf8(error) + QStringLiteral(": ") + QString::fromUtf8(sql));
+    };
+    if (!on) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = "
+                           "'KAVRO_PCP__THU_PARAMETROS'",
+                           -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            m_historyTrigger = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        if (m_historyTrigger.isEmpty())
+            die(QStringLiteral("the file has no history trigger on KAVRO_PCP.PARAMETROS"));
+        exec("DROP TRIGGER KAVRO_PCP__THU_PARAMETROS");
+    } else if (!m_historyTrigger.isEmpty()) {
+        exec(m_historyTrigger);
+        m_historyTrigger.clear();
+    }
+}
+
 void Bench::measure(Work& work)
 {
     // One run to learn the statements, then the runs that count, alternated
@@ -1168,6 +1230,8 @@ int Bench::run()
     for (Work& work : works)
         if (m_only.isEmpty() || work.name.contains(m_only))
             measure(work);
+    if (m_only.isEmpty() || QStringLiteral("save of a changed row").contains(m_only))
+        measureHistory();
     if (!m_only.isEmpty()) {
         if (QStringLiteral("library start to list shown").contains(m_only))
             measureStart();

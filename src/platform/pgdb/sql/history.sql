@@ -44,7 +44,10 @@ GRANT SELECT ON KAVRO_PCP.HISTORICO_ALTERACAO, KAVRO_PCP.HISTORICO_ALTERACAO_COL
 -- deleted with its parent finds it gone and takes the company the parent's
 -- deletion, recorded just before, wrote; a return product written before its
 -- parameter row's first save takes the session's company. The functions run
--- as the schema's owner: the role cannot write the history itself.
+-- as the schema's owner: the role cannot write the history itself. Their
+-- statement is planned once per session: planned for each row's values, as
+-- the server would otherwise go on doing, a parameter row's few hundred
+-- values cost its save 3 ms.
 DO $make$
 DECLARE
     r record;
@@ -89,7 +92,8 @@ BEGIN
         v_name := 'th_' || lower(split_part(r.tabela, '.', 2));
         EXECUTE format($fn$
 CREATE OR REPLACE FUNCTION KAVRO_PCP.%1$I() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $body$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public
+    SET plan_cache_mode = force_generic_plan AS $body$
 DECLARE
     v_old %2$s%%ROWTYPE;
     v_new %2$s%%ROWTYPE;
