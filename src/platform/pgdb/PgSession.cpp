@@ -134,6 +134,7 @@ void PgSession::close()
     m_pendingCloses.clear();
     m_shapes.clear();
     m_readTransaction = false;
+    m_guardHeld = false;
     m_conn = nullptr;
 }
 
@@ -148,7 +149,7 @@ std::unique_ptr<db::DriverStatement> PgSession::prepare(const QString& sql, bool
         if (!m_shapes.contains(sql) && erpdb::OracleDialect::isBlock(sql))
             statement = std::make_unique<erpdb::BlockStatement>(shared_from_this(), sql);
         else
-            statement = std::make_unique<PgStatement>(shared_from_this(), shapeFor(sql));
+            statement = std::make_unique<PgStatement>(shared_from_this(), shapeFor(sql), inBlock);
     } catch (db::DbError& error) {
         error.inStatement(erpdb::StatementTrace::shown(sql));
         if (m_trace)
@@ -331,35 +332,65 @@ std::vector<PGresult*> PgSession::pipeline(const std::vector<const Request*>& re
     return results;
 }
 
-PGresult* PgSession::run(const Request& request, const QString& sql)
+PGresult* PgSession::run(const Request& request, const QString& sql, bool pure)
 {
     if (!m_conn || pgdb::pq::PQstatus(m_conn) != CONNECTION_OK)
         throw db::DbError::notConnected();
     PGresult* result = nullptr;
     const bool guarded = pgdb::pq::PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
-    if (!guarded) {
+    const auto alone = [&] {
         ++roundTripCount;
-        result = request.name.isEmpty()
-                     ? pgdb::pq::PQexecParams(m_conn, request.text->constData(), request.count,
-                                              reinterpret_cast<const Oid*>(request.types),
-                                              request.values, nullptr, nullptr, 0)
-                     : pgdb::pq::PQexecPrepared(m_conn, request.name.constData(), request.count,
-                                                request.values, nullptr, nullptr, 0);
+        return request.name.isEmpty()
+                   ? pgdb::pq::PQexecParams(m_conn, request.text->constData(), request.count,
+                                            reinterpret_cast<const Oid*>(request.types),
+                                            request.values, nullptr, nullptr, 0)
+                   : pgdb::pq::PQexecPrepared(m_conn, request.name.constData(), request.count,
+                                              request.values, nullptr, nullptr, 0);
+    };
+    if (!guarded) {
+        result = alone();
+    } else if (pure && m_pendingCloses.empty()) {
+        if (m_guardHeld) {
+            result = alone();
+        } else {
+            std::vector<PGresult*> results = pipeline({&savepointRequest(), &request});
+            m_guardHeld = succeeded(results[0]);
+            result = std::exchange(results[1], nullptr);
+            if (!m_guardHeld && !succeeded(result))
+                std::swap(results[0], result);
+            for (PGresult* other : results)
+                pgdb::pq::PQclear(other);
+        }
+        if (succeeded(result))
+            return result;
+        if (pgdb::pq::PQstatus(m_conn) == CONNECTION_OK) {
+            if (m_guardHeld)
+                pgdb::pq::PQclear(roundTrip(m_conn, "ROLLBACK TO SAVEPOINT erp_statement"));
+            else
+                undoStatement();
+        }
+        db::DbError error = PgErrors::translate(result, m_conn, sql);
+        pgdb::pq::PQclear(result);
+        throw error;
     } else {
-        // One round trip: the savepoint, the cursors left to close, the
-        // statement and the release.
+        // One round trip: the reads' savepoint let go of, the statement's
+        // savepoint, the cursors left to close, the statement and the release.
         const std::vector<Request> closes = closeRequests();
-        std::vector<const Request*> requests{&savepointRequest()};
+        std::vector<const Request*> requests;
+        if (std::exchange(m_guardHeld, false))
+            requests.push_back(&releaseRequest());
+        const size_t at = requests.size();
+        requests.push_back(&savepointRequest());
         for (const Request& close : closes)
             requests.push_back(&close);
         requests.push_back(&request);
         requests.push_back(&releaseRequest());
         std::vector<PGresult*> results = pipeline(requests);
-        const bool refused = settleCloses(results, 1);
-        result = std::exchange(results[1 + closes.size()], nullptr);
+        const bool refused = settleCloses(results, at + 1);
+        result = std::exchange(results[at + 1 + closes.size()], nullptr);
         // The savepoint failed: its result says why.
-        if (!succeeded(results[0]) && !succeeded(result))
-            std::swap(results[0], result);
+        if (!succeeded(results[at]) && !succeeded(result))
+            std::swap(results[at], result);
         for (PGresult* other : results)
             pgdb::pq::PQclear(other);
         if (refused) {
@@ -391,7 +422,11 @@ PGresult* PgSession::declareCursor(const Request& declare, const Request& fetch,
     // whole. Either way, with the cursors left to close, in one round trip.
     static const QByteArray beginText("BEGIN");
     static const Request begin{{}, &beginText};
-    std::vector<const Request*> requests{inTransaction ? &savepointRequest() : &begin};
+    std::vector<const Request*> requests;
+    if (std::exchange(m_guardHeld, false))
+        requests.push_back(&releaseRequest());
+    const size_t at = requests.size();
+    requests.push_back(inTransaction ? &savepointRequest() : &begin);
     for (const Request& close : closes)
         requests.push_back(&close);
     requests.push_back(&declare);
@@ -399,13 +434,13 @@ PGresult* PgSession::declareCursor(const Request& declare, const Request& fetch,
     if (inTransaction)
         requests.push_back(&releaseRequest());
     std::vector<PGresult*> results = pipeline(requests);
-    const bool refused = settleCloses(results, 1);
+    const bool refused = settleCloses(results, at + 1);
     PGresult* failed = nullptr;
     for (PGresult*& result : results) {
         if (!failed && !succeeded(result))
             std::swap(failed, result);
     }
-    PGresult* batch = std::exchange(results[2 + closes.size()], nullptr);
+    PGresult* batch = std::exchange(results[at + 2 + closes.size()], nullptr);
     for (PGresult* result : results)
         pgdb::pq::PQclear(result);
     if (!failed) {
@@ -459,6 +494,7 @@ void PgSession::closeCursor(PgStatement* statement, const QString& sql)
     requests.push_back(&closeRequest);
     requests.push_back(&commit);
     m_readTransaction = false;
+    m_guardHeld = false;
     cursorsHeld();
     std::vector<PGresult*> results;
     try {
@@ -509,6 +545,13 @@ void PgSession::flushCloses()
     if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
         return;
     const bool guarded = status == PQTRANS_INTRANS;
+    if (guarded) {
+        try {
+            letGoOfHeldGuard();
+        } catch (const db::DbError&) {
+            return;
+        }
+    }
     const std::vector<Request> closes = closeRequests();
     std::vector<const Request*> requests;
     if (guarded)
@@ -569,6 +612,14 @@ void PgSession::preparedSavepoints()
     pgdb::pq::PQclear(second);
 }
 
+void PgSession::letGoOfHeldGuard()
+{
+    if (!m_guardHeld)
+        return;
+    m_guardHeld = false;
+    exec("RELEASE SAVEPOINT erp_statement");
+}
+
 void PgSession::undoStatement()
 {
     pgdb::pq::PQclear(roundTrip(m_conn, "ROLLBACK TO SAVEPOINT erp_statement; "
@@ -594,6 +645,7 @@ void PgSession::endReading()
     if (!m_readTransaction)
         return;
     m_readTransaction = false;
+    m_guardHeld = false;
     exec("COMMIT");
     cursorsHeld();
 }
@@ -645,6 +697,7 @@ void PgSession::startTransaction()
 
 void PgSession::savepoint(const char* name)
 {
+    letGoOfHeldGuard();
     exec(QByteArray("SAVEPOINT ").append(name).constData());
 }
 
@@ -652,6 +705,7 @@ void PgSession::rollbackToSavepoint(const char* name)
 {
     // The rollback may drop cursors left to close: they are closed first.
     flushCloses();
+    letGoOfHeldGuard();
     exec(QByteArray("ROLLBACK TO SAVEPOINT ")
              .append(name)
              .append("; RELEASE SAVEPOINT ")
@@ -661,6 +715,7 @@ void PgSession::rollbackToSavepoint(const char* name)
 
 void PgSession::releaseSavepoint(const char* name)
 {
+    letGoOfHeldGuard();
     exec(QByteArray("RELEASE SAVEPOINT ").append(name).constData());
 }
 
@@ -669,6 +724,7 @@ void PgSession::commit()
     if (!m_userTransaction)
         return;
     m_userTransaction = false;
+    m_guardHeld = false;
     exec("COMMIT");
     cursorsHeld();
 }
@@ -685,6 +741,7 @@ void PgSession::rollback()
             cursor->readThrough();
     }
     m_userTransaction = false;
+    m_guardHeld = false;
     exec("ROLLBACK");
     // The rollback dropped the cursors declared in the transaction.
     std::erase_if(m_pendingCloses, [](const PendingClose& pending) { return pending.fresh; });

@@ -105,8 +105,12 @@ public:
     // Oracle, and the transaction goes on. The savepoint, the statement and
     // the savepoint's release go to the server together, in one round trip.
     // A failed result is translated, after the savepoint is rolled back, and
-    // thrown; `sql` names the failure.
-    pg_result* run(const Request& request, const QString& sql);
+    // thrown; `sql` names the failure. A `pure` read (the module's own
+    // SELECT, not a block's call) keeps its savepoint for the reads after
+    // it, which then run alone: as none of them changes anything, a failing
+    // one rolls back to it. The next statement of another kind lets go of it
+    // in the same round trip as its own.
+    pg_result* run(const Request& request, const QString& sql, bool pure = false);
     // Declares a cursor and reads its first batch. Outside a transaction
     // the read transaction is begun, the cursor declared and its first batch
     // fetched in one round trip.
@@ -176,6 +180,11 @@ private:
     int m_nextStatement = 0;
     bool m_userTransaction = false;
     bool m_readTransaction = false;
+    // A savepoint with only pure reads after it.
+    bool m_guardHeld = false;
+    // Releases the held savepoint before anything that must not be rolled
+    // back with the reads, or that a rollback to it would drop.
+    void letGoOfHeldGuard();
     std::vector<PgStatement*> m_cursors;
     // Cursors done with, closed with the next statement.
     struct PendingClose {

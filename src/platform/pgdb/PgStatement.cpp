@@ -149,8 +149,8 @@ QByteArray numberText(double v)
 } // namespace
 
 PgStatement::PgStatement(std::shared_ptr<PgSession> session,
-                         std::shared_ptr<PgSession::Shape> shape)
-    : m_session(std::move(session)), m_shape(std::move(shape))
+                         std::shared_ptr<PgSession::Shape> shape, bool inBlock)
+    : m_session(std::move(session)), m_shape(std::move(shape)), m_pure(!inBlock && m_shape->rows)
 {
     const size_t count = size_t(m_shape->parameterNames.size());
     m_values.resize(count);
@@ -309,7 +309,7 @@ void PgStatement::execute()
                 m_shape->limited = "SELECT * FROM (" + m_shape->sql + "\n) ERP_ROWS LIMIT " +
                                    QByteArray::number(firstBatchSize + 1);
             PGresult* result =
-                session.run(request(m_shape->limited), QString::fromUtf8(m_shape->sql));
+                session.run(request(m_shape->limited), QString::fromUtf8(m_shape->sql), m_pure);
             if (pgdb::pq::PQntuples(result) <= firstBatchSize) {
                 takeColumns(result);
                 takeRows(result);

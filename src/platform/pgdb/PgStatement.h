@@ -17,7 +17,9 @@ namespace pgdb {
 // cursor, a batch at a time.
 class PgStatement : public db::DriverStatement {
 public:
-    PgStatement(std::shared_ptr<PgSession> session, std::shared_ptr<PgSession::Shape> shape);
+    // `inBlock`: a statement of a block, whose calls may change the session.
+    PgStatement(std::shared_ptr<PgSession> session, std::shared_ptr<PgSession::Shape> shape,
+                bool inBlock = false);
     ~PgStatement() override;
     PgStatement(const PgStatement&) = delete;
     PgStatement& operator=(const PgStatement&) = delete;
@@ -92,6 +94,7 @@ private:
     int m_fetched = 0;
     int m_nextBatch = firstBatchSize;
     qint64 m_changes = 0;
+    bool m_pure = false; // a read that changes nothing (PgSession::run)
 };
 
 } // namespace pgdb

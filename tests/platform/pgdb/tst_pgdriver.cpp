@@ -31,6 +31,7 @@ private slots:
     void smallReadIsOneRoundTrip_data();
     void smallReadIsOneRoundTrip();
     void fewRowsThenMany();
+    void failedReadBesideAListKeepsWhatCameBefore();
     void openListBlocksNoWriter();
     void openListOutlivesSaves();
     void transactionPerSave();
@@ -544,6 +545,51 @@ void TstPgDriver::fewRowsThenMany()
     }
     QCOMPARE(names.count(names.first()), names.size());
     QCOMPARE(names.first().section(u'|', 0, 0), QStringLiteral("N"));
+}
+
+// Reads beside an open list run in its read transaction; one that fails
+// undoes itself alone: what ran before it (a block's session setting), the
+// list's cursor and the reads after it are all as they were.
+void TstPgDriver::failedReadBesideAListKeepsWhatCameBefore()
+{
+    PgTestDb db;
+    createScratch(db);
+    auto list = db.run("select n from generate_series(1, 1000) n order by n");
+    QVERIFY(list->next());
+    auto read =
+        db.driver().prepare(QStringLiteral("select nome from kavro_tst.pai where id = :ID"));
+    read->bind(0, 1, FieldType::Integer);
+    auto number = db.driver().prepare(QStringLiteral("select to_number(:T) from dual"));
+    number->bind(0, QStringLiteral("12"), FieldType::Text);
+    // Each once through a cursor; after that they run plain.
+    for (db::DriverStatement* statement : {read.get(), number.get()}) {
+        statement->execute();
+        while (statement->next()) {
+        }
+    }
+    // The block's second run is a plain statement too, after reads.
+    for (const QString& mark : {QStringLiteral("primeiro"), QStringLiteral("antes")}) {
+        read->execute();
+        QVERIFY(read->next());
+        db.exec("BEGIN SELECT set_config('erpdb.marca', :M, false) FROM DUAL; END;", {mark});
+    }
+    read->execute();
+    QVERIFY(read->next());
+    number->bind(0, QStringLiteral("12a"), FieldType::Text);
+    try {
+        number->execute();
+        QFAIL("the number was read");
+    } catch (const DbError& error) {
+        QCOMPARE(error.code(), int(DbError::InvalidNumber));
+    }
+    QCOMPARE(db.rows("select current_setting('erpdb.marca') from dual"), QStringList{"antes"});
+    read->execute();
+    QVERIFY(read->next());
+    QCOMPARE(read->value(0).toString(), QStringLiteral("a"));
+    int n = 1;
+    while (list->next())
+        QCOMPARE(list->value(0).toInt(), ++n);
+    QCOMPARE(n, 1000);
 }
 
 // While a list is open, another session updates and inserts in the table it
