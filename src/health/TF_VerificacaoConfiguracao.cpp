@@ -139,7 +139,7 @@ TF_VerificacaoConfiguracao::TF_VerificacaoConfiguracao(qint64 empresa, AbreEdito
     setObjectName(QStringLiteral("F_VerificacaoConfiguracao"));
     setWindowTitle(QStringLiteral("Verificação da Configuração"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(900, 420);
+    resize(1100, 420);
 
     lblResumo = new QLabel(clientArea());
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
@@ -277,6 +277,9 @@ void TF_VerificacaoConfiguracao::levaAoCampo(TF_ParametroDetalhe& editor, const 
     // A planner changes a workstation in its own editor, opened from the tab.
     if (!aba->b_alteraEstacao->isEnabled())
         return;
-    new LevaNaEstacao(*aba->F_Parametro_Balanca, achado);
+    // Gone with the editor's show; should the editor refuse to open, it must
+    // not act on a later opening.
+    QPointer<LevaNaEstacao> leva = new LevaNaEstacao(*aba->F_Parametro_Balanca, achado);
     aba->b_alteraEstacao->click();
+    delete leva.data();
 }
