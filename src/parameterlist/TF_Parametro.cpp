@@ -63,6 +63,9 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     if (auto* botoes = qobject_cast<QBoxLayout*>(B_Sair->parentWidget()->layout()))
         botoes->insertWidget(botoes->indexOf(B_Sair), B_Verificar);
     onClick(B_Verificar, [this] { B_VerificarClick(); });
+    siLang_F_EntryGrid5.add(QStringLiteral("B_Verificar"), QStringLiteral("&Verificar"),
+                            QStringLiteral("&Verificar"), QStringLiteral("&Verify"));
+    siLang_F_EntryGrid5.applyTo(this);
 
     B_Localiza->hide();
     B_Print->hide();
