@@ -1,6 +1,7 @@
 // erpdb: creates, queries, checks, runs the jobs of and sets the clock of the
 // embedded ERP database, or of the ERP database on a PostgreSQL server.
 
+#include "health/VerificacaoConfiguracao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseName.h"
 #include "platform/db/DbError.h"
@@ -57,6 +58,12 @@ const char* const kUsage =
     "      Runs SQLite's integrity and foreign-key checks on the database and\n"
     "      looks for every table of its schemas; prints \"ok\" or each fault and\n"
     "      then exits with 1.\n"
+    "  erpdb health FILE [COMPANY]\n"
+    "      Checks the production configuration of one company, or of every\n"
+    "      company: movement types and layouts, workstation devices, the\n"
+    "      blocking job and the lists of users. Prints one line per finding\n"
+    "      (company, where to fix it, what is wrong; tab-separated) and exits\n"
+    "      with 1, or prints \"ok\" and exits with 0; exits with 2 on an error.\n"
     "  erpdb --help\n"
     "\n"
     "FILE may also be the URL of a database on a PostgreSQL server,\n"
@@ -392,6 +399,44 @@ int check(const QString& file)
     return 1;
 }
 
+// Errors exit with 2 here: 1 means the check found something.
+int health(const QString& file, const QStringList& rest)
+{
+    qint64 empresa = 0;
+    if (!rest.isEmpty()) {
+        bool ok = false;
+        empresa = rest.first().trimmed().toLongLong(&ok);
+        if (!ok || empresa <= 0) {
+            fail(QStringLiteral("bad company '%1': expected a company code").arg(rest.first()));
+            return 2;
+        }
+    }
+    QList<Achado> achados;
+    try {
+        OpenDatabase database(file);
+        db::Connection connection(QStringLiteral("Data_Base"), database.driver());
+        connection.attach(database.handle());
+        const VerificacaoConfiguracao verificacao(connection.alias());
+        achados = empresa != 0 ? verificacao.verifica(empresa) : verificacao.verificaTodas();
+        connection.detach();
+    } catch (const db::DbError& error) {
+        fail(error.message());
+        return 2;
+    } catch (const std::exception& error) {
+        fail(QString::fromLocal8Bit(error.what()));
+        return 2;
+    }
+    if (achados.isEmpty()) {
+        out(QStringLiteral("ok\n"));
+        return 0;
+    }
+    for (const Achado& achado : achados)
+        out(QStringLiteral("%1\t%2\t%3\n")
+                .arg(achado.empresa != 0 ? QString::number(achado.empresa) : QStringLiteral("-"),
+                     achado.onde(), achado.texto));
+    return 1;
+}
+
 int run(const QStringList& args)
 {
     if (args.isEmpty())
@@ -426,6 +471,11 @@ int run(const QStringList& args)
         if (args.size() != 2)
             return usage();
         return jobs(args.at(1));
+    }
+    if (command == QLatin1String("health")) {
+        if (args.size() != 2 && args.size() != 3)
+            return usage();
+        return health(args.at(1), args.mid(2));
     }
     if (command == QLatin1String("check")) {
         if (args.size() != 2)

@@ -1,6 +1,7 @@
 #include "TF_Parametro.h"
 
 #include "detail/TF_ParametroDetalhe.h"
+#include "health/TF_VerificacaoConfiguracao.h"
 #include "parameters/ParametroDefaults.h"
 #include "parameters/ParametroStatements.h"
 #include "parameters/ParametroValidacao.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHeaderView>
 #include <QToolButton>
@@ -56,6 +58,15 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     panelLayout->addWidget(DBGrid1);
     clientLayout()->addWidget(Panel1);
 
+    B_Verificar = addToolButton(QStringLiteral("B_Verificar"), QStringLiteral("&Verificar"),
+                                QStringLiteral("Verifica a configuração da empresa"));
+    if (auto* botoes = qobject_cast<QBoxLayout*>(B_Sair->parentWidget()->layout()))
+        botoes->insertWidget(botoes->indexOf(B_Sair), B_Verificar);
+    onClick(B_Verificar, [this] { B_VerificarClick(); });
+    siLang_F_EntryGrid5.add(QStringLiteral("B_Verificar"), QStringLiteral("&Verificar"),
+                            QStringLiteral("&Verificar"), QStringLiteral("&Verify"));
+    siLang_F_EntryGrid5.applyTo(this);
+
     B_Localiza->hide();
     B_Print->hide();
     Imprime1->setVisible(false);
@@ -92,6 +103,8 @@ void TF_Parametro::B_NovoClick(QObject* sender)
         const std::unique_ptr<TF_ParametroDetalhe> detalhe =
             std::make_unique<TF_ParametroDetalhe>(*MainTable, this);
         m_detalhe = detalhe.get();
+        if (m_aoAbrir)
+            std::exchange(m_aoAbrir, {})(*detalhe);
         detalhe->OnCommit = [&gravou, antes = detalhe->OnCommit](bool exclusao) {
             if (antes)
                 antes(exclusao);
@@ -117,6 +130,36 @@ void TF_Parametro::B_NovoClick(QObject* sender)
     }
     if (gravou)
         releLista();
+}
+
+bool TF_Parametro::alteraEmpresa(qint64 empresa,
+                                 const std::function<void(TF_ParametroDetalhe&)>& aoAbrir)
+{
+    if (!MainTable->isActive() || !MainTable->locate(QStringLiteral("CODIGO_EMPRESA"), {empresa}))
+        return false;
+    m_aoAbrir = aoAbrir;
+    try {
+        B_NovoClick(B_Altera);
+    } catch (...) {
+        m_aoAbrir = {};
+        throw;
+    }
+    m_aoAbrir = {};
+    return true;
+}
+
+void TF_Parametro::B_VerificarClick()
+{
+    if (!MainTable->isActive() || MainTable->isEmpty())
+        return;
+    const qint64 empresa = MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA"))->asInteger();
+    TF_VerificacaoConfiguracao verificacao(
+        empresa,
+        [this](qint64 outra, const std::function<void(TF_ParametroDetalhe&)>& aoAbrir) {
+            return alteraEmpresa(outra, aoAbrir);
+        },
+        this);
+    verificacao.showModal();
 }
 
 void TF_Parametro::releLista()

@@ -4,6 +4,7 @@
 #include "framework/TF_EntryGrid5.h"
 
 #include <QPointer>
+#include <functional>
 
 class QFrame;
 
@@ -22,9 +23,15 @@ public:
 
     QFrame* Panel1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
+    // Checks the current company's configuration.
+    QToolButton* B_Verificar = nullptr;
 
     // The detail editor of the action being handled, or nullptr.
     TF_ParametroDetalhe* detalhe() const { return m_detalhe; }
+
+    // Opens the row of `empresa` as "&Altera" does; `aoAbrir` runs on the
+    // editor before it is shown. False when the list has no row of it.
+    bool alteraEmpresa(qint64 empresa, const std::function<void(TF_ParametroDetalhe&)>& aoAbrir);
 
 protected:
     void FormShow() override;
@@ -38,5 +45,8 @@ private:
     // Reads the list again and returns to the row that was current.
     void releLista();
 
+    void B_VerificarClick();
+
     QPointer<TF_ParametroDetalhe> m_detalhe;
+    std::function<void(TF_ParametroDetalhe&)> m_aoAbrir;
 };
