@@ -1,6 +1,7 @@
 #include "TF_Parametro.h"
 
 #include "detail/TF_ParametroDetalhe.h"
+#include "history/TF_HistoricoAlteracao.h"
 #include "parameters/ParametroDefaults.h"
 #include "parameters/ParametroStatements.h"
 #include "parameters/ParametroValidacao.h"
@@ -56,6 +57,10 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     panelLayout->addWidget(DBGrid1);
     clientLayout()->addWidget(Panel1);
 
+    B_Historico = addToolButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
+                                QStringLiteral("Histórico de alterações da empresa"));
+    onClick(B_Historico, [this] { B_HistoricoClick(); });
+
     B_Localiza->hide();
     B_Print->hide();
     Imprime1->setVisible(false);
@@ -83,6 +88,18 @@ void TF_Parametro::MainTableAfterOpen()
     };
     for (const auto& [campo, formato] : formatos)
         MainTable->fieldByName(campo)->setDisplayFormat(formato);
+    B_Historico->setEnabled(!MainTable->isEmpty());
+}
+
+void TF_Parametro::B_HistoricoClick()
+{
+    if (!MainTable->isActive() || MainTable->isEmpty())
+        return;
+    TF_HistoricoAlteracao historico(
+        MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA"))->asFloat(), this);
+    historico.showModal();
+    if (historico.desfeitas() > 0)
+        releLista();
 }
 
 void TF_Parametro::B_NovoClick(QObject* sender)

@@ -22,6 +22,8 @@ public:
 
     QFrame* Panel1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
+    // The selected company's change history; Alt+H.
+    QToolButton* B_Historico = nullptr;
 
     // The detail editor of the action being handled, or nullptr.
     TF_ParametroDetalhe* detalhe() const { return m_detalhe; }
@@ -35,6 +37,7 @@ protected:
 
 private:
     void MainTableBeforePost();
+    void B_HistoricoClick();
     // Reads the list again and returns to the row that was current.
     void releLista();
 
