@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -86,6 +87,11 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
     B_Historico = addToolButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
                                 QStringLiteral("Histórico de alterações da empresa"));
     onClick(B_Historico, [this] { B_HistoricoClick(); });
+    // Before "&Sair", which stays last.
+    if (auto* linha = qobject_cast<QBoxLayout*>(B_Sair->parentWidget()->layout())) {
+        linha->removeWidget(B_Historico);
+        linha->insertWidget(linha->indexOf(B_Sair), B_Historico);
+    }
 
     criaAbas();
     vincula(Panel_Empresa);

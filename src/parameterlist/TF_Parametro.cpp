@@ -13,6 +13,7 @@
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHeaderView>
 #include <QToolButton>
@@ -60,6 +61,11 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     B_Historico = addToolButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
                                 QStringLiteral("Histórico de alterações da empresa"));
     onClick(B_Historico, [this] { B_HistoricoClick(); });
+    // Before "&Sair", which stays last.
+    if (auto* linha = qobject_cast<QBoxLayout*>(B_Sair->parentWidget()->layout())) {
+        linha->removeWidget(B_Historico);
+        linha->insertWidget(linha->indexOf(B_Sair), B_Historico);
+    }
 
     B_Localiza->hide();
     B_Print->hide();
