@@ -87,6 +87,9 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
     B_Historico = addToolButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
                                 QStringLiteral("Histórico de alterações da empresa"));
     onClick(B_Historico, [this] { B_HistoricoClick(); });
+    siLang_F_DetailGrid5.add(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
+                             QStringLiteral("&Historial"), QStringLiteral("&History"));
+    siLang_F_DetailGrid5.applyTo(this);
     // Before "&Sair", which stays last.
     if (auto* linha = qobject_cast<QBoxLayout*>(B_Sair->parentWidget()->layout())) {
         linha->removeWidget(B_Historico);

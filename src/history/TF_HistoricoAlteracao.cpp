@@ -166,6 +166,9 @@ TF_HistoricoAlteracao::TF_HistoricoAlteracao(double codigoEmpresa, QWidget* owne
         linha->insertWidget(linha->indexOf(B_Sair), B_Desfazer);
     }
     onClick(B_Desfazer, [this] { B_DesfazerClick(); });
+    siLang_F_EntryGrid5.add(QStringLiteral("B_Desfazer"), QStringLiteral("&Desfazer"),
+                            QStringLiteral("&Deshacer"), QStringLiteral("&Undo"));
+    siLang_F_EntryGrid5.applyTo(this);
     // Esc closes the list as "&Sair" does.
     Sair1->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::Key_Escape)});
 }

@@ -61,6 +61,9 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     B_Historico = addToolButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
                                 QStringLiteral("Histórico de alterações da empresa"));
     onClick(B_Historico, [this] { B_HistoricoClick(); });
+    siLang_F_EntryGrid5.add(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
+                            QStringLiteral("&Historial"), QStringLiteral("&History"));
+    siLang_F_EntryGrid5.applyTo(this);
     // Before "&Sair", which stays last.
     if (auto* linha = qobject_cast<QBoxLayout*>(B_Sair->parentWidget()->layout())) {
         linha->removeWidget(B_Historico);

@@ -96,9 +96,9 @@ private slots:
         QVERIFY(QFile::exists(file));
 
         QStringList expected{QStringLiteral("window: ") + listTitle};
-        expected +=
-            toolbar({"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Imprime", "&Sair"},
-                    "eeehehe");
+        expected += toolbar({"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Imprime",
+                             "&Histórico", "&Sair"},
+                            "eeehehee");
         expected.append(QStringLiteral("columns: Código Empresa\tRazão Social "));
         {
             ModuleTestDatabase database(file);
@@ -129,21 +129,21 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QString>("states");
-        const QStringList portuguese{"&Novo",   "&Altera",  "&Exclui", "&Localiza",
-                                     "&Filtro", "&Imprime", "&Sair"};
+        const QStringList portuguese{"&Novo",   "&Altera",  "&Exclui",    "&Localiza",
+                                     "&Filtro", "&Imprime", "&Histórico", "&Sair"};
         QTest::newRow("no insert, update or delete")
-            << QStringList{"--user", "CONSULTA"} << portuguese << "dedhehe";
-        QTest::newRow("no delete") << QStringList{"--user", "MSOUZA"} << portuguese << "eedhehe";
+            << QStringList{"--user", "CONSULTA"} << portuguese << "dedhehee";
+        QTest::newRow("no delete") << QStringList{"--user", "MSOUZA"} << portuguese << "eedhehee";
         QTest::newRow("no update keeps Altera")
-            << QStringList{"--user", "ARIBEIRO"} << portuguese << "eedhehe";
+            << QStringList{"--user", "ARIBEIRO"} << portuguese << "eedhehee";
         QTest::newRow("English") << QStringList{"--language", "3"}
-                                 << QStringList{"&New",    "&Edit",  "&Delete", "&Find",
-                                                "&Filter", "&Print", "E&xit"}
-                                 << "eeehehe";
+                                 << QStringList{"&New",    "&Edit",  "&Delete",  "&Find",
+                                                "&Filter", "&Print", "&History", "E&xit"}
+                                 << "eeehehee";
         QTest::newRow("Spanish") << QStringList{"--language", "2"}
-                                 << QStringList{"&Nuevo",  "&Edita",   "&Borra", "En&contra",
-                                                "&Filtro", "&Imprime", "&Salir"}
-                                 << "eeehehe";
+                                 << QStringList{"&Nuevo",  "&Edita",   "&Borra",     "En&contra",
+                                                "&Filtro", "&Imprime", "&Historial", "&Salir"}
+                                 << "eeehehee";
     }
     void toolbarFollowsTheUserAndTheLanguage()
     {
