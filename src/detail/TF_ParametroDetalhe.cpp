@@ -285,11 +285,6 @@ bool TF_ParametroDetalhe::ControlExit(QWidget* control)
     return aceito;
 }
 
-// Closing finishes the focused control once. A value whose refusal was
-// already reported and that the user left as it was is given up (the field
-// takes back the value it had when the row was read), so that "&Sair" and
-// Esc always reach the save question and can discard the changes: no check
-// may keep the window from closing.
 // A user who may not change sees the history too: the read-only
 // presentation does not take the button.
 void TF_ParametroDetalhe::showEvent(QShowEvent* event)
@@ -333,6 +328,11 @@ void TF_ParametroDetalhe::releRegistro()
     executa(m_passosShow);
 }
 
+// Closing finishes the focused control once. A value whose refusal was
+// already reported and that the user left as it was is given up (the field
+// takes back the value it had when the row was read), so that "&Sair" and
+// Esc always reach the save question and can discard the changes: no check
+// may keep the window from closing.
 void TF_ParametroDetalhe::closeEvent(QCloseEvent* event)
 {
     ui::DataControl* controle = nullptr;
