@@ -13,6 +13,7 @@
 #include "AbaRendimento.h"
 #include "DetalheStatements.h"
 #include "PermissaoLista.h"
+#include "history/TF_HistoricoAlteracao.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -35,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 #include <utility>
 
@@ -79,6 +82,13 @@ TF_ParametroDetalhe::TF_ParametroDetalhe(db::Dataset& parametros, QWidget* owner
             [this](int indice) { ui::ErrorRouter::run([&] { abaMudou(indice); }); });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* agora) { ui::ErrorRouter::run([&] { focoMudou(agora); }); });
+
+    B_Historico = addToolButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
+                                QStringLiteral("Histórico de alterações da empresa"), B_Sair);
+    onClick(B_Historico, [this] { B_HistoricoClick(); });
+    siLang_F_DetailGrid5.add(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
+                             QStringLiteral("&Historial"), QStringLiteral("&History"));
+    siLang_F_DetailGrid5.applyTo(this);
 
     criaAbas();
     vincula(Panel_Empresa);
@@ -267,6 +277,49 @@ bool TF_ParametroDetalhe::ControlExit(QWidget* control)
     else if (control == m_recusado)
         m_recusado = nullptr;
     return aceito;
+}
+
+// A user who may not change sees the history too: the read-only
+// presentation does not take the button.
+void TF_ParametroDetalhe::showEvent(QShowEvent* event)
+{
+    framework::TF_DetailGrid5::showEvent(event);
+    B_Historico->setEnabled(true);
+}
+
+// Seeing the history neither saves nor drops what is being edited; while
+// something is, no change may be put back under it.
+void TF_ParametroDetalhe::B_HistoricoClick()
+{
+    TF_HistoricoAlteracao historico(codigoEmpresa(), this);
+    if (inserindo() || m_parametros->isModified() || m_parametros->updatesPending())
+        historico.impedeDesfazer(QStringLiteral("Grave ou cancele as alterações do cadastro "
+                                                "antes de desfazer uma alteração."));
+    historico.showModal();
+    if (historico.desfeitas() > 0)
+        releRegistro();
+}
+
+void TF_ParametroDetalhe::releRegistro()
+{
+    auto* query = qobject_cast<db::Query*>(m_parametros);
+    if (!query)
+        return;
+    ui::WaitCursor espera;
+    // Nothing was changed here: Desfazer is off while something is.
+    if (query->isEditing())
+        query->cancel();
+    const db::Bookmark atual = query->bookmark();
+    query->close();
+    query->open();
+    if (atual == 0 || !query->bookmarkValid(atual)) {
+        // The row itself was put back out of existence.
+        close();
+        return;
+    }
+    query->gotoBookmark(atual);
+    Altera();
+    executa(m_passosShow);
 }
 
 // Closing finishes the focused control once. A value whose refusal was

@@ -149,6 +149,8 @@ public:
     AbaConferenciaCarcaca* TS_ConferenciaCarcaca = nullptr;
     AbaPermissoes* TS_Permissoes = nullptr;
     AbaRendimento* TS_Rendimento = nullptr;
+    // The company's change history; Alt+H.
+    QToolButton* B_Historico = nullptr;
 
 protected:
     void FormShow() override;
@@ -157,8 +159,12 @@ protected:
     void B_SairClick() override;
     bool ControlExit(QWidget* control) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void B_HistoricoClick();
+    // The row and its lists as stored, after a change was put back.
+    void releRegistro();
     void criaAbas();
     void vincula(QWidget* area);
     void abaMudou(int indice);

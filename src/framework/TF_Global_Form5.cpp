@@ -87,9 +87,9 @@ QToolButton* TF_Global_Form5::toolButton(const QString& objectName) const
 }
 
 QToolButton* TF_Global_Form5::addToolButton(const QString& objectName, const QString& caption,
-                                            const QString& hint)
+                                            const QString& hint, QWidget* before)
 {
-    return Panel_ToolBar->addButton(objectName, caption, hint);
+    return Panel_ToolBar->addButton(objectName, caption, hint, before);
 }
 
 QAction* TF_Global_Form5::addMenuEntry(QMenu* menu, const QString& objectName,

@@ -58,8 +58,10 @@ protected:
     // The data-aware control holding the focus, or nullptr.
     ui::DataControl* focusedDataControl() const;
 
+    // A window's own button goes before a base window's last one with
+    // `before` ("&Sair" stays last).
     QToolButton* addToolButton(const QString& objectName, const QString& caption,
-                               const QString& hint);
+                               const QString& hint, QWidget* before = nullptr);
     // A context-menu entry that presses `button`, with a shortcut that works
     // wherever the focus is inside the window.
     QAction* addMenuEntry(QMenu* menu, const QString& objectName, const QString& caption,

@@ -41,7 +41,7 @@ ToolbarStrip::ToolbarStrip(QWidget* parent) : QFrame(parent)
 }
 
 QToolButton* ToolbarStrip::addButton(const QString& objectName, const QString& caption,
-                                     const QString& hint)
+                                     const QString& hint, QWidget* before)
 {
     auto* button = new ui::ToolbarButton(ToolBar1);
     button->setObjectName(objectName);
@@ -51,7 +51,8 @@ QToolButton* ToolbarStrip::addButton(const QString& objectName, const QString& c
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setFixedSize(70, 26);
-    m_buttonRow->insertWidget(m_buttonRow->count() - 1, button);
+    const int at = before ? m_buttonRow->indexOf(before) : -1;
+    m_buttonRow->insertWidget(at >= 0 ? at : m_buttonRow->count() - 1, button);
     return button;
 }
 

@@ -15,7 +15,9 @@ class ToolbarStrip : public QFrame {
 public:
     explicit ToolbarStrip(QWidget* parent = nullptr);
 
-    QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint);
+    // Added last, or just before `before`.
+    QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint,
+                           QWidget* before = nullptr);
     // Buttons in the order they were added.
     QList<QToolButton*> buttons() const;
 

@@ -2,6 +2,7 @@
 
 #include "detail/TF_ParametroDetalhe.h"
 #include "health/TF_VerificacaoConfiguracao.h"
+#include "history/TF_HistoricoAlteracao.h"
 #include "parameters/ParametroDefaults.h"
 #include "parameters/ParametroStatements.h"
 #include "parameters/ParametroValidacao.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/ErrorRouter.h"
 #include "platform/ui/WaitCursor.h"
 
-#include <QBoxLayout>
 #include <QFrame>
 #include <QHeaderView>
 #include <QToolButton>
@@ -58,11 +58,14 @@ TF_Parametro::TF_Parametro(QWidget* owner) : framework::TF_EntryGrid5(owner)
     panelLayout->addWidget(DBGrid1);
     clientLayout()->addWidget(Panel1);
 
+    B_Historico = addToolButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
+                                QStringLiteral("Histórico de alterações da empresa"), B_Sair);
+    onClick(B_Historico, [this] { B_HistoricoClick(); });
     B_Verificar = addToolButton(QStringLiteral("B_Verificar"), QStringLiteral("&Verificar"),
-                                QStringLiteral("Verifica a configuração da empresa"));
-    if (auto* botoes = qobject_cast<QBoxLayout*>(B_Sair->parentWidget()->layout()))
-        botoes->insertWidget(botoes->indexOf(B_Sair), B_Verificar);
+                                QStringLiteral("Verifica a configuração da empresa"), B_Sair);
     onClick(B_Verificar, [this] { B_VerificarClick(); });
+    siLang_F_EntryGrid5.add(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
+                            QStringLiteral("&Historial"), QStringLiteral("&History"));
     siLang_F_EntryGrid5.add(QStringLiteral("B_Verificar"), QStringLiteral("&Verificar"),
                             QStringLiteral("&Verificar"), QStringLiteral("&Verify"));
     siLang_F_EntryGrid5.applyTo(this);
@@ -94,6 +97,18 @@ void TF_Parametro::MainTableAfterOpen()
     };
     for (const auto& [campo, formato] : formatos)
         MainTable->fieldByName(campo)->setDisplayFormat(formato);
+    B_Historico->setEnabled(!MainTable->isEmpty());
+}
+
+void TF_Parametro::B_HistoricoClick()
+{
+    if (!MainTable->isActive() || MainTable->isEmpty())
+        return;
+    TF_HistoricoAlteracao historico(
+        MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA"))->asFloat(), this);
+    historico.showModal();
+    if (historico.desfeitas() > 0)
+        releLista();
 }
 
 void TF_Parametro::B_NovoClick(QObject* sender)

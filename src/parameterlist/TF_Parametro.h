@@ -23,6 +23,8 @@ public:
 
     QFrame* Panel1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
+    // The selected company's change history; Alt+H.
+    QToolButton* B_Historico = nullptr;
     // Checks the current company's configuration.
     QToolButton* B_Verificar = nullptr;
 
@@ -42,6 +44,7 @@ protected:
 
 private:
     void MainTableBeforePost();
+    void B_HistoricoClick();
     // Reads the list again and returns to the row that was current.
     void releLista();
 

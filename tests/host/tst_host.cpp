@@ -97,8 +97,8 @@ private slots:
 
         QStringList expected{QStringLiteral("window: ") + listTitle};
         expected += toolbar({"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Imprime",
-                             "&Verificar", "&Sair"},
-                            "eeehehee");
+                             "&Histórico", "&Verificar", "&Sair"},
+                            "eeeheheee");
         expected.append(QStringLiteral("columns: Código Empresa\tRazão Social "));
         {
             ModuleTestDatabase database(file);
@@ -129,21 +129,22 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QString>("states");
-        const QStringList portuguese{"&Novo",   "&Altera",  "&Exclui",    "&Localiza",
-                                     "&Filtro", "&Imprime", "&Verificar", "&Sair"};
+        const QStringList portuguese{"&Novo",    "&Altera",    "&Exclui",    "&Localiza", "&Filtro",
+                                     "&Imprime", "&Histórico", "&Verificar", "&Sair"};
         QTest::newRow("no insert, update or delete")
-            << QStringList{"--user", "CONSULTA"} << portuguese << "dedhehee";
-        QTest::newRow("no delete") << QStringList{"--user", "MSOUZA"} << portuguese << "eedhehee";
+            << QStringList{"--user", "CONSULTA"} << portuguese << "dedheheee";
+        QTest::newRow("no delete") << QStringList{"--user", "MSOUZA"} << portuguese << "eedheheee";
         QTest::newRow("no update keeps Altera")
-            << QStringList{"--user", "ARIBEIRO"} << portuguese << "eedhehee";
+            << QStringList{"--user", "ARIBEIRO"} << portuguese << "eedheheee";
         QTest::newRow("English") << QStringList{"--language", "3"}
-                                 << QStringList{"&New",    "&Edit",  "&Delete", "&Find",
-                                                "&Filter", "&Print", "&Verify", "E&xit"}
-                                 << "eeehehee";
+                                 << QStringList{"&New",   "&Edit",    "&Delete", "&Find", "&Filter",
+                                                "&Print", "&History", "&Verify", "E&xit"}
+                                 << "eeeheheee";
         QTest::newRow("Spanish") << QStringList{"--language", "2"}
-                                 << QStringList{"&Nuevo",  "&Edita",   "&Borra",     "En&contra",
-                                                "&Filtro", "&Imprime", "&Verificar", "&Salir"}
-                                 << "eeehehee";
+                                 << QStringList{"&Nuevo",     "&Edita",     "&Borra",
+                                                "En&contra",  "&Filtro",    "&Imprime",
+                                                "&Historial", "&Verificar", "&Salir"}
+                                 << "eeeheheee";
     }
     void toolbarFollowsTheUserAndTheLanguage()
     {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A row's values as they stood right after one recorded change, rebuilt from
+// the history: the current row with the later changes rolled back, newest
+// first; after a deletion, the row as it was deleted.
+class RegistroHistorico {
+public:
+    struct Valor {
+        QString coluna;
+        QString valor; // as the history writes it; null for a null value
+    };
+
+    // Columns in the table's order; `existia` false when the row did not
+    // exist after the change (it was deleted then, or not made yet). The
+    // recorded table's name must be one of the history's tables; a change of
+    // any other gives no row.
+    static QList<Valor> apos(double idHistorico, bool* existia = nullptr, bool* excluido = nullptr);
+};
