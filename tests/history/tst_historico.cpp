@@ -1,5 +1,6 @@
 #include "NoErrors.h"
 #include "TraceFile.h"
+#include "detail/AbaPesagemQuarteio.h"
 #include "detail/DetalheFixture.h"
 #include "detail/TF_ParametroDetalhe.h"
 #include "history/DesfazerAlteracao.h"
@@ -114,6 +115,7 @@ private slots:
     void atalhosDaListaEDoEditor();
     void editorComAlteracoesPendentesNaoDesfazNemPerdeNada();
     void desfazerPeloEditorMostraOValorAnterior();
+    void editorFechaAposDesfazerUmLayoutInativo();
     void consultaVeOHistoricoMasNaoDesfaz();
 
 private:
@@ -687,6 +689,50 @@ void TstHistorico::desfazerPeloEditorMostraOValorAnterior()
         QVERIFY2(campo->text().startsWith(QStringLiteral("5,4")), qPrintable(campo->text()));
     });
     QCOMPARE(m_fx->gravado(1, QStringLiteral("PH_MINIMO")).toDouble(), 5.4);
+    QVERIFY_NO_ERRORS(m_fx->erros);
+}
+
+// An undo that puts back a layout made inactive since leaves the editor as
+// any row read with it: its check reports it once, and Esc still closes.
+void TstHistorico::editorFechaAposDesfazerUmLayoutInativo()
+{
+    exec(QStringLiteral("UPDATE KAVRO_PCP.PARAMETROS SET LAYOUT_QUARTEIO = 14 "
+                        "WHERE CODIGO_EMPRESA = 1"));
+    exec(QStringLiteral("UPDATE KAVRO_VEN.LAYOUT_EXP SET ATIVO = 0 WHERE ID_LAYOUT_EXP = 10"));
+    const QString inativo =
+        QStringLiteral("O Layout (10) encontra-se inativo! Por favor, verifique! ");
+    ui::PromptScript respostas(
+        {ui::PromptButton::Yes, ui::PromptButton::Ok, ui::PromptButton::Ok, ui::PromptButton::Ok});
+    QString mostrado;
+    bool fechado = false;
+    m_fx->altera(1, [&](TF_ParametroDetalhe& detalhe) {
+        detalhe.PageControl1->setCurrentWidget(detalhe.TS_PesagemQuarteio);
+        QWidget* layout = detalhe.controleDoCampo(QStringLiteral("LAYOUT_QUARTEIO"));
+        QVERIFY(layout);
+        layout->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), layout);
+        ProximoModal watcher(&detalhe, [&](QWidget* modal) {
+            auto* janela = qobject_cast<Janela*>(modal);
+            QVERIFY(janela);
+            QVERIFY(linhas(janela->DBGrid2).contains(QStringLiteral("LAYOUT_QUARTEIO|10|14")));
+            QTest::keyClick(janela, Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(janela->desfeitas(), 1);
+        });
+        QTest::keyClick(&detalhe, Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(watcher.vistos, 1);
+        mostrado = qobject_cast<QLineEdit*>(layout)->text();
+        // The planner goes to the field again, then leaves with Esc.
+        QVERIFY(DetalheFixture::ativa(&detalhe));
+        layout->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), layout);
+        for (int vez = 0; vez < 3 && detalhe.isVisible(); ++vez)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        fechado = !detalhe.isVisible();
+    });
+    QCOMPARE(mostrado, QStringLiteral("10"));
+    QCOMPARE(respostas.texts(), (QStringList{kDesfazer, inativo}));
+    QVERIFY(fechado);
+    QCOMPARE(m_fx->gravado(1, QStringLiteral("LAYOUT_QUARTEIO")).toDouble(), 10.0);
     QVERIFY_NO_ERRORS(m_fx->erros);
 }
 
