@@ -1,6 +1,7 @@
 #include "DesfazerAlteracao.h"
 
 #include "HistoricoStatements.h"
+#include "RegistroHistorico.h"
 #include "framework/UserPermissions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -16,29 +17,11 @@ namespace {
 const QString kParametros = QStringLiteral("KAVRO_PCP.PARAMETROS");
 const QString kProduto = QStringLiteral("KAVRO_VEN.PRODUTO");
 
-struct Coluna {
-    QString nome;
-    QString tipo;
-    QVariant anterior;
-};
+using Coluna = RegistroHistorico::Anterior;
 
 [[noreturn]] void recusa(const QString& mensagem)
 {
     throw db::DbError(mensagem);
-}
-
-QList<Coluna> colunasDa(double idHistorico)
-{
-    db::TempQuery query;
-    query->setSql(HistoricoStatements::colunas());
-    query->paramByName(QStringLiteral("ID_HISTORICO_ALTERACAO")).setFloat(idHistorico);
-    query->open();
-    QList<Coluna> colunas;
-    for (; !query->eof(); query->next())
-        colunas.append({query->fieldByName(QStringLiteral("COLUNA"))->asString(),
-                        query->fieldByName(QStringLiteral("TIPO_VALOR"))->asString(),
-                        query->fieldByName(QStringLiteral("VALOR_ANTERIOR"))->value()});
-    return colunas;
 }
 
 // The table's columns as the database reports them.
@@ -72,8 +55,8 @@ void vincula(db::Param& param, const Coluna& coluna)
         if (coluna.anterior.isNull())
             param.setValue(QVariant(), db::FieldType::Float);
         else if (!ok)
-            recusa(
-                QStringLiteral("O valor anterior da coluna %1 não é um número.").arg(coluna.nome));
+            recusa(QStringLiteral("O valor anterior da coluna %1 não é um número.")
+                       .arg(coluna.coluna));
         else
             param.setFloat(numero);
     } else if (coluna.tipo == QLatin1String("D")) {
@@ -82,7 +65,7 @@ void vincula(db::Param& param, const Coluna& coluna)
             param.setValue(QVariant(), db::FieldType::DateTime);
         else if (!data.isValid())
             recusa(
-                QStringLiteral("O valor anterior da coluna %1 não é uma data.").arg(coluna.nome));
+                QStringLiteral("O valor anterior da coluna %1 não é uma data.").arg(coluna.coluna));
         else
             param.setDateTime(data);
     } else if (coluna.anterior.isNull()) {
@@ -143,12 +126,12 @@ void DesfazerAlteracao::desfaz(double idHistorico)
                                   "Desfaça antes as alterações mais recentes dele."));
     }
 
-    const QList<Coluna> colunas = colunasDa(idHistorico);
+    const QList<Coluna> colunas = RegistroHistorico::anteriores(idHistorico);
     const QSet<QString> reais = colunasReais(*tabela);
     for (const Coluna& coluna : colunas) {
         const bool permitida = tabela->nome == kProduto
-                                   ? coluna.nome == QLatin1String("IMPRIME_ETIQUETA_QUARTEIO")
-                                   : reais.contains(coluna.nome);
+                                   ? coluna.coluna == QLatin1String("IMPRIME_ETIQUETA_QUARTEIO")
+                                   : reais.contains(coluna.coluna);
         if (!permitida)
             recusa(QStringLiteral("Esta alteração não pode ser desfeita: ela registra uma coluna "
                                   "que a tabela não tem."));
@@ -158,7 +141,7 @@ void DesfazerAlteracao::desfaz(double idHistorico)
 
     if (tabela->nome == kParametros) {
         for (const Coluna& coluna : colunas)
-            if (colunaDoJob(coluna.nome))
+            if (colunaDoJob(coluna.coluna))
                 recusa(QStringLiteral("Esta alteração muda o bloqueio de produtos inativos, que "
                                       "mantém um JOB no banco de dados. Desfaça-a pelo cadastro de "
                                       "parâmetros, gravando o valor anterior."));
@@ -173,7 +156,7 @@ void DesfazerAlteracao::desfaz(double idHistorico)
     db::TempQuery escrita;
     QStringList nomes;
     for (const Coluna& coluna : colunas)
-        nomes.append(coluna.nome);
+        nomes.append(coluna.coluna);
     if (operacao == QLatin1String("U")) {
         QStringList atribuicoes;
         for (int i = 0; i < nomes.size(); ++i)

@@ -23,37 +23,30 @@ QString texto(const db::Field& campo)
     return db::variantToText(campo.value());
 }
 
-struct Mudanca {
-    QString coluna;
-    QString anterior;
-    bool anteriorNulo;
-};
+Linha antesDa(double idHistorico)
+{
+    Linha linha;
+    for (const RegistroHistorico::Anterior& m : RegistroHistorico::anteriores(idHistorico))
+        if (!m.anterior.isNull())
+            linha.insert(m.coluna, m.anterior.toString());
+    return linha;
+}
 
-QList<Mudanca> colunasDa(double idHistorico)
+} // namespace
+
+QList<RegistroHistorico::Anterior> RegistroHistorico::anteriores(double idHistorico)
 {
     db::TempQuery query;
     query->setSql(HistoricoStatements::colunas());
     query->paramByName(QStringLiteral("ID_HISTORICO_ALTERACAO")).setFloat(idHistorico);
     query->open();
-    QList<Mudanca> colunas;
-    for (; !query->eof(); query->next()) {
-        const db::Field* anterior = query->fieldByName(QStringLiteral("VALOR_ANTERIOR"));
+    QList<Anterior> colunas;
+    for (; !query->eof(); query->next())
         colunas.append({query->fieldByName(QStringLiteral("COLUNA"))->asString(),
-                        anterior->asString(), anterior->isNull()});
-    }
+                        query->fieldByName(QStringLiteral("TIPO_VALOR"))->asString(),
+                        query->fieldByName(QStringLiteral("VALOR_ANTERIOR"))->value()});
     return colunas;
 }
-
-Linha antesDa(double idHistorico)
-{
-    Linha linha;
-    for (const Mudanca& m : colunasDa(idHistorico))
-        if (!m.anteriorNulo)
-            linha.insert(m.coluna, m.anterior);
-    return linha;
-}
-
-} // namespace
 
 QList<RegistroHistorico::Valor> RegistroHistorico::apos(double idHistorico, bool* existia,
                                                         bool* excluido)
@@ -117,11 +110,11 @@ QList<RegistroHistorico::Valor> RegistroHistorico::apos(double idHistorico, bool
             } else if (op == QLatin1String("D")) {
                 linha = antesDa(id);
             } else if (linha) {
-                for (const Mudanca& m : colunasDa(id)) {
-                    if (m.anteriorNulo)
+                for (const Anterior& m : anteriores(id)) {
+                    if (m.anterior.isNull())
                         linha->remove(m.coluna);
                     else
-                        linha->insert(m.coluna, m.anterior);
+                        linha->insert(m.coluna, m.anterior.toString());
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // A row's values as they stood right after one recorded change, rebuilt from
 // the history: the current row with the later changes rolled back, newest
@@ -12,6 +13,14 @@ public:
         QString coluna;
         QString valor; // as the history writes it; null for a null value
     };
+    // A column of one recorded change, with the value it had before.
+    struct Anterior {
+        QString coluna;
+        QString tipo;      // N, D or T
+        QVariant anterior; // as the history writes it; null for a null value
+    };
+
+    static QList<Anterior> anteriores(double idHistorico);
 
     // Columns in the table's order; `existia` false when the row did not
     // exist after the change (it was deleted then, or not made yet). The
