@@ -115,6 +115,7 @@ private slots:
     void atalhosDaListaEDoEditor();
     void editorComAlteracoesPendentesNaoDesfazNemPerdeNada();
     void desfazerPeloEditorMostraOValorAnterior();
+    void editorFechaAposDesfazerUmLayoutInativo_data();
     void editorFechaAposDesfazerUmLayoutInativo();
     void consultaVeOHistoricoMasNaoDesfaz();
 
@@ -694,8 +695,17 @@ void TstHistorico::desfazerPeloEditorMostraOValorAnterior()
 
 // An undo that puts back a layout made inactive since leaves the editor as
 // any row read with it: its check reports it once, and Esc still closes.
+void TstHistorico::editorFechaAposDesfazerUmLayoutInativo_data()
+{
+    QTest::addColumn<QStringList>("abas");
+    QTest::newRow("from the field") << QStringList{QStringLiteral("Pesagem Quarteio")};
+    QTest::newRow("from a permission list")
+        << QStringList{QStringLiteral("Permissões"), QStringLiteral("Estorno Produção")};
+}
+
 void TstHistorico::editorFechaAposDesfazerUmLayoutInativo()
 {
+    QFETCH(QStringList, abas);
     exec(QStringLiteral("UPDATE KAVRO_PCP.PARAMETROS SET LAYOUT_QUARTEIO = 14 "
                         "WHERE CODIGO_EMPRESA = 1"));
     exec(QStringLiteral("UPDATE KAVRO_VEN.LAYOUT_EXP SET ATIVO = 0 WHERE ID_LAYOUT_EXP = 10"));
@@ -706,11 +716,14 @@ void TstHistorico::editorFechaAposDesfazerUmLayoutInativo()
     QString mostrado;
     bool fechado = false;
     m_fx->altera(1, [&](TF_ParametroDetalhe& detalhe) {
-        detalhe.PageControl1->setCurrentWidget(detalhe.TS_PesagemQuarteio);
         QWidget* layout = detalhe.controleDoCampo(QStringLiteral("LAYOUT_QUARTEIO"));
         QVERIFY(layout);
-        layout->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), layout);
+        detalhe.trazParaFrente(abas, {});
+        QWidget* aba = detalhe.PageControl1->currentWidget();
+        QWidget* inicio = abas.size() == 1 ? layout : aba->findChild<ui::DataGrid*>();
+        QVERIFY(inicio);
+        inicio->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), inicio);
         ProximoModal watcher(&detalhe, [&](QWidget* modal) {
             auto* janela = qobject_cast<Janela*>(modal);
             QVERIFY(janela);
@@ -723,6 +736,7 @@ void TstHistorico::editorFechaAposDesfazerUmLayoutInativo()
         mostrado = qobject_cast<QLineEdit*>(layout)->text();
         // The planner goes to the field again, then leaves with Esc.
         QVERIFY(DetalheFixture::ativa(&detalhe));
+        detalhe.PageControl1->setCurrentWidget(detalhe.TS_PesagemQuarteio);
         layout->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), layout);
         for (int vez = 0; vez < 3 && detalhe.isVisible(); ++vez)
