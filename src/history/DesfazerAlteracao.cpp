@@ -114,17 +114,9 @@ void DesfazerAlteracao::desfaz(double idHistorico)
         recusa(QStringLiteral("Esta alteração não pode ser desfeita: a tabela registrada não é "
                               "uma das tabelas do histórico."));
 
-    {
-        db::TempQuery posteriores;
-        posteriores->setSql(HistoricoStatements::posteriores());
-        posteriores->paramByName(QStringLiteral("TABELA")).setText(tabela->nome);
-        posteriores->paramByName(QStringLiteral("ID_REGISTRO")).setFloat(idRegistro);
-        posteriores->paramByName(QStringLiteral("ID_HISTORICO_ALTERACAO")).setFloat(idHistorico);
-        posteriores->open();
-        if (!posteriores->isEmpty())
-            recusa(QStringLiteral("O registro foi alterado novamente depois desta alteração. "
-                                  "Desfaça antes as alterações mais recentes dele."));
-    }
+    if (!RegistroHistorico::posteriores(tabela->nome, idRegistro, idHistorico).isEmpty())
+        recusa(QStringLiteral("O registro foi alterado novamente depois desta alteração. "
+                              "Desfaça antes as alterações mais recentes dele."));
 
     const QList<Coluna> colunas = RegistroHistorico::anteriores(idHistorico);
     const QSet<QString> reais = colunasReais(*tabela);

@@ -48,6 +48,22 @@ QList<RegistroHistorico::Anterior> RegistroHistorico::anteriores(double idHistor
     return colunas;
 }
 
+QList<RegistroHistorico::Posterior>
+RegistroHistorico::posteriores(const QString& tabela, double idRegistro, double idHistorico)
+{
+    db::TempQuery query;
+    query->setSql(HistoricoStatements::posteriores());
+    query->paramByName(QStringLiteral("TABELA")).setText(tabela);
+    query->paramByName(QStringLiteral("ID_REGISTRO")).setFloat(idRegistro);
+    query->paramByName(QStringLiteral("ID_HISTORICO_ALTERACAO")).setFloat(idHistorico);
+    query->open();
+    QList<Posterior> depois;
+    for (; !query->eof(); query->next())
+        depois.append({query->fieldByName(QStringLiteral("ID_HISTORICO_ALTERACAO"))->asFloat(),
+                       query->fieldByName(QStringLiteral("OPERACAO"))->asString()});
+    return depois;
+}
+
 QList<RegistroHistorico::Valor> RegistroHistorico::apos(double idHistorico, bool* existia,
                                                         bool* excluido)
 {
@@ -95,22 +111,13 @@ QList<RegistroHistorico::Valor> RegistroHistorico::apos(double idHistorico, bool
         if (excluido)
             *excluido = true;
     } else {
-        db::TempQuery posteriores;
-        posteriores->setSql(HistoricoStatements::posteriores());
-        posteriores->paramByName(QStringLiteral("TABELA")).setText(tabela->nome);
-        posteriores->paramByName(QStringLiteral("ID_REGISTRO")).setFloat(idRegistro);
-        posteriores->paramByName(QStringLiteral("ID_HISTORICO_ALTERACAO")).setFloat(idHistorico);
-        posteriores->open();
-        for (; !posteriores->eof(); posteriores->next()) {
-            const double id =
-                posteriores->fieldByName(QStringLiteral("ID_HISTORICO_ALTERACAO"))->asFloat();
-            const QString op = posteriores->fieldByName(QStringLiteral("OPERACAO"))->asString();
-            if (op == QLatin1String("I")) {
+        for (const Posterior& posterior : posteriores(tabela->nome, idRegistro, idHistorico)) {
+            if (posterior.operacao == QLatin1String("I")) {
                 linha.reset();
-            } else if (op == QLatin1String("D")) {
-                linha = antesDa(id);
+            } else if (posterior.operacao == QLatin1String("D")) {
+                linha = antesDa(posterior.id);
             } else if (linha) {
-                for (const Anterior& m : anteriores(id)) {
+                for (const Anterior& m : anteriores(posterior.id)) {
                     if (m.anterior.isNull())
                         linha->remove(m.coluna);
                     else

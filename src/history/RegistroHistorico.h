@@ -22,6 +22,15 @@ public:
 
     static QList<Anterior> anteriores(double idHistorico);
 
+    // The changes recorded for the same row after `idHistorico`, newest
+    // first: key and operation (I, U, D).
+    struct Posterior {
+        double id;
+        QString operacao;
+    };
+    static QList<Posterior> posteriores(const QString& tabela, double idRegistro,
+                                        double idHistorico);
+
     // Columns in the table's order; `existia` false when the row did not
     // exist after the change (it was deleted then, or not made yet). The
     // recorded table's name must be one of the history's tables; a change of

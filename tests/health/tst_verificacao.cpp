@@ -1,9 +1,9 @@
 #include "ErpTestDatabase.h"
+#include "ErpdbRun.h"
 #include "TraceFile.h"
 #include "health/VerificacaoConfiguracao.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -60,24 +60,7 @@ void compara(const Achado& real, const Achado& esperado)
     QCOMPARE(real.estacao, esperado.estacao);
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run erpdb(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ERPDB_PROGRAM), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("erpdb did not finish");
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = ErpdbRun;
 
 } // namespace
 
@@ -352,11 +335,11 @@ void TestVerificacao::comandoErpdb()
                                                         : pasta.filePath(QStringLiteral("erp.db"));
     ErpTestDatabase db(ErpTestDatabase::Content::Demo, QStringLiteral("Data_Base"), arquivo);
 
-    Run limpo = erpdb({QStringLiteral("health"), db.name()});
+    Run limpo = runErpdb({QStringLiteral("health"), db.name()});
     QCOMPARE(limpo.err, QString());
     QCOMPARE(limpo.out, QStringLiteral("ok\n"));
     QCOMPARE(limpo.exitCode, 0);
-    limpo = erpdb({QStringLiteral("health"), db.name(), QStringLiteral("1")});
+    limpo = runErpdb({QStringLiteral("health"), db.name(), QStringLiteral("1")});
     QCOMPARE(limpo.out, QStringLiteral("ok\n"));
     QCOMPARE(limpo.exitCode, 0);
 
@@ -374,11 +357,11 @@ void TestVerificacao::comandoErpdb()
         "2\tEstações de Trabalho > Impressora, PORTA_IMPRESSORA_1, estação BALANÇA QUARTEIO\tA "
         "impressora #1 da estação BALANÇA QUARTEIO não tem porta.\n");
 
-    const Run todas = erpdb({QStringLiteral("health"), db.name()});
+    const Run todas = runErpdb({QStringLiteral("health"), db.name()});
     QCOMPARE(todas.err, QString());
     QCOMPARE(todas.out, linha1 + linhas2);
     QCOMPARE(todas.exitCode, 1);
-    const Run uma = erpdb({QStringLiteral("health"), db.name(), QStringLiteral("2")});
+    const Run uma = runErpdb({QStringLiteral("health"), db.name(), QStringLiteral("2")});
     QCOMPARE(uma.out, linhas2);
     QCOMPARE(uma.exitCode, 1);
 }
@@ -387,16 +370,16 @@ void TestVerificacao::comandoErpdbFalhas()
 {
     QTemporaryDir pasta;
     const QString ausente = pasta.filePath(QStringLiteral("nada.db"));
-    Run run = erpdb({QStringLiteral("health"), ausente});
+    Run run = runErpdb({QStringLiteral("health"), ausente});
     QCOMPARE(run.err, QStringLiteral("erpdb: %1: no such database file\n").arg(ausente));
     QCOMPARE(run.out, QString());
     QCOMPARE(run.exitCode, 2);
 
-    run = erpdb({QStringLiteral("health"), ausente, QStringLiteral("x")});
+    run = runErpdb({QStringLiteral("health"), ausente, QStringLiteral("x")});
     QCOMPARE(run.err, QStringLiteral("erpdb: bad company 'x': expected a company code\n"));
     QCOMPARE(run.exitCode, 2);
 
-    run = erpdb({QStringLiteral("health")});
+    run = runErpdb({QStringLiteral("health")});
     QVERIFY(run.err.startsWith(QStringLiteral("Usage:")));
     QCOMPARE(run.exitCode, 2);
 }

@@ -1,3 +1,4 @@
+#include "ErpdbRun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/erpdb/ErpConnection.h"
@@ -12,30 +13,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runErpdb(const QStringList& arguments, const QProcessEnvironment& environment = {})
-{
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ERPDB_PROGRAM), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("erpdb did not finish");
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = ErpdbRun;
 
 // The database and the write-ahead log SQLite keeps beside it while in use.
 const char* const kDatabaseFiles[] = {"", "-wal"};

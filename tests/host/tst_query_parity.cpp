@@ -4,6 +4,7 @@
 // same rows and the same errors on both; so must the Oracle behaviours the
 // embedded database follows.
 #include "ErpTestDatabase.h"
+#include "ErpdbRun.h"
 #include "RecordedStatements.h"
 
 #include <QDateTime>
@@ -45,30 +46,11 @@ const char* const kRecordedPrograms[] = {"tst_detalhe_estoque_producao",
                                          "tst_framework_bases",
                                          "tst_module"};
 
-struct Output {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    bool operator==(const Output&) const = default;
-};
+using Output = ErpdbRun;
 
 QString describe(const Output& output)
 {
     return QStringLiteral("exit %1\n%2%3").arg(output.exitCode).arg(output.out, output.err);
-}
-
-Output runErpdb(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ERPDB_PROGRAM), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QString(), QStringLiteral("erpdb did not finish\n")};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
 }
 
 // A bound value as `erpdb query` takes it, typed as the module bound it.

@@ -391,13 +391,7 @@ private slots:
         qInfo("%d destinations copied, %d refused by the database", total, recusados);
         QVERIFY2(inesperados.isEmpty(), qPrintable(inesperados.mid(0, 10).join(u'\n')));
         QVERIFY(recusados > 0 && recusados < total);
-        VERIFY_TRACED(*m_trace,
-                      QStringLiteral("KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
-                                     ":ID_PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);"),
-                      QStringLiteral(":ESTACAO_DESTINO"));
-        for (const QString& marca : {QStringLiteral("DROP TABLE"), QStringLiteral("UNION SELECT"),
-                                     QStringLiteral("'1'='1")})
-            VERIFY_NOT_TRACED(*m_trace, marca);
+        copiaVinculada();
     }
 
     // A sample of them pasted into "Estação Destino" and confirmed: shown in
@@ -466,6 +460,14 @@ private slots:
         QCOMPARE(erros, QStringList());
         VERIFY_TRACED(*m_trace, QStringLiteral("UPPER(pb.estacao) = UPPER(:ESTACAO_DESTINO)"),
                       QStringLiteral(":ESTACAO_DESTINO"));
+        copiaVinculada();
+    }
+
+private:
+    // The copy's call went with the destination bound, and none of the
+    // hostile texts reached a statement.
+    void copiaVinculada()
+    {
         VERIFY_TRACED(*m_trace,
                       QStringLiteral("KAVRO_PCP.PKG_PARAMETRO_BALANCA.copiarParametroBalanca("
                                      ":ID_PARAMETRO_BALANCA_ORIGEM, :ESTACAO_DESTINO);"),
@@ -475,7 +477,6 @@ private slots:
             VERIFY_NOT_TRACED(*m_trace, marca);
     }
 
-private:
     // Whether the session's company (3) has a workstation whose computer name
     // is exactly `nome`, compared byte for byte.
     bool destinoGravado(const QString& nome)
